@@ -1,0 +1,69 @@
+#include "support/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    thread_local AllocationCounter* activeCounter = nullptr;
+}
+
+AllocationCounter::AllocationCounter() noexcept : previous (activeCounter)
+{
+    activeCounter = this;
+}
+
+AllocationCounter::~AllocationCounter() noexcept
+{
+    activeCounter = previous;
+}
+
+std::size_t AllocationCounter::getCount() const noexcept
+{
+    return count;
+}
+
+void AllocationCounter::noteAllocation() noexcept
+{
+    for (auto* c = activeCounter; c != nullptr; c = c->previous)
+        ++c->count;
+}
+
+//==============================================================================
+// The test programs' global allocation functions: plain malloc, counted.
+namespace
+{
+    void* countedAllocate (std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+
+        throw std::bad_alloc();
+    }
+
+    void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
+    {
+        AllocationCounter::noteAllocation();
+        const auto a = static_cast<std::size_t> (alignment);
+
+        if (auto* p = std::aligned_alloc (a, ((size + a - 1) / a) * a))
+            return p;
+
+        throw std::bad_alloc();
+    }
+}
+
+void* operator new (std::size_t size)                                        { return countedAllocate (size); }
+void* operator new[] (std::size_t size)                                      { return countedAllocate (size); }
+void* operator new (std::size_t size, std::align_val_t a)                    { return countedAllocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a)                  { return countedAllocateAligned (size, a); }
+void operator delete (void* p) noexcept                                      { std::free (p); }
+void operator delete[] (void* p) noexcept                                    { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept                         { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept                       { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept                    { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept                  { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept       { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept     { std::free (p); }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs VL Quorlane on a Debian machine.
+#   tools/build.sh run    install what is missing, build in Release, start the standalone program
+#   tools/build.sh test   install what is missing, build, run the whole test suite
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+
+packages=(
+    build-essential cmake pkg-config ccache
+    juce-modules-source libsoundtouch-dev
+    libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+    libcurl4-gnutls-dev libasound2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+    libgl-dev libglu1-mesa-dev mesa-common-dev
+    fonts-dejavu-core fonts-dejavu-extra
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth imagemagick
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+    local dir="$1" type="$2"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type"
+    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+case "${1:-}" in
+    run)
+        install_missing
+        build build/release Release
+        app=$(find build/release -path '*_artefacts/*' -type f -name 'VL Quorlane' -perm -u+x | head -n 1)
+        if [ -z "$app" ]; then
+            echo "The standalone program is not part of this build yet." >&2
+            exit 1
+        fi
+        exec "$app"
+        ;;
+    test)
+        install_missing
+        build build/test Release
+        cd build/test
+        xvfb-run -a -s "-screen 0 1920x1080x24" \
+            ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
