@@ -39,6 +39,16 @@ StyleSheet::StyleSheet()
 
 StyleSheet::~StyleSheet() = default;
 
+StyleSheet& StyleSheet::getInstalled()
+{
+    if (auto* installed = dynamic_cast<StyleSheet*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        return *installed;
+
+    auto* sheet = new StyleSheet();
+    juce::LookAndFeel::setDefaultLookAndFeel (sheet);
+    return *sheet;
+}
+
 //==============================================================================
 void StyleSheet::setSeedColour (juce::Colour newSeed, float newSaturation, float newContrast)
 {

@@ -64,6 +64,12 @@ public:
     StyleSheet();
     ~StyleSheet() override;
 
+    /** The framework's default look-and-feel as the style sheet. When the default is not a style
+        sheet yet (code running before the shared application data exists), a new one is created
+        and made the default first; like every DeletedAtShutdown object it is deleted at shutdown.
+    */
+    static StyleSheet& getInstalled();
+
     /** Derives the palette from the three settings, sets the program's colour ids, rebuilds the
         icons and sets the framework's colour ids. Every value is accepted: the settings are
         clamped, a non-finite saturation or contrast counts as its default, and the seed is

@@ -232,6 +232,20 @@ TEST_F (DrawingHelpersTest, SpinnerArrowsSitInTheRightHandSquare)
     EXPECT_TRUE (isEmpty (image.getClippedImage ({ 0, 0, 80, 20 })));
 }
 
+TEST_F (DrawingHelpersTest, CornerSheenHugsTheTopLeftCorner)
+{
+    juce::Component c;
+    c.setBounds (0, 0, 100, 100);
+
+    const auto image = paintOf (c, [] (juce::Graphics& g, juce::Component& comp) { drawCornerSheen (g, comp); });
+
+    EXPECT_NE (image.getPixelAt (7, 12).getAlpha(), 0);
+    EXPECT_NE (image.getPixelAt (12, 7).getAlpha(), 0);
+    EXPECT_LE (image.getPixelAt (7, 12).getAlpha(), 26);
+    EXPECT_EQ (image.getPixelAt (50, 50).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0);
+}
+
 TEST (CapitaliseFirstLetter, UpperCasesOnlyTheFirstCharacter)
 {
     const std::pair<const char*, const char*> cases[] = { { "", "" }, { "a", "A" }, { "user_Name", "User_Name" }, { "Already", "Already" } };
