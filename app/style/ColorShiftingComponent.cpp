@@ -47,6 +47,7 @@ void ColorShiftingComponent::updateShiftedColours()
     const auto geometry = ScreenGeometry::of (*this);
     const auto displayWidth = geometry.displayArea.getWidth();
 
+    // Without a display area (no screen at all) the last hue turn stays.
     if (displayWidth > 0)
     {
         const auto distance = (double) geometry.componentCentre.toFloat().getDistanceFrom (geometry.displayCentre().toFloat());
@@ -69,4 +70,5 @@ void ColorShiftingComponent::mouseExit (const juce::MouseEvent&)
 
 void ColorShiftingComponent::childrenChanged()
 {
+    // Children take their colours from this one when they paint, so there is nothing to redo here.
 }
