@@ -21,11 +21,6 @@ namespace
     constexpr juce::int64 largestThumbnailBytes = 20000000;
     constexpr juce::int64 largestAudioUploadBytes = 200000000;
 
-    juce::URL withField (const juce::URL& url, bool condition, const juce::String& name, const juce::String& value)
-    {
-        return condition ? url.withParameter (name, value) : url;
-    }
-
     juce::String operatingSystemReport()
     {
         return juce::SystemStats::getOperatingSystemName() + " (64)";
@@ -156,8 +151,8 @@ juce::ValueTree API_Adaptor::getAudioInfo (const juce::String& fileName, const j
         return {};
 
     auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/");
-    url = withField (url, packName.isNotEmpty(), "pack", packName);
-    url = withField (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
+    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
+    url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
     url = url.withParameter ("filename", fileName);
 
     const auto response = sendAndStore (url, audioInfoTimeoutMs);
@@ -175,8 +170,8 @@ void API_Adaptor::requestAudioInfo (int clipId, bool wait, bool owned)
         return;
 
     auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/").withParameter ("id", juce::String (clipId));
-    url = withField (url, owned, "owned", ServiceFields::setFlag);
-    url = withField (url, ServiceFields::userEmail().isNotEmpty(), "email", ServiceFields::userEmail());
+    url = ServiceFields::withFieldWhen (url, owned, "owned", ServiceFields::setFlag);
+    url = ServiceFields::withFieldWhen (url, ServiceFields::userEmail().isNotEmpty(), "email", ServiceFields::userEmail());
 
     if (wait)
         sendAndStore (url, audioInfoTimeoutMs);
@@ -187,9 +182,9 @@ void API_Adaptor::requestAudioInfo (int clipId, bool wait, bool owned)
 void API_Adaptor::downloadAudioClip (int clipId, const juce::String& packName, bool owned)
 {
     auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/").withParameter ("id", juce::String (clipId));
-    url = withField (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
-    url = withField (url, packName.isNotEmpty(), "pack", packName);
-    url = withField (url, owned, "owned", ServiceFields::setFlag);
+    url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
+    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
+    url = ServiceFields::withFieldWhen (url, owned, "owned", ServiceFields::setFlag);
 
     const auto answer = ServiceConnection::post (url, clipDownloadInfoTimeoutMs);
 
@@ -242,7 +237,7 @@ juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audio, const juce::S
     auto url = ServiceSession::serviceUrl ("audioclip/upload_audio/")
                    .withParameter ("user_id", juce::String (userId))
                    .withParameter ("title", audio.getFileNameWithoutExtension());
-    url = withField (url, packName.isNotEmpty(), "pack", packName);
+    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
 
     const auto response = sendAndStore (url.withFileToUpload ("audio_file", audio, "audio/wav"), uploadTimeoutMs);
     return response.has_value() ? response->tree : juce::ValueTree();

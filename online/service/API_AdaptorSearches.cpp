@@ -15,31 +15,26 @@ namespace
     constexpr float lowestAudioBpmLow = 80.0f;
     constexpr float lowestAudioBpmHigh = 85.0f;
 
-    juce::URL withField (const juce::URL& url, bool condition, const juce::String& name, const juce::String& value)
-    {
-        return condition ? url.withParameter (name, value) : url;
-    }
-
     juce::URL withEmailWhenGiven (const juce::URL& url, const juce::String& name)
     {
         const auto email = ServiceFields::userEmail();
-        return withField (url, email.isNotEmpty(), name, email);
+        return ServiceFields::withFieldWhen (url, email.isNotEmpty(), name, email);
     }
 
     /** The filters the sample-pack and audio searches share, from "page" to "email". */
     juce::URL withCatalogueFilters (juce::URL url, const SearchSettings& s, float lowestBpmLow, float lowestBpmHigh)
     {
-        url = withField (url, s.pageCount > 0, "page", juce::String (s.page));
-        url = withField (url, s.bpmLow != 0.0f && s.bpmLow >= lowestBpmLow, "bpm_low", ServiceFields::number (s.bpmLow));
-        url = withField (url, s.bpmHigh != 0.0f && s.bpmHigh >= lowestBpmHigh, "bpm_high", ServiceFields::number (s.bpmHigh));
+        url = ServiceFields::withFieldWhen (url, s.pageCount > 0, "page", juce::String (s.page));
+        url = ServiceFields::withFieldWhen (url, s.bpmLow != 0.0f && s.bpmLow >= lowestBpmLow, "bpm_low", ServiceFields::number (s.bpmLow));
+        url = ServiceFields::withFieldWhen (url, s.bpmHigh != 0.0f && s.bpmHigh >= lowestBpmHigh, "bpm_high", ServiceFields::number (s.bpmHigh));
 
         if (s.artistId != -1)
             url = url.withParameter ("artist", juce::String (s.artistId));
         else
-            url = withField (url, s.artistName.isNotEmpty(), "artist", s.artistName);
+            url = ServiceFields::withFieldWhen (url, s.artistName.isNotEmpty(), "artist", s.artistName);
 
-        url = withField (url, s.type.isNotEmpty(), "type", s.type);
-        url = withField (url, s.genre.isNotEmpty(), "genre", s.genre);
+        url = ServiceFields::withFieldWhen (url, s.type.isNotEmpty(), "type", s.type);
+        url = ServiceFields::withFieldWhen (url, s.genre.isNotEmpty(), "genre", s.genre);
         return withEmailWhenGiven (url, "email");
     }
 }
@@ -139,9 +134,9 @@ void API_Adaptor::searchPresets (SearchSettings settings)
                    .withParameter ("user_email", ServiceFields::userEmail())
                    .withParameter ("page", juce::String (settings.page));
 
-    url = withField (url, settings.packId != -1, "pack_id", juce::String (settings.packId));
-    url = withField (url, settings.text.isNotEmpty(), "search", settings.text);
-    url = withField (url, settings.ownedOnly, "owned_only", ServiceFields::setFlag);
+    url = ServiceFields::withFieldWhen (url, settings.packId != -1, "pack_id", juce::String (settings.packId));
+    url = ServiceFields::withFieldWhen (url, settings.text.isNotEmpty(), "search", settings.text);
+    url = ServiceFields::withFieldWhen (url, settings.ownedOnly, "owned_only", ServiceFields::setFlag);
     queueOrdinary (url);
 }
 

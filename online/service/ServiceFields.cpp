@@ -21,6 +21,11 @@ juce::String ServiceFields::number (double value)
     return out.str();
 }
 
+juce::URL ServiceFields::withFieldWhen (const juce::URL& request, bool condition, const juce::String& name, const juce::String& value)
+{
+    return condition ? request.withParameter (name, value) : request;
+}
+
 juce::String ServiceFields::userEmail()
 {
     return userDataTree.getProperty ("email").toString();

@@ -11,6 +11,9 @@ public:
     */
     static juce::String number (double value);
 
+    /** The request with the field added when the condition holds, else the request unchanged. */
+    static juce::URL withFieldWhen (const juce::URL& request, bool condition, const juce::String& name, const juce::String& value);
+
     /** The text of a set flag. */
     static constexpr const char* setFlag = "1";
 
