@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Downloads one file on a thread of its own and reports to a listener like the framework's
+    download tasks do.
+
+    The data goes into a temporary sibling of the target, which replaces the target only when
+    the whole file arrived with a 2xx status; otherwise the sibling is deleted, so a failed
+    download never leaves an empty or partial file that would pass for the real one. The
+    connection has a time-out, and a server that stops sending ends the download.
+*/
+class MediaDownloadTask  : public juce::URL::DownloadTask,
+                           private juce::Thread
+{
+public:
+    MediaDownloadTask (const juce::URL& source, const juce::File& target, juce::URL::DownloadTaskListener& listener);
+
+    /** Abandons a download still under way, without telling the listener. */
+    ~MediaDownloadTask() override;
+
+    void start();
+
+    /** The file the data is written into until the download is complete. */
+    static juce::File temporaryFileFor (const juce::File& target);
+
+private:
+    void run() override;
+    bool transfer (juce::InputStream& stream, juce::OutputStream& out);
+    bool complete (bool transferred);
+
+    const juce::URL source;
+    juce::URL::DownloadTaskListener& listener;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaDownloadTask)
+};

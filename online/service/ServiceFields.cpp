@@ -1,0 +1,53 @@
+#include "online/service/ServiceFields.h"
+
+#include "ProductIdentity.h"
+#include "app/shell/ProgramConstants.h"
+
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace
+{
+    // The service reads numbers with this many significant digits at most.
+    constexpr int significantDigits = 6;
+}
+
+juce::String ServiceFields::number (double value)
+{
+    std::ostringstream out;
+    out.imbue (std::locale::classic());
+    out << std::setprecision (significantDigits) << value;
+    return out.str();
+}
+
+juce::URL ServiceFields::withFieldWhen (const juce::URL& request, bool condition, const juce::String& name, const juce::String& value)
+{
+    return condition ? request.withParameter (name, value) : request;
+}
+
+juce::String ServiceFields::userEmail()
+{
+    return userDataTree.getProperty ("email").toString();
+}
+
+bool ServiceFields::hasUserEmail()
+{
+    return userDataTree.hasProperty ("email");
+}
+
+int ServiceFields::userId()
+{
+    return static_cast<int> (userDataTree.getProperty ("id", -1));
+}
+
+juce::String ServiceFields::shortProductName (const juce::String& productName)
+{
+    return productName.startsWith ("VL ") ? productName.substring (3) : productName;
+}
+
+juce::String ServiceFields::versionNumber()
+{
+    return number (ProductIdentity::versionMajor + ProductIdentity::versionMinor / 10.0
+                                                 + ProductIdentity::versionPatch / 100.0);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** How request fields are written, and the signed-in user's identity as requests send it. */
+class ServiceFields
+{
+public:
+    /** A general decimal number with at most six significant digits and no trailing zeros
+        ("8.09", "90", "120.5").
+    */
+    static juce::String number (double value);
+
+    /** The request with the field added when the condition holds, else the request unchanged. */
+    static juce::URL withFieldWhen (const juce::URL& request, bool condition, const juce::String& name, const juce::String& value);
+
+    /** The text of a set flag. */
+    static constexpr const char* setFlag = "1";
+
+    /** The "userData" e-mail as text, empty when absent. */
+    static juce::String userEmail();
+
+    /** True when "userData" has an "email" property, even an empty one. */
+    static bool hasUserEmail();
+
+    /** The "userData" account number, -1 when nobody is signed in. */
+    static int userId();
+
+    /** The product name without its leading "VL " ("Quorlane"). */
+    static juce::String shortProductName (const juce::String& productName);
+
+    /** The program's version as the decimal number the service expects ("8.09" for 8.0.9). */
+    static juce::String versionNumber();
+};
