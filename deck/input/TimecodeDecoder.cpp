@@ -309,7 +309,8 @@ float TimecodeDecoder::measureLevel (float left, float right) noexcept
     const auto size = (int) levelWindow.size();
     const auto level = std::sqrt (windowSum / (float) size);
     leftLevel = rightLevel = level;
-    windowPosition = (windowPosition + 1) % size;
+    if (++windowPosition == size)
+        windowPosition = 0;
 
     return level;
 }
