@@ -137,7 +137,7 @@ void TimecodeDecoder::updateBandFilters()
 
 void TimecodeDecoder::setControlFilter (float frequencyHz, float bandwidth)
 {
-    if (sampleRate == 0)
+    if (sampleRate == 0 || ! std::isfinite (frequencyHz) || ! std::isfinite (bandwidth))
         return;
 
     controlFilterFrequency = frequencyHz;
@@ -148,6 +148,9 @@ void TimecodeDecoder::setControlFilter (float frequencyHz, float bandwidth)
 
 void TimecodeDecoder::setSharpness (float newSharpness)
 {
+    if (! std::isfinite (newSharpness))
+        return;
+
     sharpness = juce::jlimit (0.0f, 1.0f, newSharpness);
     updateBandFilters();
 }
