@@ -291,8 +291,9 @@ void TimecodeDecoder::decodeSample (int index, float left, float right, float cu
     updateHysteresis (left, right);
 }
 
-float TimecodeDecoder::measureLevel (float left, float right) noexcept
+float TimecodeDecoder::measureLevel (float left, float right)
 {
+    // A new "RMS Size" takes effect here, at the next sample after it was set.
     if ((int) levelWindow.size() != windowLength)
     {
         levelWindow.assign ((size_t) windowLength, 0.0f);
@@ -312,6 +313,7 @@ float TimecodeDecoder::measureLevel (float left, float right) noexcept
     const auto size = (int) levelWindow.size();
     const auto level = std::sqrt (windowSum / (float) size);
     leftLevel = rightLevel = level;
+
     if (++windowPosition == size)
         windowPosition = 0;
 

@@ -113,7 +113,7 @@ private:
     static bool replaceBadSamples (float* samples, int numSamples) noexcept;
 
     void decodeSample (int index, float left, float right, float cutoff, int numSamples);
-    float measureLevel (float left, float right) noexcept;
+    float measureLevel (float left, float right);
     void updateMeans (float left, float right) noexcept;
     bool isCrossing (float left) const noexcept;
     void takeReading (int index, float left, float level);
