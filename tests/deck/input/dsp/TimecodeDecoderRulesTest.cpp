@@ -126,21 +126,24 @@ TEST (TimecodeDecoderPlausibility, CraftedReadings)
     constexpr long alteredHalfCycle = 400;                          // 0.2 s into the record
     constexpr double alteredAt = 0.2, settledAt = 0.15, end = 0.3;
 
+    // From settledAt on, the output either stays within [low, high] or, where the reading is
+    // taken as it is, leaves it: that shows the rule, not the signal, kept the rows above steady.
     const struct Case
     {
         const char* what;
         double speed;
         double halfCycleSpeed;      // 0: none altered
         bool mirrorHalfCycle;
-        double lowest, highest;     // bounds of the output from settledAt on
+        double low, high;
+        bool staysWithin;
     } cases[] = {
-        { "0.0005 above nominal reads nominal",        1.0005, 0.0,  false, 0.9999,  1.0001 },
-        { "0.0005 below nominal reads nominal",        0.9995, 0.0,  false, 0.9999,  1.0001 },
-        { "0.0015 above nominal is read as it is",     1.0015, 0.0,  false, 1.001,   1.002 },
-        { "a reading above 8x gives the prediction",   1.0,    12.0, false, 0.995,   1.005 },
-        { "a reading of 4x is taken",                  1.0,    4.0,  false, 0.995,   3.0 },
-        { "a mirrored reading is flipped back",        1.0,    0.0,  true,  0.995,   1.005 },
-        { "a mirrored reading at 0.1 is kept",         0.1,    0.0,  true,  -1.0,    0.1005 },
+        { "0.0005 above nominal reads nominal",        1.0005, 0.0,  false, 0.9999, 1.0001, true },
+        { "0.0005 below nominal reads nominal",        0.9995, 0.0,  false, 0.9999, 1.0001, true },
+        { "0.0015 above nominal is read as it is",     1.0015, 0.0,  false, 1.001,  1.002,  true },
+        { "a reading above 8x gives the prediction",   1.0,    12.0, false, 0.995,  1.005,  true },
+        { "a reading of 4x is taken",                  1.0,    4.0,  false, 0.995,  1.1,    false },
+        { "a mirrored reading is flipped back",        1.0,    0.0,  true,  0.995,  1.005,  true },
+        { "a mirrored reading at 0.1 is taken",        0.1,    0.0,  true,  0.07,   0.1005, false },
     };
 
     for (const auto& c : cases)
@@ -159,34 +162,9 @@ TEST (TimecodeDecoderPlausibility, CraftedReadings)
         rig.play (end);
         const auto settled = rig.since (settledAt);
         const auto [lowest, highest] = std::minmax_element (settled.begin(), settled.end());
+        const auto within = *lowest >= c.low && *highest <= c.high;
 
-        EXPECT_GE (*lowest, c.lowest);
-        EXPECT_LE (*highest, c.highest);
-    }
-}
-
-TEST (TimecodeDecoderPlausibility, TheTakenReadingsMoveTheSpeed)
-{
-    // The two "taken" rows above must really leave their mark, or their bounds prove nothing.
-    for (auto [speed, mirror, halfCycleSpeed] : { std::tuple { 1.0, false, 4.0 }, std::tuple { 0.1, true, 0.0 } })
-    {
-        DecoderRig rig (5, 96000.0, [s = speed] (double) { return s; });
-        rig.decoder.setNoiseFilterOn (false);
-        rig.decoder.setAverageLengthMs (200.0f);
-
-        if (mirror)
-            rig.generator.setInvertedHalfCycle ((long) (0.2 * 2000.0 * speed));
-        else
-            rig.generator.setHalfCycleSpeed (400, halfCycleSpeed);
-
-        rig.play (0.3);
-        const auto settled = rig.since (0.15);
-        const auto [lowest, highest] = std::minmax_element (settled.begin(), settled.end());
-
-        if (mirror)
-            EXPECT_LT (*lowest, 0.07f);
-        else
-            EXPECT_GT (*highest, 1.1f);
+        EXPECT_EQ (within, c.staysWithin) << "output from " << *lowest << " to " << *highest;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "deck/input/TimecodeDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
