@@ -1,7 +1,9 @@
 #include "SharedDataFixture.h"
 
 #include "app/data/SamplesPerBar.h"
+#include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
+#include "support/MessagePump.h"
 
 #include <ProductIdentity.h>
 
@@ -175,4 +177,24 @@ TEST_F (SharedData, SamplesPerMeasureStaysInRangeForAbsurdInput)
     s.deviceSetup.sampleRate = 192000.0;
 
     EXPECT_EQ (s.getSamplesPerMeasure(), std::numeric_limits<int>::max());
+}
+
+TEST_F (SharedData, UnusableFoldersGiveTheFallbacksAndWriteNothing)
+{
+    // A file where the program's support folder should be: nothing below it can be created.
+    writeFile (userSupportFolder, "in the way");
+
+    auto& s = open();
+    s.getUptimeMilliseconds = [] { return (juce::uint32) 60000; };
+    EXPECT_EQ (s.knownPluginList.getNumTypes(), 20);
+    EXPECT_EQ (s.userRecord.getNumProperties(), 0);
+    EXPECT_EQ (s.userRecord.getNumChildren(), 1);
+
+    pumpMessages (100);
+    s.saveUserRecord();
+    close();
+
+    EXPECT_TRUE (userSupportFolder.existsAsFile());
+    EXPECT_EQ (userSupportFolder.loadFileAsString(), "in the way");
+    EXPECT_EQ (userSupportFolder.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
