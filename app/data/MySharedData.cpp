@@ -105,7 +105,9 @@ MySharedData::~MySharedData()
         storeDeviceState();
     }
 
-    settings->saveIfNeeded();
+    if (! settings->saveIfNeeded())
+        juce::Logger::writeToLog ("Skipped writing " + settings->getFile().getFullPathName());
+
     commandManager.setFirstCommandTarget (nullptr);
     removeStyleSheet();
 }

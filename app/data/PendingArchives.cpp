@@ -15,10 +15,10 @@ bool PendingArchives::unpack (const juce::File& archive, const juce::File& folde
         return true;
 
     const auto keptAs = archive.getSiblingFile (archive.getFileName() + ".failed");
+    const auto renamed = archive.moveFileTo (keptAs);
     juce::Logger::writeToLog ("Could not unpack " + archive.getFullPathName() + ": "
                               + (result.failed() ? result.getErrorMessage() : juce::String ("cannot delete it"))
-                              + "; kept as " + keptAs.getFileName());
-    archive.moveFileTo (keptAs);
+                              + (renamed ? "; kept as " + keptAs.getFileName() : juce::String ("; left in place")));
     return false;
 }
 
