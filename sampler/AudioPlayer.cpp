@@ -1,10 +1,6 @@
 #include "sampler/AudioPlayer.h"
 
-void AudioPlayer::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
-{
-    preparedBlockSize = samplesPerBlockExpected;
-    preparedSampleRate = sampleRate;
-}
+void AudioPlayer::prepareToPlay (int, double) {}
 
 void AudioPlayer::releaseResources() {}
 

@@ -35,7 +35,7 @@ TEST (CrashLog, ACrashingProgramLeavesItsBackTrace)
     EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
     EXPECT_TRUE (hasOnlyWindowsLineEnds (bytes));
     EXPECT_TRUE (bytes.toString().contains ("\r\n"));
-    EXPECT_FALSE (log.getParentDirectory().getChildFile ("crashLog.tmp").exists());
+    EXPECT_TRUE (log.getParentDirectory().findChildFiles (juce::File::findFiles, false, "crashLog?*").isEmpty());
 }
 
 TEST (CrashLog, WritesTrimmedUtf8WithWindowsLineEnds)
