@@ -92,6 +92,14 @@ TEST_F (SettingsFile, DamagedFileStartsEmpty)
     EXPECT_EQ (currentDeviceName (shared()), "Fake A");
 }
 
+TEST_F (SettingsFile, ADefaultDeviceNobodyChoseIsStoredAsAnEmptyValue)
+{
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+    close();
+    EXPECT_EQ (storedDeviceSetup(), "");
+}
+
 TEST_F (SettingsFile, WithoutADeviceManagerNoDeviceStateIsStored)
 {
     storeSettingsValue ("other", "1");
