@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/data/RecentMidiRing.h"
+#include "deck/CustomPlayHead.h"
+#include "online/updates/AutoUpdater.h"
+#include "sampler/AudioPlayer.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** What exists once per loaded module (the standalone program or one plug-in file), shared by all
+    of its processors and editors: the settings file with the audio device set-up, the MIDI device
+    lists, the plug-in formats and known plug-ins, the user record, the play head, the ring of
+    recent MIDI messages and the program's two global commands.
+
+    Reach it only through `juce::SharedResourcePointer<MySharedData>`: the first holder creates it,
+    the last one to let go deletes it. Holders read the members directly. Everything runs on the
+    message thread except where a member says otherwise.
+*/
+class MySharedData : public juce::ChangeListener,
+                     public juce::ApplicationCommandTarget
+{
+public:
+    MySharedData();
+    ~MySharedData() override;
+
+    //==============================================================================
+    static constexpr juce::CommandID managePluginsCommand = 204;
+    static constexpr juce::CommandID downloadPluginsCommand = 208;
+
+    /** The program version: 8.09 and 809 for version 8.0.9. */
+    static float getVersionNumber() noexcept;
+    static int getVersionCode() noexcept;
+
+    /** The product name without its "VL " prefix: "Quorlane". */
+    static juce::String productNameWithoutPrefix();
+
+    /** Where the settings file, the user record and the known plug-in list are kept. */
+    static juce::File getSettingsFile();
+    static juce::File getUserRecordFile();
+    static juce::File getPluginListFile();
+
+    //==============================================================================
+    /** The audio device manager, created on first use. */
+    juce::AudioDeviceManager& getAudioDeviceManager();
+
+    /** Opens the audio device saved in the settings file, or the default device when there is
+        none or it cannot be opened, and copies the resulting set-up into `deviceSetup`.
+    */
+    void initAudioDevice (int numInputChannels, int numOutputChannels);
+
+    /** Samples in one bar at the stored sample rate and the play head's position (see
+        `samplesPerBar`), truncated. Safe on the audio thread.
+    */
+    int getSamplesPerMeasure() const noexcept;
+
+    /** The update checker, created when there is none. */
+    AutoUpdater* getAutoUpdater();
+
+    //==============================================================================
+    // The user record: who is signed in, and per-user settings.
+
+    /** The e-mail address given for a user who is not signed in. */
+    static const juce::String notSignedInAddress;
+
+    void loadUserRecord();
+
+    /** Writes the record to its file, unless the system has been running for less than 10 s. */
+    void saveUserRecord();
+
+    juce::String getUserName() const;
+    juce::String getUserEmail() const;
+    void setBalance (int balance);
+
+    /** The record's child for this product, created when absent. */
+    juce::ValueTree getProductSettings();
+
+    void storeWindowSize (const juce::String& windowName, juce::Rectangle<int> bounds);
+
+    /** (0, 0, width, height) as stored for the window, 0 where nothing was stored. */
+    juce::Rectangle<int> getWindowSize (const juce::String& windowName);
+
+    /** A second handle to the record itself, not a deep copy. */
+    juce::ValueTree getUserRecordCopy() const;
+
+    /** Sets every property of `source` on the record and appends copies of its children; the
+        properties that carry credentials are left out.
+    */
+    void mergeIntoUserRecord (const juce::ValueTree& source);
+
+    /** True for a signed-in account on the list of accounts that see the developer functions.
+        This only opens local user interface; the service checks its own permissions.
+    */
+    bool isPrivilegedAccount() const;
+
+    //==============================================================================
+    // The known plug-in list: scanned plug-ins plus the internal effects.
+
+    void loadPluginList();
+    void savePluginList();
+
+    /** Leaves only the internal effects in the list; the blacklist stays. */
+    void resetPluginList();
+
+    juce::Array<juce::PluginDescription> getInstrumentTypes() const;
+    juce::Array<juce::PluginDescription> getEffectTypes() const;
+
+    //==============================================================================
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    //==============================================================================
+    /** One record per MIDI device, reset with every device change. */
+    struct MidiDeviceSlot
+    {
+        juce::int64 first = 0, second = 0;
+    };
+
+    juce::ValueTree userRecord { "userData" };
+    bool developerMode = false;
+    bool searchOverlayHidden = true;
+    juce::AudioPluginFormatManager formatManager;
+    juce::KnownPluginList knownPluginList;
+    juce::MidiKeyboardState keyboardState;
+
+    /** Written by the effects host on the audio thread, read by the MIDI monitor. */
+    RecentMidiRing recentMidiMessages;
+
+    std::unique_ptr<juce::PropertiesFile> settings;
+    juce::ComponentAnimator animator;
+    CustomPlayHead playHead;
+
+    /** The stored device set-up. Processors read its sample rate and block size on the audio
+        thread, and the audio processor writes them when it is prepared.
+    */
+    juce::AudioDeviceManager::AudioDeviceSetup deviceSetup;
+
+    juce::Array<juce::MidiDeviceInfo> midiInputs, midiOutputs;
+    juce::OwnedArray<MidiDeviceSlot> midiInputSlots, midiOutputSlots;
+
+    /** The remembered folder, kept across runs in the user record's "directory". */
+    juce::String currentDirectory;
+
+    std::unique_ptr<AudioPlayer> audioPlayer;
+    std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    juce::ApplicationCommandManager commandManager;
+    std::unique_ptr<AutoUpdater> updater;
+
+    /** Opens a web page; command 208 goes through it (tests replace it). */
+    std::function<void (const juce::URL&)> openWebPage;
+
+    /** Milliseconds since the system started; `saveUserRecord` asks it (tests replace it). */
+    std::function<juce::uint32()> getUptimeMilliseconds;
+
+private:
+    void installStyleSheet();
+    void removeStyleSheet();
+    void moveLegacySettings();
+    void handleDeviceChange();
+    void storeDeviceState();
+    juce::ValueTree getWindowChild (const juce::String& windowName);
+
+    juce::WeakReference<juce::LookAndFeel> styleSheet;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySharedData)
+};

@@ -1,0 +1,10 @@
+#include "sampler/AudioPlayer.h"
+
+void AudioPlayer::prepareToPlay (int, double) {}
+
+void AudioPlayer::releaseResources() {}
+
+void AudioPlayer::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
+{
+    bufferToFill.clearActiveBufferRegion();
+}

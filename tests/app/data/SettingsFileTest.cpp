@@ -1,0 +1,127 @@
+#include "FakeAudioDeviceType.h"
+#include "SharedDataFixture.h"
+
+#include "app/shell/ProgramConstants.h"
+
+namespace
+{
+    juce::String currentDeviceName (MySharedData& s)
+    {
+        auto* device = s.getAudioDeviceManager().getCurrentAudioDevice();
+        return device != nullptr ? device->getName() : juce::String();
+    }
+
+    void openFakeDevice (MySharedData& s)
+    {
+        s.getAudioDeviceManager().addAudioDeviceType (std::make_unique<FakeAudioDeviceType>());
+        s.initAudioDevice (2, 2);
+    }
+
+    juce::String storedDeviceSetup()
+    {
+        juce::PropertiesFile file (MySharedData::getSettingsFile(), {});
+        return file.getValue ("DEVICESETUP", "<absent>");
+    }
+}
+
+class SettingsFile : public SharedDataFixture
+{
+protected:
+    void chooseDevice (const juce::String& name)
+    {
+        auto& manager = shared().getAudioDeviceManager();
+        auto setup = manager.getAudioDeviceSetup();
+        setup.outputDeviceName = name;
+        setup.inputDeviceName = name;
+        ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty());
+    }
+
+    void storeSettingsValue (const juce::String& key, const juce::String& value)
+    {
+        juce::PropertiesFile file (MySharedData::getSettingsFile(), {});
+        file.setValue (key, value);
+        ASSERT_TRUE (file.save());
+    }
+};
+
+TEST_F (SettingsFile, LiesBelowTheUserRootNotInTheSupportFolder)
+{
+    open();
+    const auto expected = appData.getCurrentUserRoot().getChildFile ("Velmora Software/Settings/Quorlane.settings");
+    EXPECT_EQ (MySharedData::getSettingsFile(), expected);
+    EXPECT_EQ (shared().settings->getFile(), expected);
+    EXPECT_FALSE (MySharedData::getSettingsFile().isAChildOf (userSupportFolder));
+}
+
+TEST_F (SettingsFile, StoresTheDeviceAtDestructionAndReopensItNextTime)
+{
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+    chooseDevice ("Fake B");
+    close();
+
+    const auto stored = storedDeviceSetup();
+    EXPECT_TRUE (stored.startsWith ("<DEVICESETUP")) << stored;
+    EXPECT_FALSE (stored.containsAnyOf ("\r\n")) << stored;
+    EXPECT_FALSE (stored.contains ("<?xml")) << stored;
+
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake B");
+    EXPECT_EQ (shared().deviceSetup.outputDeviceName, "Fake B");
+}
+
+TEST_F (SettingsFile, UnusableDeviceStateOpensTheDefaultDevice)
+{
+    for (const auto* saved : { "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=",
+                               "no xml at all",
+                               "<OTHERROOT deviceType=\"Fake\" audioOutputDeviceName=\"Fake B\" audioInputDeviceName=\"Fake B\"/>",
+                               "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Missing\"/>" })
+    {
+        storeSettingsValue ("DEVICESETUP", saved);
+        openFakeDevice (open());
+        EXPECT_EQ (currentDeviceName (shared()), "Fake A") << saved;
+        EXPECT_EQ (shared().deviceSetup.sampleRate, 44100.0) << saved;
+        close();
+    }
+}
+
+TEST_F (SettingsFile, DamagedFileStartsEmpty)
+{
+    writeFile (MySharedData::getSettingsFile(), "<PROPERTIES><VALUE name=\"DEVICESETUP\" val=");
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+}
+
+TEST_F (SettingsFile, ADefaultDeviceNobodyChoseIsStoredAsAnEmptyValue)
+{
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+    close();
+    EXPECT_EQ (storedDeviceSetup(), "");
+}
+
+TEST_F (SettingsFile, WithoutADeviceManagerNoDeviceStateIsStored)
+{
+    storeSettingsValue ("other", "1");
+    open();
+    shared().settings->setValue ("other", "2");
+    close();
+    EXPECT_EQ (storedDeviceSetup(), "<absent>");
+}
+
+TEST_F (SettingsFile, LegacyFileIsMovedOverAnExistingOne)
+{
+    const auto legacy = userSupportFolder.getChildFile ("Quorlane");
+    const auto target = settingsFolder.getChildFile ("Quorlane.settings");
+    writeFile (legacy, "legacy");
+    writeFile (target, "older");
+
+    open();
+    EXPECT_FALSE (legacy.exists());
+    EXPECT_EQ (target.loadFileAsString(), "legacy");
+    close();
+
+    // Without a legacy file nothing moves.
+    open();
+    EXPECT_EQ (target.loadFileAsString(), "legacy");
+}
