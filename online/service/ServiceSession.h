@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountSettings.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -50,7 +52,7 @@ public:
 
     //==============================================================================
     /** The address sent for a user who has not registered. */
-    static constexpr const char* placeholderEmail = "unregistered@velmora-software.example";
+    static constexpr const char* placeholderEmail = AccountSettings::notSignedInAddress;
 
     /** True only for the first caller in the process: that one sends the crash report. */
     static bool claimCrashReport();
