@@ -158,6 +158,9 @@ private:
     void queueOrdinary (const juce::URL& request);
     void stopSending();
 
+    /** Stops sending and makes the current search show one pack's items of the given kind. */
+    void beginPackView (int packId, SearchSettings::Kind kind);
+
     std::vector<std::unique_ptr<MediaDownloadTask>> downloadTasks;
     mutable juce::CriticalSection downloadLock;
 

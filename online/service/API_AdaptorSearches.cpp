@@ -62,15 +62,20 @@ void API_Adaptor::nextSearchPage()
     runSearch (searchSettings);
 }
 
-void API_Adaptor::searchAudioInPack (int packId, int page)
+void API_Adaptor::beginPackView (int packId, SearchSettings::Kind kind)
 {
     stopSending();
 
     searchSettings.packId = packId;
     searchSettings.page = 0;
     searchSettings.pageCount = 1;
-    searchSettings.kind = SearchSettings::audioClips;
+    searchSettings.kind = kind;
     searchSettings.text = {};
+}
+
+void API_Adaptor::searchAudioInPack (int packId, int page)
+{
+    beginPackView (packId, SearchSettings::audioClips);
 
     const auto url = ServiceSession::serviceUrl ("audioclip/search_audio/")
                          .withParameter ("pack", juce::String (packId))
@@ -97,13 +102,7 @@ void API_Adaptor::searchSamplePacks (SearchSettings settings)
 
 void API_Adaptor::requestPackPresets (int packId)
 {
-    stopSending();
-
-    searchSettings.packId = packId;
-    searchSettings.page = 0;
-    searchSettings.pageCount = 1;
-    searchSettings.kind = SearchSettings::presets;
-    searchSettings.text = {};
+    beginPackView (packId, SearchSettings::presets);
 
     const auto url = ServiceSession::serviceUrl ("presets/get_presets/")
                          .withParameter ("pack_id", juce::String (packId))
