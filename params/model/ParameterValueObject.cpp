@@ -1,0 +1,332 @@
+#include "params/model/ParameterValueObject.h"
+
+#include "params/model/ValueQuantisation.h"
+
+namespace
+{
+    // Values this close to 0 are stored as 0, so that ramps and sums end on an exact zero.
+    constexpr float zeroThreshold = 1.0e-8f;
+
+    // Enough for the points of a short recording gesture without growing on the audio thread.
+    constexpr int reservedRecordedPoints = 16;
+
+    // A counter more than this far behind the process-wide stamp has wrapped around.
+    constexpr juce::uint32 clockWrapTolerance = 1000;
+
+    constexpr juce::int32 noScale = 1;
+}
+
+std::atomic<juce::uint32> ParameterValueObject::lastParameterChangeTime { 0 };
+
+ParameterValueObject::ParameterValueObject()
+{
+    recordedPoints.ensureStorageAllocated (reservedRecordedPoints);
+}
+
+ParameterValueObject::~ParameterValueObject()
+{
+    cancelPendingUpdate();
+    listeners.clear();
+    masterReference.clear();
+}
+
+//==============================================================================
+void ParameterValueObject::setValue (float v) noexcept
+{
+    if (v == getValue())
+        return;
+
+    if (v >= -zeroThreshold && v <= zeroThreshold)
+        v = 0.0f;
+
+    value.store (v, std::memory_order_relaxed);
+    lastChangeTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    notifyListeners();
+}
+
+void ParameterValueObject::notifyListeners() noexcept
+{
+    const auto outerIndex = notifyingIndex;
+
+    for (notifyingIndex = listeners.size() - 1; notifyingIndex >= 0; --notifyingIndex)
+        if (notifyingIndex < listeners.size())
+            listeners.getUnchecked (notifyingIndex)->valueObjectChanged (*this);
+
+    notifyingIndex = outerIndex;
+}
+
+void ParameterValueObject::handleAsyncUpdate()
+{
+    notifyListeners();
+}
+
+void ParameterValueObject::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void ParameterValueObject::removeListener (Listener* listener)
+{
+    const auto index = listeners.indexOf (listener);
+
+    if (index < 0)
+        return;
+
+    listeners.remove (index);
+
+    // The walk runs from the end; an entry below the current one shifts the current one down.
+    if (index < notifyingIndex)
+        --notifyingIndex;
+}
+
+//==============================================================================
+void ParameterValueObject::setUnits (const juce::String& newUnits)
+{
+    if (units.get() == newUnits)
+        return;
+
+    units.set (newUnits);
+
+    // Only a unit chosen in the Unquantised mode is that mode's own; "meas" and "semis" belong
+    // to the other modes and must not come back after a switch to Unquantised.
+    if (getActiveModeKind() == ValueModeKind::Unquantised)
+        unquantisedMode.unitLabel.set (newUnits);
+}
+
+ValueModeKind ParameterValueObject::getActiveModeKind() const noexcept
+{
+    switch (activeMode.load (std::memory_order_relaxed))
+    {
+        case (juce::int32) ValueModeKind::Beat:   return ValueModeKind::Beat;
+        case (juce::int32) ValueModeKind::Pitch:  return ValueModeKind::Pitch;
+        default:                                  return ValueModeKind::Unquantised;
+    }
+}
+
+ValueMode& ParameterValueObject::getMode (ValueModeKind kind) noexcept
+{
+    switch (kind)
+    {
+        case ValueModeKind::Beat:   return beatMode;
+        case ValueModeKind::Pitch:  return pitchMode;
+        case ValueModeKind::Unquantised:
+        default:                    return unquantisedMode;
+    }
+}
+
+void ParameterValueObject::clampIntoCurrentRange() noexcept
+{
+    const auto& range = getCurrentRange();
+    const auto hi = juce::jmax (range.start, range.end);
+    const auto v = getValue();
+
+    setValue (v < range.start ? range.start : (v > hi ? hi : v));
+}
+
+void ParameterValueObject::setPitchQuantisation (juce::int32 scaleMask)
+{
+    pitchQuantisation = scaleMask;
+
+    if (scaleMask == noScale)
+    {
+        activeMode = (juce::int32) ValueModeKind::Unquantised;
+        units.set (unquantisedMode.unitLabel.get());
+    }
+    else
+    {
+        pitchMode.available = true;
+        activeMode = (juce::int32) ValueModeKind::Pitch;
+        pitchMode.unitLabel.set ("semis");
+        units.set ("semis");
+        beatQuantisation = 0;
+    }
+
+    clampIntoCurrentRange();
+}
+
+void ParameterValueObject::setBeatQuantisation (juce::int32 kind)
+{
+    // "All ints" is not a grid but the whole-number rule.
+    if (kind == 6 || kind == 9)
+    {
+        wholeNumbers = true;
+        return;
+    }
+
+    beatQuantisation = kind;
+
+    if (kind != 0)
+    {
+        activeMode = (juce::int32) ValueModeKind::Beat;
+        beatMode.available = true;
+        pitchQuantisation = noScale;
+        beatMode.unitLabel.set ("meas");
+        units.set ("meas");
+    }
+    else
+    {
+        activeMode = (juce::int32) ValueModeKind::Unquantised;
+        units.set (unquantisedMode.unitLabel.get());
+    }
+
+    clampIntoCurrentRange();
+}
+
+double ParameterValueObject::quantise (double v) const noexcept
+{
+    if (const auto kind = getBeatQuantisation(); kind != 0)
+        return quantiseValue (v, kind);
+
+    if (const auto mask = getPitchQuantisation(); mask != noScale)
+        return snapToScale (pitchMode.rootKey, mask, v);
+
+    return v;
+}
+
+//==============================================================================
+void ParameterValueObject::setModeRange (ValueModeKind kind, const juce::NormalisableRange<float>& range, bool keySelectable)
+{
+    switch (kind)
+    {
+        case ValueModeKind::Pitch:
+            pitchMode.available = true;
+            pitchMode.unitLabel.set ("semis");
+            pitchMode.fullRange = range;
+            pitchMode.currentRange = range;
+            pitchMode.rootKey = 0;
+            pitchMode.keySelectable = keySelectable;
+            break;
+
+        case ValueModeKind::Beat:
+            beatMode.available = true;
+            beatMode.unitLabel.set ("meas");
+            beatMode.fullRange = range;
+            beatMode.currentRange = range;
+            break;
+
+        case ValueModeKind::Unquantised:
+            unquantisedMode.fullRange = range;
+            unquantisedMode.currentRange = range;
+            break;
+
+        default:
+            break;
+    }
+}
+
+void ParameterValueObject::setFullRange (float start, float end) noexcept
+{
+    auto& mode = getActiveMode();
+    mode.fullRange.start = start;
+    mode.fullRange.end = end;
+    mode.currentRange.start = start;
+    mode.currentRange.end = end;
+}
+
+void ParameterValueObject::setCurrentRange (float start, float end) noexcept
+{
+    auto& range = getCurrentRange();
+    range.start = start;
+    range.end = end;
+}
+
+void ParameterValueObject::resetCurrentRange()
+{
+    auto& mode = getActiveMode();
+    mode.currentRange = mode.fullRange;
+}
+
+void ParameterValueObject::setSkew (double skew) noexcept
+{
+    getFullRange().skew = (float) skew;
+}
+
+void ParameterValueObject::setDefaultValue (float x, bool isProportion) noexcept
+{
+    if (! isProportion)
+    {
+        const auto& full = getFullRange();
+        const auto span = full.end - full.start;
+        x = span != 0.0f ? (x - full.start) / span : 0.0f;
+    }
+
+    if (getBeatQuantisation() != 0)
+        beatMode.defaultProportion = x;
+    else if (getPitchQuantisation() == noScale)
+        unquantisedMode.defaultProportion = x;
+    else
+        pitchMode.defaultProportion = x;
+}
+
+float ParameterValueObject::getDefaultValue() const noexcept
+{
+    if (getBeatQuantisation() != 0)
+        return beatMode.defaultProportion;
+
+    if (getPitchQuantisation() == noScale)
+        return unquantisedMode.defaultProportion;
+
+    return pitchMode.defaultProportion;
+}
+
+void ParameterValueObject::takeIcon (ParameterIcon& target, std::unique_ptr<juce::DrawablePath> drawable)
+{
+    if (drawable == nullptr)
+        return;
+
+    target.path = drawable->getPath();
+    target.fill = drawable->getFill();
+    target.strokeFill = drawable->getStrokeFill();
+}
+
+void ParameterValueObject::setIcon (std::unique_ptr<juce::DrawablePath> drawable)
+{
+    takeIcon (icon, std::move (drawable));
+}
+
+void ParameterValueObject::setSecondIcon (std::unique_ptr<juce::DrawablePath> drawable)
+{
+    takeIcon (secondIcon, std::move (drawable));
+}
+
+//==============================================================================
+void ParameterValueObject::addAutomationPoint (float pointValue, double time)
+{
+    float latest;
+
+    {
+        const juce::ScopedLock sl (pointsLock);
+
+        for (const auto& point : recordedPoints)
+            if (point.time == time)
+                return;
+
+        recordedPoints.add ({ pointValue, time });
+        std::stable_sort (recordedPoints.begin(), recordedPoints.end(),
+                          [] (const RecordedPoint& a, const RecordedPoint& b) { return a.time < b.time; });
+
+        latest = recordedPoints.getLast().value;
+    }
+
+    setValue (latest);
+
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto last = lastParameterChangeTime.load (std::memory_order_relaxed);
+
+    if (! (now < last && last - now <= clockWrapTolerance))
+        lastParameterChangeTime.store (now, std::memory_order_relaxed);
+
+    lastChangeTime.store (now, std::memory_order_relaxed);
+}
+
+juce::Array<RecordedPoint> ParameterValueObject::getRecordedPoints() const
+{
+    const juce::ScopedLock sl (pointsLock);
+    return recordedPoints;
+}
+
+juce::uint32 ParameterValueObject::getLastParameterChangeTime() noexcept
+{
+    return lastParameterChangeTime.load (std::memory_order_relaxed);
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "params/model/AtomicText.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+/** Which of a value object's three modes holds the ranges in force. */
+enum class ValueModeKind : juce::int32
+{
+    Unquantised = 0,
+    Beat = 1,
+    Pitch = 2
+};
+
+/** One value mode: its ranges, unit label and default. */
+struct ValueMode
+{
+    bool available = false;
+    juce::NormalisableRange<float> fullRange;
+    juce::NormalisableRange<float> currentRange;
+    juce::int32 rootKey = 0;
+    bool keySelectable = false;
+    AtomicText unitLabel;
+    float defaultProportion = 0.0f;
+};
+
+/** An icon drawn by a parameter's controls. */
+struct ParameterIcon
+{
+    juce::Path path;
+    juce::FillType fill { juce::Colour (0x00000000) };
+    juce::FillType strokeFill { juce::Colours::white };
+};
+
+/** A value recorded while the value object records, with its time. */
+struct RecordedPoint
+{
+    float value;
+    double time;
+};
+
+//==============================================================================
+/** The shared, reference-counted value behind every parameter.
+
+    It holds the value in the parameter's own unit, the three value modes (Unquantised in that
+    unit, Beat in measures, Pitch in semitones) with full and current ranges, the quantisation the
+    user chose, the default, a colour and icons for the controls, two flags the controls watch and
+    the points recorded while `recording` is set. Several `MidiParam` handles may share one object;
+    they map proportions onto it, while the object itself only stores, clamps and notifies.
+
+    The value, the quantisation fields and the active mode are atomics: effects read them on the
+    audio thread while the message thread or the host writes them. Listeners are notified on the
+    thread that set the value and must not block.
+*/
+class ParameterValueObject  : public juce::ReferenceCountedObject,
+                              private juce::AsyncUpdater
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<ParameterValueObject>;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void valueObjectChanged (ParameterValueObject& changed) = 0;
+    };
+
+    ParameterValueObject();
+    ~ParameterValueObject() override;
+
+    //==============================================================================
+    float getValue() const noexcept                     { return value.load (std::memory_order_relaxed); }
+
+    /** Stores v (values within ±1e-8 as 0) and notifies at once; the same value does nothing. */
+    void setValue (float v) noexcept;
+
+    void notifyListeners() noexcept;
+
+    /** Asks for a notification on the message thread. */
+    void notifyListenersAsync()                         { triggerAsyncUpdate(); }
+
+    /** Null and already registered listeners are ignored. Message thread. */
+    void addListener (Listener* listener);
+
+    /** Safe during a notification: no remaining listener is skipped or called twice. */
+    void removeListener (Listener* listener);
+
+    //==============================================================================
+    juce::String getUnits() const                       { return units.get(); }
+
+    /** Sets `units`; in the Unquantised mode also that mode's label, which a switch back to
+        Unquantised restores.
+    */
+    void setUnits (const juce::String& newUnits);
+
+    void setPitchQuantisation (juce::int32 scaleMask);
+    void setBeatQuantisation (juce::int32 kind);
+
+    juce::int32 getBeatQuantisation() const noexcept    { return beatQuantisation.load (std::memory_order_relaxed); }
+    juce::int32 getPitchQuantisation() const noexcept   { return pitchQuantisation.load (std::memory_order_relaxed); }
+    bool isWholeNumbers() const noexcept                { return wholeNumbers.load (std::memory_order_relaxed); }
+    void setWholeNumbers (bool shouldBeWhole) noexcept  { wholeNumbers = shouldBeWhole; }
+
+    /** Applies the quantisation in force: the beat grid, else the scale, else none. */
+    double quantise (double v) const noexcept;
+
+    //==============================================================================
+    /** Copies range into both ranges of a mode and makes the mode available. */
+    void setModeRange (ValueModeKind kind, const juce::NormalisableRange<float>& range, bool keySelectable);
+
+    void setFullRange (float start, float end) noexcept;
+    void setCurrentRange (float start, float end) noexcept;
+    void resetCurrentRange();
+    void setSkew (double skew) noexcept;
+
+    juce::NormalisableRange<float>& getFullRange() noexcept              { return getActiveMode().fullRange; }
+    juce::NormalisableRange<float>& getCurrentRange() noexcept           { return getActiveMode().currentRange; }
+    const juce::NormalisableRange<float>& getFullRange() const noexcept  { return getActiveMode().fullRange; }
+
+    ValueModeKind getActiveModeKind() const noexcept;
+    ValueMode& getActiveMode() noexcept                 { return getMode (getActiveModeKind()); }
+    const ValueMode& getActiveMode() const noexcept     { return const_cast<ParameterValueObject&> (*this).getActiveMode(); }
+    ValueMode& getMode (ValueModeKind kind) noexcept;
+
+    bool isBeatMode() const noexcept                    { return getActiveModeKind() == ValueModeKind::Beat; }
+    bool isPitchMode() const noexcept                   { return getActiveModeKind() == ValueModeKind::Pitch; }
+
+    /** x in the active full range's unit (a linear proportion, skew not applied) or as a
+        proportion; stored as the default of the quantisation state in force.
+    */
+    void setDefaultValue (float x, bool isProportion) noexcept;
+    float getDefaultValue() const noexcept;
+
+    void setRootKey (juce::int32 key) noexcept          { pitchMode.rootKey = key; }
+
+    juce::Colour getColour() const noexcept             { return colour; }
+    void setColour (juce::Colour newColour) noexcept    { colour = newColour; }
+
+    /** Takes the drawable's path and fills over, then deletes it. */
+    void setIcon (std::unique_ptr<juce::DrawablePath> drawable);
+    void setSecondIcon (std::unique_ptr<juce::DrawablePath> drawable);
+
+    //==============================================================================
+    /** Records (value, time) unless a point at exactly that time exists, and moves the value to
+        the latest recorded point.
+    */
+    void addAutomationPoint (float pointValue, double time);
+
+    juce::Array<RecordedPoint> getRecordedPoints() const;
+
+    juce::uint32 getLastChangeTime() const noexcept     { return lastChangeTime.load (std::memory_order_relaxed); }
+
+    /** The latest change time of any parameter, on the millisecond counter's clock. */
+    static juce::uint32 getLastParameterChangeTime() noexcept;
+
+    //==============================================================================
+    ParameterIcon icon, secondIcon;
+    juce::Colour colour { juce::Colours::white };
+
+    ValueMode pitchMode, unquantisedMode, beatMode;
+
+    std::atomic<bool> recording { false };
+    juce::Value gestureValue { juce::var (false) };
+    juce::Value enabledValue { juce::var (true) };
+
+private:
+    void handleAsyncUpdate() override;
+    void clampIntoCurrentRange() noexcept;
+    static void takeIcon (ParameterIcon& target, std::unique_ptr<juce::DrawablePath> drawable);
+
+    AtomicText units;
+    std::atomic<juce::int32> beatQuantisation { 0 };
+    std::atomic<juce::int32> pitchQuantisation { 1 };
+    std::atomic<bool> wholeNumbers { false };
+    std::atomic<juce::int32> activeMode { (juce::int32) ValueModeKind::Unquantised };
+
+    juce::Array<Listener*> listeners;
+    int notifyingIndex = -1;
+
+    std::atomic<float> value { 0.0f };
+    std::atomic<juce::uint32> lastChangeTime { 0 };
+
+    juce::Array<RecordedPoint> recordedPoints;
+    juce::CriticalSection pointsLock;
+
+    static std::atomic<juce::uint32> lastParameterChangeTime;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterValueObject)
+    JUCE_DECLARE_NON_COPYABLE (ParameterValueObject)
+};

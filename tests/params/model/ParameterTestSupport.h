@@ -1,0 +1,80 @@
+#pragma once
+
+#include "params/model/MidiParam.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** A processor that only registers parameters, so that they get a host index. */
+class TestProcessor  : public juce::AudioProcessor
+{
+public:
+    TestProcessor() = default;
+
+    MidiParam& add (std::unique_ptr<MidiParam> parameter)
+    {
+        auto& added = *parameter;
+        addParameter (parameter.release());
+        return added;
+    }
+
+    const juce::String getName() const override                         { return "Test"; }
+    void prepareToPlay (double, int) override                           {}
+    void releaseResources() override                                    {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override                        { return 0.0; }
+    bool acceptsMidi() const override                                   { return false; }
+    bool producesMidi() const override                                  { return false; }
+    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
+    bool hasEditor() const override                                     { return false; }
+    int getNumPrograms() override                                       { return 1; }
+    int getCurrentProgram() override                                    { return 0; }
+    void setCurrentProgram (int) override                               {}
+    const juce::String getProgramName (int) override                    { return {}; }
+    void changeProgramName (int, const juce::String&) override          {}
+    void getStateInformation (juce::MemoryBlock&) override              {}
+    void setStateInformation (const void*, int) override                {}
+};
+
+/** Records what a host would hear from a parameter. */
+struct HostRecorder  : public juce::AudioProcessorParameter::Listener
+{
+    struct Gesture
+    {
+        bool starting;
+        juce::uint32 time;
+    };
+
+    void parameterValueChanged (int, float newValue) override
+    {
+        values.push_back (newValue);
+    }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        gestures.push_back ({ starting, juce::Time::getMillisecondCounter() });
+    }
+
+    std::vector<float> values;
+    std::vector<Gesture> gestures;
+};
+
+/** Counts a value object's notifications. */
+struct CountingListener  : public ParameterValueObject::Listener
+{
+    void valueObjectChanged (ParameterValueObject&) override    { ++calls; }
+    int calls = 0;
+};
+
+/** Switches host notification to deferred for one test and back afterwards. */
+struct ScopedDeferredHostNotification
+{
+    ScopedDeferredHostNotification()    { MidiParam::setNotifyHostImmediately (false); }
+    ~ScopedDeferredHostNotification()   { MidiParam::setNotifyHostImmediately (true); }
+};
+
+inline std::unique_ptr<MidiParam> makeParameter (const juce::String& name, float start, float end)
+{
+    auto parameter = std::make_unique<MidiParam> (name, juce::NormalisableRange<float> (0.0f, 1.0f));
+    parameter->setRange (start, end);
+    return parameter;
+}
