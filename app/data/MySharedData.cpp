@@ -1,5 +1,7 @@
 #include "app/data/MySharedData.h"
 
+#include "params/model/MeasureLength.h"
+
 #include "app/data/CrashLog.h"
 #include "app/data/InternalEffectCatalogue.h"
 #include "app/data/PendingArchives.h"
@@ -233,11 +235,17 @@ void MySharedData::handleDeviceChange()
 
 int MySharedData::getSamplesPerMeasure() const noexcept
 {
-    const auto position = playHead.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());
-    const auto samples = samplesPerBar (deviceSetup.sampleRate, position);
+    return MeasureLength::getSamplesPerMeasure (this);
+}
 
-    // Absurd rates must not overflow the integer.
-    return (int) juce::jlimit (0.0, (double) std::numeric_limits<int>::max(), samples);
+double MySharedData::getCurrentSampleRate() const noexcept
+{
+    return deviceSetup.sampleRate;
+}
+
+juce::AudioPlayHead::PositionInfo MySharedData::getCurrentPosition() const noexcept
+{
+    return playHead.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());
 }
 
 AutoUpdater* MySharedData::getAutoUpdater()

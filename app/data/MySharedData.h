@@ -3,6 +3,7 @@
 #include "app/data/RecentMidiRing.h"
 #include "deck/CustomPlayHead.h"
 #include "online/updates/AutoUpdater.h"
+#include "params/model/TransportSource.h"
 #include "sampler/AudioPlayer.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -21,7 +22,8 @@
     message thread except where a member says otherwise.
 */
 class MySharedData : public juce::ChangeListener,
-                     public juce::ApplicationCommandTarget
+                     public juce::ApplicationCommandTarget,
+                     public TransportSource
 {
 public:
     MySharedData();
@@ -56,6 +58,10 @@ public:
         `samplesPerBar`), truncated. Safe on the audio thread.
     */
     int getSamplesPerMeasure() const noexcept;
+
+    /** The stored device rate and the shared play head's position, for tempo-synced parameters. */
+    double getCurrentSampleRate() const noexcept override;
+    juce::AudioPlayHead::PositionInfo getCurrentPosition() const noexcept override;
 
     /** The update checker, created when there is none. */
     AutoUpdater* getAutoUpdater();

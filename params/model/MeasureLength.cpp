@@ -1,22 +1,13 @@
 #include "params/model/MeasureLength.h"
 
-int MeasureLength::getSamplesPerMeasure (double sampleRate,
-                                         juce::Optional<double> bpm,
-                                         juce::Optional<juce::AudioPlayHead::TimeSignature> timeSignature) noexcept
+#include "app/data/SamplesPerBar.h"
+
+int MeasureLength::getSamplesPerMeasure (double sampleRate, const juce::AudioPlayHead::PositionInfo& position) noexcept
 {
-    if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate) || ! timeSignature.hasValue())
-        return fallbackSamplesPerMeasure;
+    const auto samples = samplesPerBar (sampleRate, position);
 
-    auto tempo = bpm.orFallback (defaultTempo);
-
-    // A host reporting no tempo sends 0 at times; it counts as no tempo.
-    if (! (tempo > 0.0) || ! std::isfinite (tempo))
-        tempo = defaultTempo;
-
-    const auto beats = juce::jlimit (minimumBeatsPerMeasure, maximumBeatsPerMeasure, timeSignature->numerator);
-    const auto samples = 60.0 / tempo * beats * sampleRate;
-
-    return samples < (double) std::numeric_limits<int>::max() ? (int) samples : fallbackSamplesPerMeasure;
+    // Absurd rates must not overflow the integer.
+    return (int) juce::jlimit (0.0, (double) std::numeric_limits<int>::max(), samples);
 }
 
 int MeasureLength::getSamplesPerMeasure (const TransportSource* source) noexcept
@@ -24,6 +15,5 @@ int MeasureLength::getSamplesPerMeasure (const TransportSource* source) noexcept
     if (source == nullptr)
         return fallbackSamplesPerMeasure;
 
-    const auto position = source->getCurrentPosition();
-    return getSamplesPerMeasure (source->getCurrentSampleRate(), position.getBpm(), position.getTimeSignature());
+    return getSamplesPerMeasure (source->getCurrentSampleRate(), source->getCurrentPosition());
 }

@@ -98,7 +98,12 @@ namespace
         };
 
         for (const auto& c : cases)
-            EXPECT_EQ (MeasureLength::getSamplesPerMeasure (c.rate, c.bpm, c.signature), c.expected) << c.rate;
+        {
+            juce::AudioPlayHead::PositionInfo position;
+            position.setBpm (c.bpm);
+            position.setTimeSignature (c.signature);
+            EXPECT_EQ (MeasureLength::getSamplesPerMeasure (c.rate, position), c.expected) << c.rate;
+        }
 
         EXPECT_EQ (MeasureLength::getSamplesPerMeasure (nullptr), 44100);
     }
