@@ -26,7 +26,7 @@ public:
 
     bool acceptsMidi() const override                           { return true; }
     bool producesMidi() const override                          { return false; }
-    double getTailLengthSeconds() const override                { return 0.0; }
+    double getTailLengthSeconds() const override                { return 1.0; }
 
     bool hasEditor() const override                             { return true; }
     juce::AudioProcessorEditor* createEditor() override;
