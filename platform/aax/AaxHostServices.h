@@ -11,8 +11,6 @@ public:
     explicit AaxHostServices (AcfUnknown& hostToHold);
     ~AaxHostServices();
 
-    AcfUnknown& getHost() const noexcept     { return host; }
-
 private:
     AcfUnknown& host;
 

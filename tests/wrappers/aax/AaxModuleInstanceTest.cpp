@@ -165,3 +165,23 @@ TEST_F (AaxModuleInstanceTest, ViewShowsTheEditorWhileOpen)
     instance.reset();
     EXPECT_GT (module.canUnloadNow(), 0);
 }
+
+TEST_F (AaxModuleInstanceTest, ClosingTheLastInstanceAndViewDeletesTheShutDownSingletons)
+{
+    const auto singletonsMadeWithAView = [this]
+    {
+        auto instance = newInstance();
+        AcfPtr<AaxEffectGui> view (factories.createEffectGui (instance.get()));
+        EXPECT_EQ (view->openView (nullptr), AaxResults::success);
+        const auto state = saveChunk (*instance, stateChunk);
+        view->closeView();
+        return TestGainProcessor::singletonsMadeInState (state.getData(), state.getSize());
+    };
+
+    const auto first = singletonsMadeWithAView();
+    ASSERT_GT (first, 0);
+    EXPECT_EQ (module.canUnloadNow(), 0);
+
+    // The framework's shut-down deleted the first one, so the next editor makes it afresh.
+    EXPECT_EQ (singletonsMadeWithAView(), first + 1);
+}

@@ -3,7 +3,21 @@
 namespace
 {
     constexpr int stateMarker = 0x54475053;                       // "TGPS"
-    constexpr size_t stateHeaderBytes = 2 * sizeof (int) + sizeof (float);
+    constexpr size_t stateHeaderBytes = 3 * sizeof (int) + sizeof (float);
+
+    int readStateField (const void* data, size_t sizeInBytes, int fieldIndex)
+    {
+        if (data == nullptr || sizeInBytes < stateHeaderBytes)
+            return -1;
+
+        juce::MemoryInputStream in (data, sizeInBytes, false);
+
+        if (in.readInt() != stateMarker)
+            return -1;
+
+        in.skipNextBytes ((juce::int64) ((size_t) fieldIndex * sizeof (int)));
+        return in.readInt();
+    }
 
     juce::AudioParameterFloat& addGain (juce::AudioProcessor& processor)
     {
@@ -15,6 +29,8 @@ namespace
         return result;
     }
 }
+
+JUCE_IMPLEMENT_SINGLETON (TestShutdownSingleton)
 
 TestGainProcessor::TestGainProcessor()
     : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -47,6 +63,7 @@ void TestGainProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 juce::AudioProcessorEditor* TestGainProcessor::createEditor()
 {
     ++editorCount;
+    TestShutdownSingleton::getInstance();
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
@@ -55,6 +72,7 @@ void TestGainProcessor::getStateInformation (juce::MemoryBlock& destination)
     juce::MemoryOutputStream out (destination, false);
     out.writeInt (stateMarker);
     out.writeInt ((int) wrapperType);
+    out.writeInt (TestShutdownSingleton::numCreated);
     out.writeFloat (gain.get());
     out.write (extraState.getData(), extraState.getSize());
 }
@@ -65,7 +83,7 @@ void TestGainProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     juce::MemoryInputStream in (data, (size_t) sizeInBytes, false);
-    in.skipNextBytes (2 * sizeof (int));
+    in.skipNextBytes (3 * sizeof (int));
     gain.setValueNotifyingHost (gain.convertTo0to1 (in.readFloat()));
     extraState.setSize (0);
     in.readIntoMemoryBlock (extraState);
@@ -73,9 +91,10 @@ void TestGainProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 int TestGainProcessor::wrapperTypeOfState (const void* data, size_t sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < stateHeaderBytes)
-        return -1;
+    return readStateField (data, sizeInBytes, 0);
+}
 
-    juce::MemoryInputStream in (data, sizeInBytes, false);
-    return in.readInt() == stateMarker ? in.readInt() : -1;
+int TestGainProcessor::singletonsMadeInState (const void* data, size_t sizeInBytes)
+{
+    return readStateField (data, sizeInBytes, 1);
 }

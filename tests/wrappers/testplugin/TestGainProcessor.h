@@ -2,8 +2,24 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+/** A process-wide object that the test processor's editor makes and registers for deletion at the
+    framework's shut-down, standing for the program's shut-down singletons.
+*/
+class TestShutdownSingleton final : private juce::DeletedAtShutdown
+{
+public:
+    TestShutdownSingleton()     { ++numCreated; }
+    ~TestShutdownSingleton()    { clearSingletonInstance(); }
+
+    /** How many were made in this process (in this module) so far. */
+    static inline int numCreated = 0;
+
+    JUCE_DECLARE_SINGLETON (TestShutdownSingleton, false)
+};
+
 /** A small stereo processor for testing plug-in wrappers: one gain parameter, a state made of a
-    marker, its wrapper type, the gain and free bytes, and counters for what the wrapper called.
+    marker, its wrapper type, the number of shut-down singletons made so far, the gain and free
+    bytes, and counters for what the wrapper called.
     Each block it scales the audio and adds one system-exclusive message too long for a short
     MIDI packet.
 */
@@ -42,6 +58,8 @@ public:
 
     /** Reads the wrapper type a state was saved under; -1 when the bytes are no state. */
     static int wrapperTypeOfState (const void* data, size_t sizeInBytes);
+    /** Reads the number of shut-down singletons made when a state was saved; -1 when the bytes are no state. */
+    static int singletonsMadeInState (const void* data, size_t sizeInBytes);
 
     juce::AudioParameterFloat& gain;
     juce::MemoryBlock extraState;
