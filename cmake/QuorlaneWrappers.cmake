@@ -4,8 +4,6 @@
 
 include_guard(GLOBAL)
 
-file(GLOB QUORLANE_AAX_ENTRY_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/wrappers/aax/*.cpp")
-
 # quorlane_add_aax_module(<target> PROCESSOR <processor target> [OUTPUT_NAME <file name>])
 #
 # Builds an AAX module: a shared library exporting only the seven ACF entry points, with the
@@ -21,7 +19,8 @@ function(quorlane_add_aax_module target)
         set(arg_OUTPUT_NAME "${target}")
     endif()
 
-    add_library(${target} SHARED ${QUORLANE_AAX_ENTRY_SOURCES})
+    file(GLOB entry_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/wrappers/aax/*.cpp")
+    add_library(${target} SHARED ${entry_sources})
 
     target_link_libraries(${target}
         PRIVATE
@@ -61,11 +60,14 @@ function(quorlane_add_vst3_plugin target)
         set(arg_PRODUCT_NAME "${QUORLANE_PRODUCT_NAME}")
     endif()
 
+    # The factory's vendor web address and contact e-mail, from the maker's web host.
+    string(REGEX REPLACE "^www\\." "" mail_domain "${QUORLANE_WEB_HOST}")
+
     juce_add_plugin(${target}
         FORMATS VST3
         COMPANY_NAME "${QUORLANE_COMPANY_NAME}"
         COMPANY_WEBSITE "https://${QUORLANE_WEB_HOST}/"
-        COMPANY_EMAIL "support@${QUORLANE_WEB_HOST}"
+        COMPANY_EMAIL "support@${mail_domain}"
         PRODUCT_NAME "${arg_PRODUCT_NAME}"
         VERSION "${QUORLANE_VERSION}"
         PLUGIN_MANUFACTURER_CODE "${QUORLANE_MANUFACTURER_CODE}"
@@ -88,7 +90,12 @@ function(quorlane_add_vst3_plugin target)
 
     file(GLOB vst3_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/wrappers/vst3/*.cpp")
     target_sources(${target}_VST3 PRIVATE ${vst3_sources})
-    target_link_options(${target}_VST3 PRIVATE
-        "LINKER:--exclude-libs,ALL"
-        "LINKER:--version-script=${CMAKE_SOURCE_DIR}/wrappers/vst3/Vst3Exports.map")
+
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # Only the module's entry points leave it: the static libraries' symbols and the
+        # framework's renamed factory stay inside.
+        target_link_options(${target}_VST3 PRIVATE
+            "LINKER:--exclude-libs,ALL"
+            "LINKER:--version-script=${CMAKE_SOURCE_DIR}/wrappers/vst3/Vst3Exports.map")
+    endif()
 endfunction()

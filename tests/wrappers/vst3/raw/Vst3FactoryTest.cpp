@@ -36,6 +36,8 @@ TEST_F (Vst3FactoryTest, DescribesTheVendorAndTwoClasses)
     PFactoryInfo info;
     ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
     EXPECT_STREQ (info.vendor, "Velmora Software");
+    EXPECT_STREQ (info.url, "https://www.velmora-software.example/");
+    EXPECT_STREQ (info.email, "support@velmora-software.example");
     EXPECT_EQ (info.flags, 16);
     ASSERT_EQ (factory->countClasses(), 2);
 
