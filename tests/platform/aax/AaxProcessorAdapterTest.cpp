@@ -1,7 +1,7 @@
 #include "platform/aax/AaxEditorView.h"
 #include "platform/aax/AaxProcessorAdapter.h"
 #include "support/AllocationCounter.h"
-#include "wrappers/testplugin/StereoBlock.h"
+#include "support/aax/StereoBlock.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
 #include <gtest/gtest.h>

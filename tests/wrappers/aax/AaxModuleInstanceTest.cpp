@@ -2,7 +2,7 @@
 #include "platform/aax/AaxEffectParameters.h"
 #include "wrappers/aax/AaxModule.h"
 #include "wrappers/aax/TestAaxHost.h"
-#include "wrappers/testplugin/StereoBlock.h"
+#include "support/aax/StereoBlock.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The test plug-in's processor entry. Setting QUORLANE_TEST_PLUGIN_THROWS in the environment makes
 // it throw, so that tests can show what a module does with an exception from the processor.
 
-#include "wrappers/aax/PluginFilterFactory.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
 #include <cstdlib>
