@@ -1,9 +1,11 @@
+#include "wrappers/testplugin/TestGainProcessor.h"
 #include "wrappers/vst3/raw/Vst3Module.h"
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter")
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
@@ -127,4 +129,50 @@ TEST_F (Vst3ComponentTest, ComponentAndControllerEndCleanlyInEitherOrder)
             otherComponent.reset();
         }
     }
+}
+
+TEST_F (Vst3ComponentTest, ClosingTheLastInstanceAndViewDeletesTheShutDownSingletons)
+{
+    // The fixture's own component would keep the framework running: let it go first.
+    processor.reset();
+    component->terminate();
+    component.reset();
+
+    const auto singletonsMadeWithAView = [this]
+    {
+        Vst3Ref<Vst::IComponent> instance;
+        Vst3Ref<Vst::IEditController> controller;
+        EXPECT_EQ (factory->createInstance (componentClass.cid, Vst::IComponent::iid, instance.out()), kResultOk);
+        EXPECT_EQ (factory->createInstance (controllerClass.cid, Vst::IEditController::iid, controller.out()), kResultOk);
+        instance->initialize (nullptr);
+        controller->initialize (nullptr);
+
+        Vst3Ref<Vst::IConnectionPoint> instancePoint, controllerPoint;
+        instance->queryInterface (Vst::IConnectionPoint::iid, instancePoint.out());
+        controller->queryInterface (Vst::IConnectionPoint::iid, controllerPoint.out());
+        instancePoint->connect (controllerPoint.get());
+        controllerPoint->connect (instancePoint.get());
+
+        Vst3Ref<IPlugView> view (controller->createView (Vst::ViewType::kEditor));
+        EXPECT_NE (view.get(), nullptr);
+
+        IPtr<MemoryStream> stream (owned (new MemoryStream()));
+        EXPECT_EQ (instance->getState (stream), kResultOk);
+        const auto made = TestGainProcessor::singletonsMadeInState (stream->getData(), (size_t) stream->getSize());
+
+        view.reset();
+        instancePoint->disconnect (controllerPoint.get());
+        controllerPoint->disconnect (instancePoint.get());
+        instancePoint.reset();
+        controllerPoint.reset();
+        controller->terminate();
+        instance->terminate();
+        return made;
+    };
+
+    const auto first = singletonsMadeWithAView();
+    ASSERT_GT (first, 0);
+
+    // The framework's shut-down deleted the first one, so the next editor makes it afresh.
+    EXPECT_EQ (singletonsMadeWithAView(), first + 1);
 }
