@@ -1,5 +1,4 @@
 # The AAX module tests load a module built from the test plug-in and play the host.
-include("${CMAKE_SOURCE_DIR}/cmake/QuorlaneWrappers.cmake")
 
 quorlane_add_aax_module(quorlane_test_aax PROCESSOR quorlane_test_plugin OUTPUT_NAME "QuorlaneTestPlugin")
 

@@ -1,6 +1,5 @@
 # The VST3 tests load a bundle built from the test plug-in through the framework's host; the
 # raw-interface tests (raw/) load the same module.
-include("${CMAKE_SOURCE_DIR}/cmake/QuorlaneWrappers.cmake")
 
 quorlane_add_vst3_plugin(quorlane_test_vst3 PROCESSOR quorlane_test_plugin)
 
