@@ -15,7 +15,7 @@ packages=(
     libgl-dev libglu1-mesa-dev mesa-common-dev
     fonts-dejavu-core fonts-dejavu-extra
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth imagemagick
+    xvfb xauth openbox imagemagick
 )
 
 install_missing() {
@@ -52,8 +52,7 @@ case "${1:-}" in
         install_missing
         build build/test Release
         cd build/test
-        xvfb-run -a -s "-screen 0 1920x1080x24" \
-            ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+        ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900
         ;;
     *)
         echo "usage: $0 run|test" >&2

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  Drawing shared by the style sheet's overrides and by the widgets' own paint methods: the
+    shaded, position-tinted button body, the bevel lit from the centre of the screen, the corner
+    sheen, the spinner arrows, the rounded panel box and the titled panel.
+
+    Each reads its colours with findColour on the component it draws on, so a colour set on that
+    component wins over the style sheet's. Components or areas of zero or negative size draw
+    nothing.
+*/
+
+/** The body of a button: a shaded fill and outline, brighter when highlighted, enabled or on.
+    The button's properties may hold "alwaysOn" (draw it as on) and "square" (a rectangular body).
+*/
+void drawButtonShape (juce::Graphics& g, juce::Component& button, bool isHighlighted, bool isDown, bool isOn);
+
+/** An up and a down triangle in the right-hand square of c. */
+void drawSpinnerArrows (juce::Graphics& g, juce::Component& c);
+
+/** A dark two-pixel frame round c and the directional bevel inside it. */
+void drawInsetFrame (juce::Graphics& g, juce::Component& c);
+
+/** A faint highlight band along the top and left inner edges of c. */
+void drawCornerSheen (juce::Graphics& g, juce::Component& c);
+
+/** Four bevel edges round c, lit from the centre of the screen (from below on light schemes).
+    A transparent base means the scheme's raised colour.
+*/
+void drawDirectionalBevel (juce::Graphics& g, juce::Component& c, bool isLightScheme, juce::Colour base);
+
+/** Whether the default look-and-feel's scheme is a light one. */
+bool isLightScheme();
+
+/** A rounded box filled with colour, with a two-line shaded outline. */
+void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+
+/** A panel box over the whole of c with a 30-pixel title strip. */
+void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String& title);
+
+/** s with its first character in upper case. */
+juce::String capitaliseFirstLetter (const juce::String& s);
