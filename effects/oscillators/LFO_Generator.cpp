@@ -135,7 +135,7 @@ float LFO_Generator::warpPhase (float x) const noexcept
     if (amount != 0.0f)
         x += amount * std::cos (x);
 
-    const float r = std::fmod (x, twoPi);
+    const float r = LfoPhase::wrap (x, twoPi);
     return r < 0.0f ? r + twoPi : r;
 }
 
@@ -185,7 +185,7 @@ void LFO_Generator::renderRaw (int numSamples)
 
         const bool synced = hardSyncSample (i, increment, offsetChange);
 
-        phase = std::fmod (increment + phase + offsetChange, twoPi);
+        phase = LfoPhase::wrap (increment + phase + offsetChange, twoPi);
         const float warped = warpPhase (phase);
         warpedPhase = warped;
 
@@ -207,7 +207,7 @@ bool LFO_Generator::hardSyncSample (int index, float increment, float offsetChan
     if (! hardSync.get() || masterStep == increment)
         return false;
 
-    masterPhase = std::fmod (masterStep + masterPhase + offsetChange + twoPi, twoPi);
+    masterPhase = LfoPhase::wrap (masterStep + masterPhase + offsetChange + twoPi, twoPi);
 
     if (! (masterStep > masterPhase)) // the master did not wrap during this sample
         return false;
@@ -217,7 +217,7 @@ bool LFO_Generator::hardSyncSample (int index, float increment, float offsetChan
     // Nothing would consume the correction of the restart in Raw mode, so none is queued.
     if (stepMode.get() != LfoStepMode::Raw)
     {
-        const float phaseAtWrap = std::fmod (increment * (1.0f - sinceWrap) + phase, twoPi);
+        const float phaseAtWrap = LfoPhase::wrap (increment * (1.0f - sinceWrap) + phase, twoPi);
         const float before = shapeValue (warpPhase (phaseAtWrap));
         const float after = shapeValue (warpPhase (0.0f));
         addEvent ({ sinceWrap - (float) index, 0.0f, before - after, 0.0f });
@@ -238,7 +238,7 @@ void LFO_Generator::queueShapeEvent (int index, float warped, float offsetChange
     {
         case LfoShape::Square:
         {
-            const float pastStep = std::fmod (warped, pi);
+            const float pastStep = LfoPhase::wrap (warped, pi);
 
             // Crossing 0 the wave rises from -1 to +1, crossing π it falls.
             if (travelled > pastStep)
@@ -253,7 +253,7 @@ void LFO_Generator::queueShapeEvent (int index, float warped, float offsetChange
             // The saws are continuous at 0; their only step is at π.
             if (warped > travelled)
             {
-                const float pastStep = std::fmod (warped, pi);
+                const float pastStep = LfoPhase::wrap (warped, pi);
                 const float height = waveType.get() == LfoShape::SawDown ? -2.0f : 2.0f;
 
                 if (travelled > pastStep)
@@ -269,8 +269,8 @@ void LFO_Generator::queueShapeEvent (int index, float warped, float offsetChange
             if (offsetChange != 0.0f)
                 break;
 
-            const float pastLowCorner = std::fmod (warped + halfPi, twoPi);
-            const float pastHighCorner = std::fmod (warped + threeHalfPi, twoPi);
+            const float pastLowCorner = LfoPhase::wrap (warped + halfPi, twoPi);
+            const float pastHighCorner = LfoPhase::wrap (warped + threeHalfPi, twoPi);
 
             if (travelled > pastHighCorner)
                 queueCornerEvent (index, travelled, pastHighCorner, halfPi);
@@ -407,7 +407,7 @@ void LFO_Generator::advance (int numSamples)
 
     for (int k = 0; k < count; ++k)
     {
-        const float at = std::fmod ((float) (displayDecimation * k) * increment
+        const float at = LfoPhase::wrap ((float) (displayDecimation * k) * increment
                                       + (float) (displayCounter % displayDecimation) * increment + phase,
                                     twoPi);
         const float value = shapeValue (warpPhase (at));
@@ -418,7 +418,7 @@ void LFO_Generator::advance (int numSamples)
 
     const float offsetBefore = phaseOffset.getCurrentValue();
     const float offsetAfter = phaseOffset.skip (numSamples);
-    phase = std::fmod ((float) numSamples * increment + phase + (offsetAfter - offsetBefore), twoPi);
+    phase = LfoPhase::wrap ((float) numSamples * increment + phase + (offsetAfter - offsetBefore), twoPi);
 }
 
 //==============================================================================

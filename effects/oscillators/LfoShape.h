@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 /** The wave shapes of the oscillator core; the number is what a stored state keeps as "waveType". */
 enum class LfoShape
 {
@@ -28,4 +30,19 @@ namespace LfoPhase
     constexpr float pi = 3.1415927f;
     constexpr float halfPi = 1.5707964f;
     constexpr float threeHalfPi = 4.712389f;
+
+    /** std::fmod (x, period), done by one subtraction where x lies less than a period beyond
+        the range: the result is the same (the subtraction is exact there), and phases almost
+        always lie there.
+    */
+    inline float wrap (float x, float period) noexcept
+    {
+        if (x >= 0.0f && x < period)
+            return x;
+
+        if (x >= period && x < 2.0f * period)
+            return x - period;
+
+        return std::fmod (x, period);
+    }
 }

@@ -33,8 +33,9 @@ float SineTable::lookup (float phase) noexcept
 
     const float position = phase / LfoPhase::twoPi * (float) size;
     const auto whole = (int) position;
-    const auto i = ((whole % size) + size) % size;
-    const auto j = (i + 1) % size;
+    const auto rest = whole % size;
+    const auto i = rest < 0 ? rest + size : rest;
+    const auto j = i + 1 < size ? i + 1 : 0;
     const auto t = (double) position - (double) whole;
 
     return (float) (table[(size_t) i] + (table[(size_t) j] - table[(size_t) i]) * t);

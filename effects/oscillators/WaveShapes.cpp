@@ -9,7 +9,7 @@ namespace WaveShapes
 {
     float sawUp (float phase) noexcept
     {
-        return std::fmod (phase + LfoPhase::pi, LfoPhase::twoPi) / LfoPhase::pi - 1.0f;
+        return LfoPhase::wrap (phase + LfoPhase::pi, LfoPhase::twoPi) / LfoPhase::pi - 1.0f;
     }
 
     float sawDown (float phase) noexcept
@@ -19,7 +19,7 @@ namespace WaveShapes
 
     float triangleWave (float phase) noexcept
     {
-        const float y = std::fmod (phase + LfoPhase::halfPi, LfoPhase::twoPi) / LfoPhase::twoPi;
+        const float y = LfoPhase::wrap (phase + LfoPhase::halfPi, LfoPhase::twoPi) / LfoPhase::twoPi;
         const float r = y < 0.5f ? 2.0f * y : (float) (1.0 - ((double) y - 0.5) * 2.0);
         return (r - 0.5f) * 2.0f;
     }
