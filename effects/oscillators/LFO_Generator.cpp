@@ -4,6 +4,7 @@
 #include "effects/oscillators/WaveShapes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -49,14 +50,15 @@ namespace
         return decibels > silentDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
     }
 
-    /** A stored number: `whenMissing` when absent, `whenNotFinite` when it is no finite number. */
+    /** A stored number: `whenMissing` when absent, `whenNotFinite` when it is no finite float. */
     float readNumber (const juce::ValueTree& tree, const juce::Identifier& key, float whenMissing, float whenNotFinite)
     {
         if (! tree.hasProperty (key))
             return whenMissing;
 
         const auto value = (double) tree.getProperty (key);
-        return std::isfinite (value) ? (float) value : whenNotFinite;
+        const bool fits = std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max();
+        return fits ? (float) value : whenNotFinite;
     }
 
     namespace StateKeys
@@ -328,8 +330,9 @@ void LFO_Generator::renderBlock (juce::AudioBuffer<float>& out, int numSamples)
 
     feedDisplay (numSamples);
 
-    pan = juce::jlimit (0.01f, 0.99f, pan.get());
-    const float balance = pan;
+    // Kept off the very ends, where one channel's law would divide by zero. The clamped value
+    // is not written back: that could undo a pan a listener sets at the same moment.
+    const float balance = juce::jlimit (0.01f, 0.99f, pan.get());
     const float level = volume;
 
     addToOutput (out, 1, numSamples, lastGainRight, level * panGain (balance));

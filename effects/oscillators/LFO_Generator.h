@@ -86,7 +86,7 @@ public:
     RelaxedAtomic<float> toneRatio { 1.0f };            ///< tone pitch as a ratio (includes the master pitch)
     RelaxedAtomic<float> effectiveIncrement { 0.1f };   ///< tone increment used for the last rendered sample
     RelaxedAtomic<float> volume { 1.0f };               ///< output level
-    RelaxedAtomic<float> pan { 0.5f };                  ///< balance 0..1, kept within 0.01..0.99 when rendering
+    RelaxedAtomic<float> pan { 0.5f };                  ///< balance 0..1, rendered within 0.01..0.99
     RelaxedAtomic<float> skew { 0.0f };                 ///< phase warp, -1..1
     RelaxedAtomic<bool> stereo { false };               ///< channel 1 carries the inverted waveform
     RelaxedAtomic<bool> hardSync { true };              ///< the tone restarts when the master wraps

@@ -137,6 +137,7 @@ TEST (LfoState, BadValuesAreClampedOrKeepTheCurrentSetting)
         { "pan",               -1.0,   "pan",    0.0f },
         { "skew",              -inf,   "skew",   -0.5f },
         { "skew",              5.0,    "skew",   1.0f },
+        { "volume",            1.0e300, "volume", 0.25f },
         { "blepOvertoneDepth", 1000.0, "depth",  128.0f },
         { "blepOvertoneDepth", 1.0,    "depth",  4.0f },
         { "blepOvertoneDepth", nan,    "depth",  32.0f },
