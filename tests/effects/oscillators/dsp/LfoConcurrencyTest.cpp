@@ -71,3 +71,33 @@ TEST (LfoConcurrency, SettingsChangeWhileBlocksRender)
     EXPECT_TRUE (allFinite.load());
     EXPECT_GE (blocks.load(), 200);
 }
+
+// Preparing resizes the display queue while the editor's graph may be reading it; the resize
+// waits for a read in progress instead of pulling the storage from under it.
+TEST (LfoConcurrency, PreparingWhileTheEditorReadsTheDisplay)
+{
+    LFO_Generator lfo;
+    std::atomic<bool> stop { false };
+    std::atomic<int> reads { 0 };
+
+    std::thread editor ([&]
+    {
+        std::vector<float> display (2048);
+
+        while (! stop.load())
+        {
+            lfo.displayQueue.read (display.data(), (int) display.size());
+            ++reads;
+        }
+    });
+
+    for (int i = 0; i < 200 || reads.load() < 200; ++i)
+        lfo.prepare (i % 2 == 0 ? 44100.0f : 192000.0f, 512);
+
+    lfo.prepare (192000.0f, 512);
+
+    stop = true;
+    editor.join();
+
+    EXPECT_EQ (lfo.displayQueue.getCapacity(), 48000);
+}
