@@ -1,8 +1,67 @@
 #include "params/model/MidiLearner.h"
 
+#include "app/shell/ProgramConstants.h"
+#include "params/model/NoticeSink.h"
+#include "params/model/ValueTreeStreamCheck.h"
+
+namespace
+{
+    const juce::Identifier midiMapElement ("midiMap");
+    const juce::Identifier fineKey ("fine");
+    const juce::Identifier numberKey ("number");
+    const juce::Identifier controllerNumberKey ("controllerNumber");
+
+    // One coarse step of a 7-bit controller, as single precision has always written it.
+    constexpr float coarseStep = 0.007874016f;
+
+    // Outgoing messages at or beyond this sample position belong to no block and are dropped.
+    constexpr int outgoingHorizon = 1000;
+
+    // Stored maps are a few kilobytes; anything much larger is not one.
+    constexpr juce::int64 largestMapFileBytes = 4 * 1024 * 1024;
+
+    // Characters the value-tree type of a parameter's element may hold.
+    const char* const treeNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-:#@$%";
+
+    /** A note on or off, or a controller, of exactly three bytes: the only messages learned or
+        matched. Checked on the raw bytes so that nothing else is ever copied.
+    */
+    bool isLearnable (const juce::MidiMessageMetadata& event) noexcept
+    {
+        if (event.numBytes != 3)
+            return false;
+
+        const auto status = event.data[0];
+        return (status >= 0x80 && status <= 0x9f) || (status & 0xf0) == 0xb0;
+    }
+
+    bool isController (const juce::MidiMessage& message) noexcept   { return message.isController(); }
+
+    /** An entry without a device takes every device; a message without one every entry. */
+    bool acceptsDevice (const MidiMapping& entry, const juce::String& device) noexcept
+    {
+        return device.isEmpty() || entry.device.isEmpty() || device == entry.device;
+    }
+    bool isNote (const juce::MidiMessage& message) noexcept         { return message.isNoteOnOrOff(); }
+
+    bool sameFamilyAndNumber (const juce::MidiMessage& a, const juce::MidiMessage& b) noexcept
+    {
+        if (isController (a) && isController (b))
+            return a.getControllerNumber() == b.getControllerNumber();
+
+        if (isNote (a) && isNote (b))
+            return a.getNoteNumber() == b.getNoteNumber();
+
+        return false;
+    }
+}
+
 MidiLearner::MidiLearner() = default;
 
-MidiLearner::~MidiLearner() = default;
+MidiLearner::~MidiLearner()
+{
+    cancelPendingUpdate();
+}
 
 void MidiLearner::handleMidiValue (float, double) {}
 
@@ -11,6 +70,364 @@ int MidiLearner::getMidiValue() const
     return 0;
 }
 
+//==============================================================================
+void MidiLearner::startLearning()
+{
+    learning = true;
+    NoticeSink::show (" Waiting for Midi ");
+    sendChangeMessageIfListened();
+}
+
+juce::ValueTree MidiLearner::getOrCreateMidiMapElement()
+{
+    return mapRoot.getOrCreateChildWithName (getIdentifierText(), nullptr)
+                  .getOrCreateChildWithName (midiMapElement, nullptr);
+}
+
+void MidiLearner::addMapping (const MidiMapping& entry)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto copy = std::make_unique<MidiMapping> (entry);
+
+    {
+        const juce::SpinLock::ScopedLockType guard (entriesLock);
+        entries.add (copy.release());
+        deviceNames.addIfNotAlreadyThere (entry.device);
+        numEntries = entries.size();
+    }
+
+    learning = false;
+    getOrCreateMidiMapElement().appendChild (entry.toValueTree(), nullptr);
+    sendChangeMessageIfListened();
+}
+
+void MidiLearner::learnFromMessage (const juce::MidiMessage& message)
+{
+    if (message.isNoteOnOrOff() || message.isController())
+        addMapping (MidiMapping::makeMapEntry (message));
+}
+
+void MidiLearner::clearMappings()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    juce::OwnedArray<MidiMapping> removed;
+
+    {
+        const juce::SpinLock::ScopedLockType guard (entriesLock);
+        entries.swapWith (removed);
+        numEntries = 0;
+    }
+
+    getOrCreateMidiMapElement().removeAllChildren (nullptr);
+    learning = false;
+}
+
+void MidiLearner::setFine (const juce::MidiMessage& message, bool fine)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    {
+        const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+        for (auto* entry : entries)
+            if (sameFamilyAndNumber (entry->message, message))
+                entry->fine = fine;
+    }
+
+    if (! isController (message) && ! isNote (message))
+        return;
+
+    const auto key = isController (message) ? controllerNumberKey : numberKey;
+    const auto number = isController (message) ? message.getControllerNumber() : message.getNoteNumber();
+
+    for (auto stored : getOrCreateMidiMapElement())
+    {
+        if (stored.hasProperty (key) && (int) stored[key] == number)
+        {
+            stored.setProperty (fineKey, fine, nullptr);
+            break;
+        }
+    }
+}
+
+//==============================================================================
+void MidiLearner::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out, const juce::String& device, float current)
+{
+    if (isMidiOff())
+        return;
+
+    lastCoarseValue = current;
+
+    if ((! isLearning() && getNumMappings() == 0) || in.isEmpty())
+        return;
+
+    for (const auto event : in)
+    {
+        if (! isLearnable (event))
+            continue;
+
+        applyEvent (juce::MidiMessage (event.data, event.numBytes, event.samplePosition), device, event.samplePosition);
+    }
+
+    flushOutgoingMidi (out);
+}
+
+void MidiLearner::applyEvent (const juce::MidiMessage& message, const juce::String& device, int samplePosition)
+{
+    if (learning.exchange (false))
+    {
+        handOverLearnedMessage (message, device);
+        lastMessageTime = samplePosition;
+        return;
+    }
+
+    switch (findMatch (message, device, false))
+    {
+        case Match::coarse:
+        {
+            const auto v = MidiMapping::normalisedValue (message);
+            lastCoarseValue = v;
+            handleMidiValue (v, samplePosition);
+            lastMessageTime = samplePosition;
+            break;
+        }
+
+        case Match::fine:
+        {
+            const auto base = lastCoarseValue - std::fmod (lastCoarseValue, coarseStep);
+            handleMidiValue (base + MidiMapping::normalisedValue (message) / 127.0f, samplePosition);
+            lastMessageTime = samplePosition;
+            break;
+        }
+
+        case Match::none:
+            break;
+    }
+}
+
+void MidiLearner::flushOutgoingMidi (juce::MidiBuffer& out)
+{
+    for (const auto event : outgoingMidi)
+    {
+        if (event.samplePosition < 0)
+            continue;
+
+        if (event.samplePosition >= outgoingHorizon)
+            break;
+
+        out.addEvent (event.data, event.numBytes, event.samplePosition);
+    }
+
+    outgoingMidi.clear();
+}
+
+void MidiLearner::queueOutgoingMidi (const juce::MidiMessage& message, int samplePosition)
+{
+    outgoingMidi.addEvent (message, samplePosition);
+}
+
+void MidiLearner::handOverLearnedMessage (const juce::MidiMessage& message, const juce::String& device) noexcept
+{
+    {
+        const juce::SpinLock::ScopedLockType guard (learnedLock);
+        learned.message = message;
+        learned.device = device;
+        learned.pending = true;
+    }
+
+    learning = false;
+    triggerAsyncUpdate();
+}
+
+void MidiLearner::handleAsyncUpdate()
+{
+    LearnedMessage taken;
+
+    {
+        const juce::SpinLock::ScopedLockType guard (learnedLock);
+
+        if (! learned.pending)
+            return;
+
+        taken.message = learned.message;
+        taken.device = learned.device;
+        learned.pending = false;
+    }
+
+    addMapping (MidiMapping::makeMapEntry (taken.message, taken.device));
+    NoticeSink::show ("Mapped " + taken.device + taken.message.getDescription());
+}
+
+//==============================================================================
+bool MidiLearner::matchesMessage (const juce::MidiMessage& message, const juce::String& device,
+                                  bool fullCompare, bool includeFine) noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+    if (auto* entry = findEntry (message, device, fullCompare, includeFine))
+    {
+        entry->lastValue = MidiMapping::normalisedValue (message);
+        return true;
+    }
+
+    return false;
+}
+
+MidiLearner::Match MidiLearner::findMatch (const juce::MidiMessage& message, const juce::String& device, bool fullCompare) noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+    // One walk serves both of matchesMessage's passes: a coarse entry anywhere wins over a
+    // fine one, and the first fine entry is kept in case none comes.
+    MidiMapping* fineEntry = nullptr;
+
+    for (auto* entry : entries)
+    {
+        if (! acceptsDevice (*entry, device) || (entry->fine && fineEntry != nullptr)
+             || ! MidiMapping::matchesEntry (*entry, message, fullCompare))
+            continue;
+
+        if (! entry->fine)
+        {
+            entry->lastValue = MidiMapping::normalisedValue (message);
+            return Match::coarse;
+        }
+
+        fineEntry = entry;
+    }
+
+    if (fineEntry == nullptr)
+        return Match::none;
+
+    fineEntry->lastValue = MidiMapping::normalisedValue (message);
+    return Match::fine;
+}
+
+MidiMapping* MidiLearner::findEntry (const juce::MidiMessage& message, const juce::String& device,
+                                     bool fullCompare, bool includeFine) const noexcept
+{
+    for (auto* entry : entries)
+    {
+        if (entry->fine && ! includeFine)
+            continue;
+
+        if (acceptsDevice (*entry, device) && MidiMapping::matchesEntry (*entry, message, fullCompare))
+            return entry;
+    }
+
+    return nullptr;
+}
+
+bool MidiLearner::isAnyEntryHeld() const noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+    for (const auto* entry : entries)
+        if (entry->lastValue == 1.0f)
+            return true;
+
+    return false;
+}
+
+void MidiLearner::loadMidiMap (juce::ValueTree tree)
+{
+    const auto name = identifier.toString();
+
+    if (name.isEmpty() || ! name.containsOnly (treeNameCharacters))
+        return;
+
+    mapRoot = tree;
+    const auto stored = tree.getChildWithName (identifier).getChildWithName (midiMapElement);
+
+    for (const auto& storedEntry : stored)
+    {
+        auto entry = std::make_unique<MidiMapping> (MidiMapping::fromValueTree (storedEntry));
+        const auto device = entry->device;
+
+        const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+        // An entry already mapped (from any device, or from this one) is skipped, so that
+        // loading a map twice adds nothing; the entries after it still load.
+        const auto duplicate = std::any_of (entries.begin(), entries.end(), [&] (const MidiMapping* existing)
+        {
+            return MidiMapping::matchesEntry (*existing, entry->message, false)
+                    && (existing->device.isEmpty() || existing->device == device);
+        });
+
+        if (duplicate)
+            continue;
+
+        entries.add (entry.release());
+        deviceNames.addIfNotAlreadyThere (device);
+        numEntries = entries.size();
+    }
+}
+
+juce::Array<MidiMapping> MidiLearner::getMappings() const
+{
+    juce::Array<MidiMapping> copies;
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+
+    for (const auto* entry : entries)
+        copies.add (*entry);
+
+    return copies;
+}
+
+juce::StringArray MidiLearner::getDeviceNames() const
+{
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+    return deviceNames;
+}
+
+//==============================================================================
+void MidiLearner::addLearnMenuItems (juce::PopupMenu& menu) const
+{
+    menu.addItem (addMidiTriggerItem, "Add Midi Trigger");
+    menu.addItem (clearShortcutsItem, "Clear Shortcuts");
+
+    const auto mappings = getMappings();
+
+    if (mappings.isEmpty())
+        return;
+
+    menu.addSectionHeader ("Mapped:");
+
+    for (auto i = mappings.size(); --i >= 0;)
+        menu.addItem (i + firstMappedItem, mappings.getReference (i).message.getDescription());
+}
+
+void MidiLearner::handleLearnMenuResult (int result)
+{
+    if (result == addMidiTriggerItem)
+        startLearning();
+    else if (result == clearShortcutsItem)
+        clearMappings();
+}
+
+//==============================================================================
+juce::ValueTree MidiLearner::readMidiMapFile (const juce::String& name)
+{
+    // The name comes from callers and stored state: it may only name a file inside the folder.
+    if (name.isEmpty() || name.contains ("..") || name.containsAnyOf ("/\\:") || juce::File::isAbsolutePath (name))
+        return {};
+
+    const auto file = midiMapsFolder.getChildFile (name);
+
+    if (! file.isAChildOf (midiMapsFolder) || ! file.existsAsFile() || file.getSize() > largestMapFileBytes)
+        return {};
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || ! ValueTreeStreamCheck::isWellFormed (bytes.getData(), bytes.getSize()))
+        return {};
+
+    return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+}
+
+//==============================================================================
 juce::String MidiLearner::getIdentifierText() const
 {
     return identifier.isNull() ? juce::String ("invalid") : identifier.toString();

@@ -1,21 +1,36 @@
 #pragma once
 
 #include "params/model/AtomicText.h"
+#include "params/model/MidiGlowEffect.h"
+#include "params/model/MidiMapping.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 
-/** The MIDI half of every parameter: its identifier and display name, the inversion flag and the
-    learn mode, and the hooks through which matched MIDI reaches the parameter.
+/** The MIDI half of every parameter: its MIDI map, learning by example, the matching of incoming
+    MIDI and the map's stored form, together with the parameter's identifier, display name and
+    inversion flag.
+
+    `processMidi` runs on the audio thread; learning, editing the map and the menu run on the
+    message thread. The entries are shared under a short spin lock that is never held while a
+    value is applied. A message learned on the audio thread is handed over to the message
+    thread, which adds the mapping and shows the notice; it applies from the next block on.
 
     Change messages are only sent while someone listens, so that a parameter changed on the audio
     thread posts nothing when no view watches it.
 */
-class MidiLearner  : public juce::ChangeBroadcaster
+class MidiLearner  : public juce::ChangeBroadcaster,
+                     private juce::AsyncUpdater
 {
 public:
+    /** Learn menu item ids. */
+    static constexpr int addMidiTriggerItem = 221;
+    static constexpr int clearShortcutsItem = 222;
+    static constexpr int firstMappedItem = 3;
+
     MidiLearner();
     ~MidiLearner() override;
 
@@ -24,6 +39,73 @@ public:
 
     /** The parameter's value as a MIDI value byte. */
     virtual int getMidiValue() const;
+
+    //==============================================================================
+    /** The next note or controller message becomes a mapping. */
+    void startLearning();
+
+    /** Appends a mapping and writes its "mapEntry" under the map tree. Message thread. */
+    void addMapping (const MidiMapping& entry);
+
+    /** The parameter editor's learn action: maps a captured note or controller (no device);
+        other messages do nothing.
+    */
+    void learnFromMessage (const juce::MidiMessage& message);
+
+    /** Removes every mapping and every stored "mapEntry"; ends learning. */
+    void clearMappings();
+
+    /** Marks the mappings of this controller or note number as the fine half of a pair. */
+    void setFine (const juce::MidiMessage& message, bool fine);
+
+    /** Learns or applies one block's MIDI; current is the parameter's host value (or -1), the
+        coarse value a fine message refines when no coarse one came first.
+    */
+    void processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out, const juce::String& device, float current);
+
+    /** Hands a message learned on the audio thread over to the message thread, which adds it
+        as a mapping with the device and shows "Mapped ...". No allocation for notes and
+        controllers.
+    */
+    void handOverLearnedMessage (const juce::MidiMessage& message, const juce::String& device) noexcept;
+
+    /** Queues a message for the MIDI output; sent with the next block that brings MIDI in. */
+    void queueOutgoingMidi (const juce::MidiMessage& message, int samplePosition);
+
+    /** True when a mapping matches (device empty matches all devices); stores the message's
+        value in the first matching entry.
+    */
+    bool matchesMessage (const juce::MidiMessage& message, const juce::String& device, bool fullCompare, bool includeFine) noexcept;
+
+    /** Some entry last received exactly 1.0. */
+    bool isAnyEntryHeld() const noexcept;
+
+    /** Adds the mappings stored in tree under this parameter's element; entries already
+        present are skipped. The tree becomes the map tree new mappings are written into.
+    */
+    void loadMidiMap (juce::ValueTree tree);
+
+    /** A copy of the entries, for views. */
+    juce::Array<MidiMapping> getMappings() const;
+    int getNumMappings() const noexcept                         { return numEntries.load(); }
+    juce::StringArray getDeviceNames() const;
+
+    juce::ValueTree getMapTree() const                          { return mapRoot; }
+
+    void addLearnMenuItems (juce::PopupMenu& menu) const;
+
+    /** 221 starts learning, 222 clears; other results do nothing. */
+    void handleLearnMenuResult (int result);
+
+    bool isMidiOff() const noexcept                             { return midiOff.load(); }
+    void setMidiOff (bool shouldIgnoreMidi) noexcept            { midiOff = shouldIgnoreMidi; }
+
+    double getLastMessageTime() const noexcept                  { return lastMessageTime.load(); }
+
+    MidiGlowEffect& getGlow() noexcept                          { return glow; }
+
+    /** Reads a stored map from the "Midi Maps" folder; anything wrong gives an invalid tree. */
+    static juce::ValueTree readMidiMapFile (const juce::String& name);
 
     //==============================================================================
     const juce::Identifier& getIdentifier() const noexcept     { return identifier; }
@@ -59,6 +141,40 @@ protected:
     std::atomic<bool> learning { false };
 
 private:
+    enum class Match { none, coarse, fine };
+
+    /** matchesMessage's partial test for a coarse entry, then a fine one, under one lock. */
+    Match findMatch (const juce::MidiMessage& message, const juce::String& device, bool fullCompare) noexcept;
+    MidiMapping* findEntry (const juce::MidiMessage& message, const juce::String& device, bool fullCompare, bool includeFine) const noexcept;
+
+    void handleAsyncUpdate() override;
+    void flushOutgoingMidi (juce::MidiBuffer& out);
+    void applyEvent (const juce::MidiMessage& message, const juce::String& device, int samplePosition);
+    juce::ValueTree getOrCreateMidiMapElement();
+
+    MidiGlowEffect glow;
+    std::atomic<double> lastMessageTime { 0.0 };
+    juce::MidiBuffer outgoingMidi;
+
+    juce::OwnedArray<MidiMapping> entries;
+    juce::StringArray deviceNames;
+    mutable juce::SpinLock entriesLock;
+    std::atomic<int> numEntries { 0 };
+
+    float lastCoarseValue = -1.0f;
+    juce::ValueTree mapRoot { "settings" };
+    std::atomic<bool> midiOff { false };
+
+    struct LearnedMessage
+    {
+        juce::MidiMessage message;
+        juce::String device;
+        bool pending = false;
+    };
+
+    LearnedMessage learned;
+    juce::SpinLock learnedLock;
+
     juce::Array<juce::ChangeListener*> changeListeners;
     std::atomic<int> changeListenerCount { 0 };
 

@@ -360,21 +360,28 @@ void MidiParam::setModulation (double amount)
     if (! (a >= smallestModulation))
         a = 0.0f;
 
-    modulationEnding = false;
+    float proportion;
 
-    if (isHeld())
     {
-        modulationOffset.reset ((int) std::floor (modulationRampSeconds * getSampleRate()));
-        modulationOffset.setTargetValue (a * modulationDepth);
-    }
-    else
-    {
-        // The resting proportion is kept uninverted, as setNormalisedValue stores it.
-        heldProportion.store (isAutomationPlaying() ? getAutomator()->getBaseValue() : getProportion());
-        modulationOffset.setCurrentAndTargetValue (a * modulationDepth);
+        const juce::SpinLock::ScopedLockType guard (modulationLock);
+        modulationEnding = false;
+
+        if (isHeld())
+        {
+            modulationOffset.reset ((int) std::floor (modulationRampSeconds * getSampleRate()));
+            modulationOffset.setTargetValue (a * modulationDepth);
+        }
+        else
+        {
+            // The resting proportion is kept uninverted, as setNormalisedValue stores it.
+            heldProportion.store (isAutomationPlaying() ? getAutomator()->getBaseValue() : getProportion());
+            modulationOffset.setCurrentAndTargetValue (a * modulationDepth);
+        }
+
+        proportion = heldProportion.load() + modulationOffset.getCurrentValue();
     }
 
-    writeHeldValue (heldProportion.load() + modulationOffset.getCurrentValue());
+    writeHeldValue (proportion);
     sendChangeMessageIfListened();
 }
 
@@ -384,16 +391,20 @@ void MidiParam::endModulation (bool smooth)
         return;
 
     writeHeldValue (heldProportion.load());
-    modulationEnding = true;
 
-    if (smooth)
     {
-        modulationOffset.setTargetValue (0.0f);
-    }
-    else
-    {
-        heldProportion.store (noHeldProportion);
-        modulationOffset.setCurrentAndTargetValue (0.0f);
+        const juce::SpinLock::ScopedLockType guard (modulationLock);
+        modulationEnding = true;
+
+        if (smooth)
+        {
+            modulationOffset.setTargetValue (0.0f);
+        }
+        else
+        {
+            heldProportion.store (noHeldProportion);
+            modulationOffset.setCurrentAndTargetValue (0.0f);
+        }
     }
 
     sendChangeMessageIfListened();
@@ -408,17 +419,26 @@ void MidiParam::clearModulation()
 
 void MidiParam::updateModulation (int numSamples) noexcept
 {
-    if (! isHeld())
-        return;
+    float proportion;
 
-    modulationOffset.skip (numSamples);
-    writeHeldValue (heldProportion.load() + modulationOffset.getCurrentValue());
-
-    if (modulationEnding && ! modulationOffset.isSmoothing())
     {
-        heldProportion.store (noHeldProportion);
-        modulationEnding = false;
+        // The message thread holds the ramp only for a moment; this block skips rather than waits.
+        const juce::SpinLock::ScopedTryLockType guard (modulationLock);
+
+        if (! guard.isLocked() || ! isHeld())
+            return;
+
+        modulationOffset.skip (numSamples);
+        proportion = heldProportion.load() + modulationOffset.getCurrentValue();
+
+        if (modulationEnding && ! modulationOffset.isSmoothing())
+        {
+            heldProportion.store (noHeldProportion);
+            modulationEnding = false;
+        }
     }
+
+    writeHeldValue (proportion);
 }
 
 //==============================================================================
@@ -615,6 +635,10 @@ const juce::NormalisableRange<float>& MidiParam::getNormalisableRange() const
 //==============================================================================
 void MidiParam::handleMidiValue (float value, double time)
 {
+    // Held mode: a release does nothing while another mapped control still holds the value.
+    if (getMidiMode() == 2 && value == 0.0f && isAnyEntryHeld())
+        return;
+
     if (getMidiMode() == 1)
     {
         if (value == 0.0f)

@@ -130,7 +130,9 @@ public:
 
     void clearModulation();
 
-    /** Advances a running modulation by one block and writes the result (audio thread). */
+    /** Advances a running modulation by one block and writes the result (audio thread); a
+        block that meets the message thread changing the modulation leaves it for the next.
+    */
     void updateModulation (int numSamples) noexcept;
 
     bool isHeld() const noexcept                               { return heldProportion.load() != noHeldProportion; }
@@ -210,6 +212,7 @@ private:
     float modulationDepth = 0.5f;
     juce::SmoothedValue<float> modulationOffset { 0.0f };
     bool modulationEnding = false;
+    juce::SpinLock modulationLock;
 
     std::atomic<juce::uint32> lastChangeTime { 0 };
 

@@ -189,6 +189,8 @@ void MidiParam::writeSettings (juce::ValueTree parent)
 
 void MidiParam::readSettings (juce::ValueTree parent)
 {
+    loadMidiMap (parent);
+
     auto element = parent.getOrCreateChildWithName (getIdentifierText(), nullptr);
     setInverted (StateProperty::readBool (element, invertedKey, false));
 

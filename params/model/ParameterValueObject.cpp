@@ -46,13 +46,18 @@ void ParameterValueObject::setValue (float v) noexcept
 
 void ParameterValueObject::notifyListeners() noexcept
 {
-    const auto outerIndex = notifyingIndex;
+    // Walked from the end. The walk keeps no shared state, so that two threads may notify at
+    // once; after each call it finds the listener just called again, so that a listener
+    // removing itself or others during the walk makes no one be skipped or called twice.
+    for (auto i = listeners.size() - 1; i >= 0;)
+    {
+        auto* listener = listeners.getUnchecked (i);
+        listener->valueObjectChanged (*this);
 
-    for (notifyingIndex = listeners.size() - 1; notifyingIndex >= 0; --notifyingIndex)
-        if (notifyingIndex < listeners.size())
-            listeners.getUnchecked (notifyingIndex)->valueObjectChanged (*this);
-
-    notifyingIndex = outerIndex;
+        const auto size = listeners.size();
+        const auto now = (i < size && listeners.getUnchecked (i) == listener) ? i : listeners.indexOf (listener);
+        i = (now >= 0 ? now : juce::jmin (i, size)) - 1;
+    }
 }
 
 void ParameterValueObject::handleAsyncUpdate()
@@ -68,16 +73,7 @@ void ParameterValueObject::addListener (Listener* listener)
 
 void ParameterValueObject::removeListener (Listener* listener)
 {
-    const auto index = listeners.indexOf (listener);
-
-    if (index < 0)
-        return;
-
-    listeners.remove (index);
-
-    // The walk runs from the end; an entry below the current one shifts the current one down.
-    if (index < notifyingIndex)
-        --notifyingIndex;
+    listeners.removeFirstMatchingValue (listener);
 }
 
 //==============================================================================

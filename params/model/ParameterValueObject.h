@@ -177,7 +177,6 @@ private:
     std::atomic<juce::int32> activeMode { (juce::int32) ValueModeKind::Unquantised };
 
     juce::Array<Listener*> listeners;
-    int notifyingIndex = -1;
 
     std::atomic<float> value { 0.0f };
     std::atomic<juce::uint32> lastChangeTime { 0 };

@@ -60,6 +60,34 @@ namespace
         EXPECT_EQ (read->getUnitValue(), 7.0f);
     }
 
+    TEST (ParameterState, BeatGridAndBeatRangeRoundTrip)
+    {
+        auto written = makeFrequency ("Delay Time");
+        written->setUnits ("ms");
+        written->setBeatQuantisation (4);
+        written->setRange (0.25f, 2.0f);
+        written->setNormalisedValue (0.5f, false, 0.0);
+
+        juce::ValueTree parent ("state");
+        written->writeValueState (parent);
+
+        auto read = makeFrequency ("Delay Time");
+        read->setUnits ("ms");
+        read->readValueState (throughXml (parent));
+
+        const auto& object = *read->getValueObject();
+        EXPECT_EQ (object.getBeatQuantisation(), 4);
+        EXPECT_TRUE (object.isBeatMode());
+        EXPECT_EQ (object.getUnits(), "meas");
+        EXPECT_EQ (object.beatMode.currentRange.start, 0.25f);
+        EXPECT_EQ (object.beatMode.currentRange.end, 2.0f);
+        EXPECT_EQ (read->getUnitValue(), written->getUnitValue());
+
+        // Back to Unquantised, the parameter's own unit returns.
+        read->setBeatQuantisation (0);
+        EXPECT_EQ (read->getUnits(), "ms");
+    }
+
     TEST (ParameterState, AutomatorElementExistsExactlyWhileAutomationPlays)
     {
         auto parameter = makeFrequency();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/model/MidiParam.h"
+#include "params/model/NoticeSink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,4 +78,31 @@ inline std::unique_ptr<MidiParam> makeParameter (const juce::String& name, float
     auto parameter = std::make_unique<MidiParam> (name, juce::NormalisableRange<float> (0.0f, 1.0f));
     parameter->setRange (start, end);
     return parameter;
+}
+
+/** Captures the notices shown while it lives. */
+struct NoticeCapture
+{
+    NoticeCapture()     { NoticeSink::setHandler ([this] (const juce::String& text) { notices.add (text); }); }
+    ~NoticeCapture()    { NoticeSink::setHandler ({}); }
+
+    juce::StringArray notices;
+};
+
+/** One block's MIDI built from messages placed at the given sample positions. */
+inline juce::MidiBuffer blockOf (std::initializer_list<std::pair<juce::MidiMessage, int>> events)
+{
+    juce::MidiBuffer buffer;
+
+    for (const auto& [message, position] : events)
+        buffer.addEvent (message, position);
+
+    return buffer;
+}
+
+/** Runs one block through the parameter's MIDI handling with its own value as the current one. */
+inline void feed (MidiParam& parameter, const juce::MidiMessage& message, const juce::String& device = {})
+{
+    juce::MidiBuffer out;
+    parameter.processMidi (blockOf ({ { message, 0 } }), out, device, parameter.getValue());
 }
