@@ -18,6 +18,10 @@ packages=(
     xvfb xauth openbox imagemagick
 )
 
+# Test programs that are built and run a second time under ThreadSanitizer, and their labels.
+tsan_suites=(tests_params_model tests_effects_oscillators_dsp)
+tsan_labels='^(params/model|effects/oscillators/dsp)$'
+
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
@@ -51,8 +55,15 @@ case "${1:-}" in
     test)
         install_missing
         build build/test Release
-        cd build/test
-        ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+        (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+
+        # The suites with cross-thread stress tests run again under ThreadSanitizer.
+        cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=thread \
+              -DQUORLANE_BUILD_BENCHMARKS=OFF
+        cmake --build build/tsan --parallel "$(nproc)" --target "${tsan_suites[@]}"
+        cd build/tsan
+        TSAN_OPTIONS="halt_on_error=1" ../../tools/with-display.sh \
+            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$tsan_labels"
         ;;
     *)
         echo "usage: $0 run|test" >&2
