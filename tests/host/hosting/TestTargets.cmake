@@ -42,13 +42,15 @@ function(quorlane_add_test_plugin target plugin_name plugin_code source)
             juce::juce_audio_processors
         PUBLIC
             juce::juce_recommended_config_flags)
-
-    add_dependencies(tests_host_hosting ${target}_VST3)
 endfunction()
 
 quorlane_add_test_plugin(QuorlaneTestGain   "Test Gain"   Tgn1 gain/TestGainProcessor.cpp)
 quorlane_add_test_plugin(QuorlaneTestTwelve "Test Twelve" Tp12 twelve/TestTwelveProcessor.cpp)
 quorlane_add_test_plugin(QuorlaneTestBroken "Test Broken" Tbrk broken/TestBrokenProcessor.cpp)
+
+# Test programs that host the plug-ins depend on these, so the bundles are built before they run.
+set(QUORLANE_TEST_PLUGIN_TARGETS QuorlaneTestGain_VST3 QuorlaneTestTwelve_VST3 QuorlaneTestBroken_VST3)
+add_dependencies(tests_host_hosting ${QUORLANE_TEST_PLUGIN_TARGETS})
 
 # The bundles land in test_plugins/VST3; the shared test plug-in folder copies them from there.
 target_compile_definitions(quorlane_test_support PRIVATE

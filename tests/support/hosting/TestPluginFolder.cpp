@@ -4,6 +4,7 @@ namespace
 {
     const juce::File builtBundles { QUORLANE_TEST_PLUGIN_BUNDLES };
 
+    // The bundle of the "Test Broken" target, named after its product name in TestTargets.cmake.
     constexpr const char* brokenBundleName = "QuorlaneTestBroken.vst3";
 }
 
