@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -183,6 +184,35 @@ TEST_F (TestPluginHostingTest, StateCarriesEveryParameterToAFreshInstance)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (parameters[11]->getValue() - lastValue) < 1.0e-4f; }));
     EXPECT_NEAR (parameters[0]->getValue(), levelValue, 1.0e-4f);
     EXPECT_NEAR (parameters[5]->getValue(), 0.5f, 1.0e-4f);
+}
+
+TEST_F (TestPluginHostingTest, ChangesMadeInsideThePluginReachTheHostsListeners)
+{
+    struct ChangeRecorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override    { changes[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override              {}
+
+        std::map<int, float> changes;
+    };
+
+    auto source = load (TestPluginFolder::twelveName);
+    auto target = load (TestPluginFolder::twelveName);
+    ASSERT_TRUE (source != nullptr && target != nullptr);
+    source->getParameters()[11]->setValue (0.9f);
+    pumpMessages (settleMilliseconds);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    // Loading a state makes the plug-in itself set its parameters, as its own editor would.
+    ChangeRecorder recorder;
+    target->addListener (&recorder);
+    target->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return recorder.changes.count (11) != 0; }));
+    EXPECT_NEAR (recorder.changes[11], 0.9f, 1.0e-4f);
+    target->removeListener (&recorder);
 }
 
 TEST_F (TestPluginHostingTest, BrokenPluginFailsWithAnErrorAfterScanning)
