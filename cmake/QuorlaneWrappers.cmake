@@ -83,10 +83,15 @@ function(quorlane_add_vst3_plugin target)
     target_compile_definitions(${target} PUBLIC
         JUCE_VST3_CAN_REPLACE_VST2=0)
 
+    # The framework's factory is renamed so that our checking factory can take the exported name.
+    # A source property holds for every target of the directory, so the renaming is tied to a
+    # property of this target only: other plug-ins built beside it keep the framework's factory.
+    set_target_properties(${target}_VST3 PROPERTIES QUORLANE_CHECKING_FACTORY TRUE)
     get_target_property(juce_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set_source_files_properties("${juce_modules}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp"
         TARGET_DIRECTORY ${target}_VST3
-        PROPERTIES COMPILE_DEFINITIONS "GetPluginFactory=juceGetPluginFactory")
+        PROPERTIES COMPILE_DEFINITIONS
+            "$<$<BOOL:$<TARGET_PROPERTY:QUORLANE_CHECKING_FACTORY>>:GetPluginFactory=juceGetPluginFactory>")
 
     file(GLOB vst3_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/wrappers/vst3/*.cpp")
     target_sources(${target}_VST3 PRIVATE ${vst3_sources})

@@ -1,40 +1,44 @@
 #include "effects/base/SampleFifo.h"
 
-namespace
-{
-    // A FIFO of capacity 1 holds nothing, but it is a valid FIFO.
-    int validCapacity (int capacity) noexcept    { return juce::jmax (1, capacity); }
-}
+#include <algorithm>
 
-SampleFifo::SampleFifo (int capacity)
-    : fifo (validCapacity (capacity)),
-      samples ((size_t) validCapacity (capacity), 0.0f)
+SampleFifo::SampleFifo()
+    : storage ((size_t) defaultCapacity, 0.0f)
 {
 }
 
-void SampleFifo::resize (int newCapacity)
+void SampleFifo::setSize (int newCapacity)
 {
-    fifo.setTotalSize (validCapacity (newCapacity));
-    samples.assign ((size_t) validCapacity (newCapacity), 0.0f);
+    // The framework's FIFO needs at least two positions to hold anything.
+    const auto capacity = std::max (2, newCapacity);
+
+    const juce::SpinLock::ScopedLockType sl (readerLock);
+    storage.assign ((size_t) capacity, 0.0f);
+    fifo.setTotalSize (capacity);
 }
 
-int SampleFifo::getCapacity() const noexcept    { return fifo.getTotalSize(); }
-int SampleFifo::getNumReady() const noexcept    { return fifo.getNumReady(); }
-
-void SampleFifo::push (const float* source, int numSamples) noexcept
+int SampleFifo::getCapacity() const noexcept
 {
-    const auto scope = fifo.write (juce::jmax (0, numSamples));
-
-    std::copy (source, source + scope.blockSize1, samples.data() + scope.startIndex1);
-    std::copy (source + scope.blockSize1, source + scope.blockSize1 + scope.blockSize2, samples.data() + scope.startIndex2);
+    return fifo.getTotalSize();
 }
 
-int SampleFifo::read (float* destination, int numSamples) noexcept
+int SampleFifo::write (const float* samples, int count) noexcept
 {
-    const auto scope = fifo.read (juce::jmax (0, numSamples));
+    const auto scope = fifo.write (std::max (0, count));
 
-    std::copy (samples.data() + scope.startIndex1, samples.data() + scope.startIndex1 + scope.blockSize1, destination);
-    std::copy (samples.data() + scope.startIndex2, samples.data() + scope.startIndex2 + scope.blockSize2, destination + scope.blockSize1);
+    std::copy_n (samples, scope.blockSize1, storage.data() + scope.startIndex1);
+    std::copy_n (samples + scope.blockSize1, scope.blockSize2, storage.data() + scope.startIndex2);
+
+    return scope.blockSize1 + scope.blockSize2;
+}
+
+int SampleFifo::read (float* destination, int count)
+{
+    const juce::SpinLock::ScopedLockType sl (readerLock);
+    const auto scope = fifo.read (std::max (0, count));
+
+    std::copy_n (storage.data() + scope.startIndex1, scope.blockSize1, destination);
+    std::copy_n (storage.data() + scope.startIndex2, scope.blockSize2, destination + scope.blockSize1);
 
     return scope.blockSize1 + scope.blockSize2;
 }

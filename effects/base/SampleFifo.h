@@ -4,36 +4,41 @@
 
 #include <vector>
 
-/** A stream of samples from the audio thread to a panel: one writer, one reader, lock-free.
+/** A single-writer, single-reader queue of float samples by which an effect hands a thinned copy
+    of its output to its panel.
 
-    The two positions are those of a juce::AbstractFifo (atomic), so the writer never waits for
-    the reader. A FIFO of capacity c holds at most c - 1 samples; samples pushed into a full FIFO
-    are dropped.
+    The audio thread writes without waiting: samples that find the queue full are dropped. The
+    panel reads on its timer. Resizing (from an effect's preparation) and reading take a short
+    lock that the writer never takes, so a resize cannot pull the storage from under a reader.
 */
 class SampleFifo
 {
 public:
-    /** Panels' scopes and histories mostly need no more than this many samples between repaints. */
     static constexpr int defaultCapacity = 512;
 
-    explicit SampleFifo (int capacity = defaultCapacity);
+    SampleFifo();
 
-    /** Empties the FIFO and gives it a new capacity, zero-filled. Not for the audio thread, and
-        never while the other side is reading or writing. */
-    void resize (int newCapacity);
+    /** Empties the queue and gives it room for `newCapacity` positions (one stays unused, so it
+        holds newCapacity - 1 samples), zero-filled. Not to be called while the writer runs.
+    */
+    void setSize (int newCapacity);
 
     int getCapacity() const noexcept;
-    int getNumReady() const noexcept;
 
-    /** Writer side: stores as many of the samples as there is room for. */
-    void push (const float* samples, int numSamples) noexcept;
+    /** Copies as many of the samples as there is free space for; the rest are dropped.
+        Returns how many were taken.
+    */
+    int write (const float* samples, int count) noexcept;
 
-    /** Reader side: moves up to numSamples of the oldest samples out; returns how many it moved. */
-    int read (float* destination, int numSamples) noexcept;
+    /** Moves up to `count` of the oldest samples out; returns how many. */
+    int read (float* destination, int count);
+
+    int getNumReady() const noexcept    { return fifo.getNumReady(); }
 
 private:
-    juce::AbstractFifo fifo;
-    std::vector<float> samples;
+    juce::SpinLock readerLock;
+    juce::AbstractFifo fifo { defaultCapacity };
+    std::vector<float> storage;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleFifo)
+    JUCE_DECLARE_NON_COPYABLE (SampleFifo)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/frame/SampleFifo.h"
+#include "effects/base/SampleFifo.h"
 #include "effects/oscillators/LfoShape.h"
 #include "effects/oscillators/MinBlepBuffer.h"
 #include "effects/oscillators/RelaxedAtomic.h"

@@ -39,7 +39,7 @@ TEST (EffectBuffersAllocation, AudioThreadRoutinesAllocateNothing)
         tail.writeFadeTail (100.0 + round, source, 1.0f, 1.0f);
         tail.mixTail (block);
 
-        fifo.push (block.getReadPointer (0), blockSize);
+        fifo.write (block.getReadPointer (0), blockSize);
         fifo.read (readBack, blockSize);
     }
 

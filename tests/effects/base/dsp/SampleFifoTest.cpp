@@ -27,10 +27,10 @@ TEST (SampleFifo, UnreadFifoTakesOneLessThanItsCapacity)
         SampleFifo fifo;
 
         if (c.resizeTo > 0)
-            fifo.resize (c.resizeTo);
+            fifo.setSize (c.resizeTo);
 
         const auto samples = counting (2000);
-        fifo.push (samples.data(), (int) samples.size());
+        fifo.write (samples.data(), (int) samples.size());
         EXPECT_EQ (fifo.getNumReady(), c.expectedTaken);
 
         // What was kept is the oldest, in order; the rest was dropped.
@@ -45,9 +45,9 @@ TEST (SampleFifo, ResizeEmptiesIt)
 {
     SampleFifo fifo;
     const auto samples = counting (100);
-    fifo.push (samples.data(), 100);
+    fifo.write (samples.data(), 100);
 
-    fifo.resize (64);
+    fifo.setSize (64);
     EXPECT_EQ (fifo.getCapacity(), 64);
     EXPECT_EQ (fifo.getNumReady(), 0);
 }
@@ -58,11 +58,11 @@ TEST (SampleFifo, KeepsOrderAcrossTheEndOfItsArray)
     std::vector<float> out (500);
 
     const auto first = counting (400);
-    fifo.push (first.data(), 400);
+    fifo.write (first.data(), 400);
     ASSERT_EQ (fifo.read (out.data(), 300), 300);
 
     const auto second = counting (400, 400);
-    fifo.push (second.data(), 400);
+    fifo.write (second.data(), 400);
     ASSERT_EQ (fifo.read (out.data(), 500), 500);
 
     EXPECT_EQ (out, counting (500, 300));
@@ -86,7 +86,7 @@ TEST (SampleFifo, OneWriterAndOneReaderPassEverySampleInOrder)
             const auto free = fifo.getCapacity() - 1 - fifo.getNumReady();
             const auto count = juce::jmin (chunk, free, total - next);
             const auto samples = counting (count, next);
-            fifo.push (samples.data(), count);
+            fifo.write (samples.data(), count);
             next += count;
 
             if (count == 0)
