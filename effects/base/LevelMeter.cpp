@@ -14,29 +14,46 @@ namespace
         return std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 1.0f;
     }
 
-    float blockRms (const float* samples, int numSamples) noexcept
+    struct BlockLevels
     {
-        double sum = 0.0;
+        float rms, peak;
+    };
 
-        for (int i = 0; i < numSamples; ++i)
-            sum += (double) samples[i] * (double) samples[i];
-
-        return clampReading ((float) std::sqrt (sum / numSamples));
-    }
-
-    float blockPeak (const float* samples, int numSamples) noexcept
+    /** RMS and peak of one channel. Independent partial sums let the compiler vectorise; a NaN or
+        an infinity anywhere makes the sum non-finite, and the block then reads as full scale.
+    */
+    BlockLevels measureChannel (const float* samples, int numSamples) noexcept
     {
-        auto peak = 0.0f;
+        constexpr int lanes = 8;
+        float sums[lanes] = {}, peaks[lanes] = {};
+        int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
+        for (; i + lanes <= numSamples; i += lanes)
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                const auto x = samples[i + lane];
+                sums[lane] += x * x;
+                peaks[lane] = juce::jmax (peaks[lane], std::abs (x));
+            }
+
+        for (; i < numSamples; ++i)
         {
-            const auto magnitude = std::abs (samples[i]);
-
-            if (! (magnitude <= peak))     // NaN counts as louder than anything
-                peak = magnitude;
+            sums[0] += samples[i] * samples[i];
+            peaks[0] = juce::jmax (peaks[0], std::abs (samples[i]));
         }
 
-        return clampReading (peak);
+        auto sum = 0.0f, peak = 0.0f;
+
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            sum += sums[lane];
+            peak = juce::jmax (peak, peaks[lane]);
+        }
+
+        if (! std::isfinite (sum))
+            return { 1.0f, 1.0f };
+
+        return { clampReading (std::sqrt (sum / (float) numSamples)), clampReading (peak) };
     }
 
     void growTo (juce::Array<float>& readings, int numChannels) noexcept
@@ -75,11 +92,10 @@ void LevelMeter::measure (const juce::AudioBuffer<float>& block, juce::Array<flo
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const auto* samples = block.getReadPointer (channel);
-        const auto level = silent ? 0.0f : blockRms (samples, numSamples);
-        const auto top = silent ? 0.0f : blockPeak (samples, numSamples);
+        const auto levels = silent ? BlockLevels { 0.0f, 0.0f }
+                                   : measureChannel (block.getReadPointer (channel), numSamples);
 
-        rms.setUnchecked (channel, smooth (rms.getUnchecked (channel), level));
-        peak.setUnchecked (channel, smooth (peak.getUnchecked (channel), top));
+        rms.setUnchecked (channel, smooth (rms.getUnchecked (channel), levels.rms));
+        peak.setUnchecked (channel, smooth (peak.getUnchecked (channel), levels.peak));
     }
 }

@@ -44,8 +44,6 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
     enabledParam.sendChangeMessage();
 
     liveParam.addChangeListener (this);
-    loadStateRequest.addChangeListener (this);
-    savePresetRequest.addChangeListener (this);
     presetInfo.addListener (this);
     stateTree.addListener (this);
     shared->getAudioDeviceManager().addChangeListener (this);

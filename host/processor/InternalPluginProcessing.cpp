@@ -23,6 +23,23 @@ namespace
         return numBytes >= 2 && (data[0] & 0xf0) == 0xc0;
     }
 
+    /** Appends source's events that lie in 0 .. numSamples - 1 to an empty destination. Both
+        buffers keep their events sorted, so a source that lies wholly inside is copied in one
+        piece instead of event by event (which costs a search per event).
+    */
+    void copyEventsWithin (const juce::MidiBuffer& source, juce::MidiBuffer& destination, int numSamples) noexcept
+    {
+        jassert (destination.isEmpty());
+
+        if (source.isEmpty())
+            return;
+
+        if (source.getFirstEventTime() >= 0 && source.getLastEventTime() < numSamples)
+            destination.data.addArray (source.data.begin(), source.data.size());
+        else
+            destination.addEvents (source, 0, numSamples, 0);
+    }
+
     /** Zeroes every channel that holds a NaN or a sample beyond the runaway magnitude. */
     void silenceRunawayChannels (juce::AudioBuffer<float>& buffer) noexcept
     {
@@ -34,15 +51,14 @@ namespace
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         {
             const auto* samples = buffer.getReadPointer (channel);
+            auto outside = 0;
 
+            // No early exit: the whole-block count vectorises, and a sane block is read whole anyway.
             for (int i = 0; i < numSamples; ++i)
-            {
-                if (! (std::abs (samples[i]) <= runawayMagnitude))
-                {
-                    buffer.clear (channel, 0, numSamples);
-                    break;
-                }
-            }
+                outside += std::abs (samples[i]) <= runawayMagnitude ? 0 : 1;
+
+            if (outside > 0)
+                buffer.clear (channel, 0, numSamples);
         }
     }
 }
@@ -103,7 +119,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
 
     midiCopy.clear();
-    midiCopy.addEvents (midi, 0, -1, 0);
+    midiCopy.data.addArray (midi.data.begin(), midi.data.size());
     processMidiAndAutomation (numSamples, midiCopy);
     midi.clear();
 
@@ -135,7 +151,7 @@ void InternalPlugin::finishBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 {
     const auto numSamples = buffer.getNumSamples();
 
-    midi.addEvents (midiCopy, 0, numSamples, 0);
+    copyEventsWithin (midiCopy, midi, numSamples);
     midiOutActivity = MidiActivity::update (midiOutActivity.load(), midi);
     meterNode.measureOutput (buffer);
 }
