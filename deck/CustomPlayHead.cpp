@@ -37,10 +37,12 @@ void CustomPlayHead::advance (int numSamples, double sampleRate) noexcept
     previousPpq = position.getPpqPosition().orFallback (0.0);
     samplesElapsed += numSamples;
 
-    position.setPpqPosition (previousPpq + numSamples * getBpmOrDefault() / 60.0 / sampleRate);
-
+    // Without a rate the musical position cannot move; it must not become infinite either.
     if (sampleRate > 0.0)
+    {
+        position.setPpqPosition (previousPpq + numSamples * getBpmOrDefault() / 60.0 / sampleRate);
         position.setTimeInSeconds ((double) timeInSamples / sampleRate);
+    }
 }
 
 void CustomPlayHead::takeOver (juce::AudioPlayHead* hostPlayHead) noexcept

@@ -24,7 +24,8 @@ public:
     void setPosition (const PositionInfo& newPosition);
 
     /** Runs the own clock on by one block: playing, the time in samples and seconds and the
-        position in quarter notes move on at the stored tempo (120 bpm when none).
+        position in quarter notes move on at the stored tempo (120 bpm when none). Without a
+        sample rate only the sample counts move.
     */
     void advance (int numSamples, double sampleRate) noexcept;
 

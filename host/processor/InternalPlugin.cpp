@@ -60,10 +60,12 @@ InternalPlugin::~InternalPlugin()
     presetInfo.removeListener (this);
     stateTree.removeListener (this);
 
-    shared->getAudioDeviceManager().removeChangeListener (this);
+    auto& deviceManager = shared->getAudioDeviceManager();
+    deviceManager.removeChangeListener (this);
 
-    for (const auto& device : juce::MidiInput::getAvailableDevices())
-        shared->getAudioDeviceManager().removeMidiInputDeviceCallback (device.identifier, this);
+    // The device manager would otherwise go on calling a deleted processor.
+    for (const auto& identifier : listenedMidiInputs)
+        deviceManager.removeMidiInputDeviceCallback (identifier, this);
 }
 
 void InternalPlugin::setUpStandardParameters()

@@ -219,6 +219,9 @@ private:
     std::atomic<bool> hasPresetName { false };
     bool applyingLiveRule = false;
 
+    // The MIDI inputs this processor's callback is registered with (message thread).
+    juce::StringArray listenedMidiInputs;
+
     juce::MidiBuffer midiCopy, midiFeedback;
     PresetRequestHandOver presetRequests { *this };
 

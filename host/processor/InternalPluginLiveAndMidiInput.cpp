@@ -68,9 +68,15 @@ void InternalPlugin::attachMidiInputCallbacks()
     for (const auto& device : juce::MidiInput::getAvailableDevices())
     {
         if (deviceManager.isMidiInputDeviceEnabled (device.identifier))
+        {
             deviceManager.addMidiInputDeviceCallback (device.identifier, this);
+            listenedMidiInputs.addIfNotAlreadyThere (device.identifier);
+        }
         else
+        {
             deviceManager.removeMidiInputDeviceCallback (device.identifier, this);
+            listenedMidiInputs.removeString (device.identifier);
+        }
     }
 }
 

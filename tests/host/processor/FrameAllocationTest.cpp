@@ -72,3 +72,31 @@ TEST_F (FrameAllocationTest, ASteadyRootBlockAllocatesNothing)
 
     EXPECT_TRUE (std::isfinite (block.getSample (0, 9)));
 }
+
+TEST_F (FrameAllocationTest, AMidiBurstGrowsTheCopyOnceAndPassesWhole)
+{
+    prepare (false);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    constexpr int burst = 3000;
+
+    const auto runBurst = [&]
+    {
+        block.clear();
+        midi.clear();
+
+        for (int i = 0; i < burst; ++i)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, i % 128), i % blockSize);
+
+        processor->processBlock (block, midi);
+    };
+
+    runBurst();
+    EXPECT_EQ (midi.getNumEvents(), burst);
+
+    const AllocationCounter counter;
+    processor->processBlock (block, midi);   // the same burst again, already in the host's buffer
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (midi.getNumEvents(), burst);
+}
