@@ -106,19 +106,16 @@ void AudioNode::readState (juce::ValueTree tree)
         parameter->readValueState (tree);
 }
 
-// Both hand each parameter to its MidiLearner: parameter->loadMidiMap (tree) and
-// parameter->processMidi (in, out, {}, -1.0f). Those calls arrive with the MIDI map matching of
-// MidiLearner.
 void AudioNode::loadMidiMaps (juce::ValueTree tree)
 {
     for (auto* parameter : getParametersInStateOrder())
-        juce::ignoreUnused (parameter, tree);
+        parameter->loadMidiMap (tree);
 }
 
 void AudioNode::processMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
 {
     for (auto* parameter : getParametersInStateOrder())
-        juce::ignoreUnused (parameter, in, out);
+        parameter->processMidi (in, out, {}, parameter->getValue());
 }
 
 //==============================================================================

@@ -235,11 +235,9 @@ void InternalPlugin::applyMidiMappings (const juce::MidiBuffer& midi) noexcept
 {
     midiFeedback.clear();
 
-    // Each parameter's MIDI map takes the block here, given no device name and the parameter's
-    // host value: parameter->processMidi (midi, midiFeedback, {}, parameter->getValue()). That
-    // call arrives with the MIDI map matching of MidiLearner.
+    // Each parameter's MIDI map takes the block, with no device name, against its host value.
     for (auto* parameter : parameters)
-        juce::ignoreUnused (parameter, midi);
+        parameter->processMidi (midi, midiFeedback, {}, parameter->getValue());
 }
 
 void InternalPlugin::updateParameterModulation (int numSamples) noexcept

@@ -389,3 +389,17 @@ TEST_F (ProcessingFrameTest, HostTransportWithoutTempoOrPositionKeepsTheStoredOn
     EXPECT_EQ (*transport.getPosition()->getPpqPosition(), 12.5);
     EXPECT_EQ (transport.getPreviousPpq(), 12.5);
 }
+
+TEST_F (ProcessingFrameTest, AMappedControllerInTheBlockMovesItsParameter)
+{
+    auto* parameter = processor->addTestParameter ("Amount");
+    parameter->addMapping (MidiMapping::makeMapEntry (juce::MidiMessage::controllerEvent (1, 7, 0)));
+    prepare (false);
+
+    auto block = constantBlock (0.0f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 10);
+    processor->processBlock (block, midi);
+
+    EXPECT_FLOAT_EQ (parameter->getValue(), 1.0f);
+}
