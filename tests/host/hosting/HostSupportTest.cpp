@@ -2,33 +2,13 @@
 
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
+#include "support/SilentTestProcessor.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    /** Only its name matters: preset folders are named after the processor. */
-    struct NamedProcessor  : public juce::AudioProcessor
-    {
-        const juce::String getName() const override                     { return "Echoes"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override                    { return 0.0; }
-        bool acceptsMidi() const override                               { return false; }
-        bool producesMidi() const override                              { return false; }
-        juce::AudioProcessorEditor* createEditor() override             { return nullptr; }
-        bool hasEditor() const override                                 { return false; }
-        int getNumPrograms() override                                   { return 1; }
-        int getCurrentProgram() override                                { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override                { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
-
     class HostSupportTest  : public ::testing::Test
     {
     protected:
@@ -40,7 +20,7 @@ namespace
         }
 
         TemporaryAppData appData;
-        NamedProcessor processor;
+        SilentTestProcessor processor { "Echoes" };  // preset folders are named after the processor
     };
 }
 

@@ -2,11 +2,12 @@
 
 #include "params/model/MidiParam.h"
 #include "params/model/NoticeSink.h"
+#include "support/SilentTestProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** A processor that only registers parameters, so that they get a host index. */
-class TestProcessor  : public juce::AudioProcessor
+class TestProcessor  : public SilentTestProcessor
 {
 public:
     TestProcessor() = default;
@@ -17,23 +18,6 @@ public:
         addParameter (parameter.release());
         return added;
     }
-
-    const juce::String getName() const override                         { return "Test"; }
-    void prepareToPlay (double, int) override                           {}
-    void releaseResources() override                                    {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                        { return 0.0; }
-    bool acceptsMidi() const override                                   { return false; }
-    bool producesMidi() const override                                  { return false; }
-    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
-    bool hasEditor() const override                                     { return false; }
-    int getNumPrograms() override                                       { return 1; }
-    int getCurrentProgram() override                                    { return 0; }
-    void setCurrentProgram (int) override                               {}
-    const juce::String getProgramName (int) override                    { return {}; }
-    void changeProgramName (int, const juce::String&) override          {}
-    void getStateInformation (juce::MemoryBlock&) override              {}
-    void setStateInformation (const void*, int) override                {}
 };
 
 /** Records what a host would hear from a parameter. */
