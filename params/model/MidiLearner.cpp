@@ -7,9 +7,6 @@
 namespace
 {
     const juce::Identifier midiMapElement ("midiMap");
-    const juce::Identifier fineKey ("fine");
-    const juce::Identifier numberKey ("number");
-    const juce::Identifier controllerNumberKey ("controllerNumber");
 
     // One coarse step of a 7-bit controller, as single precision has always written it.
     constexpr float coarseStep = 0.007874016f;
@@ -139,14 +136,14 @@ void MidiLearner::setFine (const juce::MidiMessage& message, bool fine)
     if (! isController (message) && ! isNote (message))
         return;
 
-    const auto key = isController (message) ? controllerNumberKey : numberKey;
+    const auto key = isController (message) ? MidiMapKeys::controllerNumberKey : MidiMapKeys::numberKey;
     const auto number = isController (message) ? message.getControllerNumber() : message.getNoteNumber();
 
     for (auto stored : getOrCreateMidiMapElement())
     {
         if (stored.hasProperty (key) && (int) stored[key] == number)
         {
-            stored.setProperty (fineKey, fine, nullptr);
+            stored.setProperty (MidiMapKeys::fineKey, fine, nullptr);
             break;
         }
     }

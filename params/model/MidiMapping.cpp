@@ -4,17 +4,6 @@
 
 namespace
 {
-    const juce::Identifier mapEntryType ("mapEntry");
-    const juce::Identifier deviceKey ("device");
-    const juce::Identifier typeKey ("type");
-    const juce::Identifier channelKey ("channel");
-    const juce::Identifier numberKey ("number");
-    const juce::Identifier normalisedValueKey ("midiValueNormalized");
-    const juce::Identifier valueKey ("value");
-    const juce::Identifier deviceModeKey ("deviceMode");
-    const juce::Identifier fineKey ("fine");
-    const juce::Identifier controllerNumberKey ("controllerNumber");
-    const juce::Identifier controllerValueKey ("controllerValue");
 
     // A controller resting this close to its end was not meant as a value by the editor's user.
     constexpr int largestRestingControllerValue = 3;
@@ -110,19 +99,19 @@ juce::ValueTree MidiMapping::toValueTree() const
     const auto* data = message.getRawData();
     const auto size = message.getRawDataSize();
 
-    juce::ValueTree entry (mapEntryType);
-    entry.setProperty (deviceKey, device, nullptr);
-    entry.setProperty (typeKey, typeName (*this), nullptr);
-    entry.setProperty (channelKey, data[0] >= 0xf0 ? 0 : (data[0] & 0x0f) + 1, nullptr);
-    entry.setProperty (numberKey, size > 1 ? (int) data[1] : 0, nullptr);
-    entry.setProperty (normalisedValueKey, (double) valueAtLearn, nullptr);
-    entry.setProperty (deviceModeKey, deviceMode, nullptr);
-    entry.setProperty (fineKey, fine, nullptr);
+    juce::ValueTree entry (MidiMapKeys::mapEntryType);
+    entry.setProperty (MidiMapKeys::deviceKey, device, nullptr);
+    entry.setProperty (MidiMapKeys::typeKey, typeName (*this), nullptr);
+    entry.setProperty (MidiMapKeys::channelKey, data[0] >= 0xf0 ? 0 : (data[0] & 0x0f) + 1, nullptr);
+    entry.setProperty (MidiMapKeys::numberKey, size > 1 ? (int) data[1] : 0, nullptr);
+    entry.setProperty (MidiMapKeys::normalisedValueKey, (double) valueAtLearn, nullptr);
+    entry.setProperty (MidiMapKeys::deviceModeKey, deviceMode, nullptr);
+    entry.setProperty (MidiMapKeys::fineKey, fine, nullptr);
 
     if (isController (data) && size >= 3)
     {
-        entry.setProperty (controllerNumberKey, (int) data[1], nullptr);
-        entry.setProperty (controllerValueKey, (int) data[2], nullptr);
+        entry.setProperty (MidiMapKeys::controllerNumberKey, (int) data[1], nullptr);
+        entry.setProperty (MidiMapKeys::controllerValueKey, (int) data[2], nullptr);
     }
 
     return entry;
@@ -131,17 +120,17 @@ juce::ValueTree MidiMapping::toValueTree() const
 MidiMapping MidiMapping::fromValueTree (const juce::ValueTree& stored)
 {
     MidiMapping entry;
-    entry.device = stored[deviceKey].toString();
-    entry.deviceMode = StateProperty::readInt (stored, deviceModeKey, 0);
+    entry.device = stored[MidiMapKeys::deviceKey].toString();
+    entry.deviceMode = StateProperty::readInt (stored, MidiMapKeys::deviceModeKey, 0);
 
     // Maps written by this program store "midiValueNormalized"; older ones "value".
-    const auto value = StateProperty::findNumber (stored, normalisedValueKey)
-                           .value_or (StateProperty::readNumber (stored, valueKey, 0.0));
+    const auto value = StateProperty::findNumber (stored, MidiMapKeys::normalisedValueKey)
+                           .value_or (StateProperty::readNumber (stored, MidiMapKeys::valueKey, 0.0));
     entry.valueAtLearn = (float) value;
 
-    const auto channel = juce::jlimit (0, 15, StateProperty::readInt (stored, channelKey, 1) - 1);
-    const auto number = StateProperty::readInt (stored, numberKey, 0) & 0x7f;
-    const auto type = stored[typeKey].toString();
+    const auto channel = juce::jlimit (0, 15, StateProperty::readInt (stored, MidiMapKeys::channelKey, 1) - 1);
+    const auto number = StateProperty::readInt (stored, MidiMapKeys::numberKey, 0) & 0x7f;
+    const auto type = stored[MidiMapKeys::typeKey].toString();
 
     if (type == "NoteOn")
     {
@@ -150,7 +139,7 @@ MidiMapping MidiMapping::fromValueTree (const juce::ValueTree& stored)
     }
     else if (type == "Control")
     {
-        entry.message = juce::MidiMessage (0xb0 | channel, number, StateProperty::readInt (stored, controllerValueKey, 0) & 0x7f);
+        entry.message = juce::MidiMessage (0xb0 | channel, number, StateProperty::readInt (stored, MidiMapKeys::controllerValueKey, 0) & 0x7f);
     }
     else if (type == "Program")
     {
@@ -161,6 +150,6 @@ MidiMapping MidiMapping::fromValueTree (const juce::ValueTree& stored)
         entry.message = juce::MidiMessage (0xe0 | channel, number, 0);
     }
 
-    entry.fine = StateProperty::readBool (stored, fineKey, false);
+    entry.fine = StateProperty::readBool (stored, MidiMapKeys::fineKey, false);
     return entry;
 }

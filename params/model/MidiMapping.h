@@ -3,6 +3,22 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+/** The names of a stored "mapEntry" and its properties. */
+namespace MidiMapKeys
+{
+    inline const juce::Identifier mapEntryType ("mapEntry");
+    inline const juce::Identifier deviceKey ("device");
+    inline const juce::Identifier typeKey ("type");
+    inline const juce::Identifier channelKey ("channel");
+    inline const juce::Identifier numberKey ("number");
+    inline const juce::Identifier normalisedValueKey ("midiValueNormalized");
+    inline const juce::Identifier valueKey ("value");
+    inline const juce::Identifier deviceModeKey ("deviceMode");
+    inline const juce::Identifier fineKey ("fine");
+    inline const juce::Identifier controllerNumberKey ("controllerNumber");
+    inline const juce::Identifier controllerValueKey ("controllerValue");
+}
+
 /** One entry of a parameter's MIDI map: the message that drives the parameter, optionally from
     one input device only, optionally as the fine half of a coarse/fine pair.
 
