@@ -4,7 +4,6 @@
 
 namespace
 {
-
     // A controller resting this close to its end was not meant as a value by the editor's user.
     constexpr int largestRestingControllerValue = 3;
 
