@@ -12,9 +12,12 @@ RecentMidiRing::RecentMidiRing (const juce::MidiMessage& initialMessage)
 
 bool RecentMidiRing::store (const juce::MidiMessage& message) noexcept
 {
-    const auto numBytes = message.getRawDataSize();
+    return store (message.getRawData(), message.getRawDataSize(), message.getTimeStamp());
+}
 
-    if (numBytes <= 0 || numBytes > maxMessageBytes)
+bool RecentMidiRing::store (const juce::uint8* data, int numBytes, double timeStamp) noexcept
+{
+    if (data == nullptr || numBytes <= 0 || numBytes > maxMessageBytes)
         return false;
 
     auto index = recentMidiWriteIndex.load (std::memory_order_relaxed);
@@ -30,7 +33,7 @@ bool RecentMidiRing::store (const juce::MidiMessage& message) noexcept
         return false;
 
     std::atomic_thread_fence (std::memory_order_release);
-    write (slot, message.getRawData(), numBytes, message.getTimeStamp());
+    write (slot, data, numBytes, timeStamp);
     return true;
 }
 

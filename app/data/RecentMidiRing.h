@@ -29,6 +29,9 @@ public:
     */
     bool store (const juce::MidiMessage& message) noexcept;
 
+    /** The same for a message's raw bytes, as a MIDI buffer holds them. */
+    bool store (const juce::uint8* data, int numBytes, double timeStamp) noexcept;
+
     /** A copy of the message in the given slot (0 to size - 1); never a half-written one. */
     juce::MidiMessage getMessage (int slotIndex) const;
 
