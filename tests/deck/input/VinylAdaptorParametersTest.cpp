@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace
 {
@@ -134,4 +135,12 @@ TEST_F (VinylAdaptorParameters, FreqMovedBeforeTheFirstPrepareLeavesTheControlFi
     // The next move of either control filter parameter brings the stored frequency in.
     adaptor.getBandwidthParam().setUnitValue (20.0f);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (decoder.getControlFilterFrequency() - 100.0f) < 0.001f; }));
+}
+
+TEST (VinylAdaptorOwnership, TheDeckAloneDeletesItsAdaptor)
+{
+    // A shut-down deletion list would delete it a second time while its deck still lives.
+    static_assert (! std::is_base_of_v<juce::DeletedAtShutdown, VinylAdaptor>);
+    static_assert (std::is_base_of_v<juce::ChangeBroadcaster, VinylAdaptor>);
+    SUCCEED();
 }

@@ -1,6 +1,7 @@
 #include "QuadratureGenerator.h"
 
 #include "deck/input/VinylAdaptor.h"
+#include "params/model/MidiMapping.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryAppData.h"
 #include "support/deck/ScopedWrapperType.h"
@@ -240,4 +241,34 @@ TEST_F (VinylAdaptorRig, NoAllocationPerBlockAtASteadyBlockSize)
             EXPECT_EQ (adaptor->getSpeedBuffer().size(), (size_t) size);
         }
     }
+}
+
+TEST_F (VinylAdaptorRig, BlockMidiMovesCutoffSharpnessAndBendButNotTheOthers)
+{
+    const auto controller = [] (int number, int value) { return juce::MidiMessage::controllerEvent (1, number, value); };
+
+    adaptor->getCutoffParam().addMapping (MidiMapping::makeMapEntry (controller (20, 0)));
+    adaptor->getSharpnessParam().addMapping (MidiMapping::makeMapEntry (controller (21, 0)));
+    adaptor->getBendParam().addMapping (MidiMapping::makeMapEntry (controller (22, 0)));
+    adaptor->getFreqParam().addMapping (MidiMapping::makeMapEntry (controller (23, 0)));
+    const auto freqBefore = adaptor->getFreqParam().getUnitValue();
+
+    adaptor->setInputChannel (0);
+    juce::AudioBuffer<float> block (2, blockSize);
+    render (block, 0);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (controller (20, 127), 0);
+    midi.addEvent (controller (21, 127), 10);
+    midi.addEvent (controller (22, 0), 20);
+    midi.addEvent (controller (23, 127), 30);
+    adaptor->processInput (block, midi);
+
+    EXPECT_EQ (adaptor->getCutoffParam().getUnitValue(), -20.0f);
+    EXPECT_EQ (adaptor->getSharpnessParam().getUnitValue(), 100.0f);
+    EXPECT_EQ (adaptor->getBendParam().getUnitValue(), 50.0f);
+    EXPECT_EQ (adaptor->getFreqParam().getUnitValue(), freqBefore);
+
+    // The block's own decoding already used the cutoff its MIDI set.
+    EXPECT_EQ (adaptor->getDecoder().getCutoffLevel(), -20.0f);
 }
