@@ -73,7 +73,7 @@ VinylAdaptor::VinylAdaptor (Turntable* owningDeck)
 
 VinylAdaptor::~VinylAdaptor()
 {
-    for (auto* parameter : { &threshold, &freq, &bandwidth, &sharpness, &rmsSize, &avgSize })
+    for (auto* parameter : getDecoderSettingParameters())
         parameter->removeChangeListener (this);
 }
 
@@ -106,10 +106,15 @@ void VinylAdaptor::setUpParameters()
     for (auto* parameter : { &bend, &cutoff, &sharpness, &rmsSize, &avgSize, &threshold, &freq, &bandwidth })
         parameter->setTransportSource (&inputStage.sharedData.get());
 
-    // "Cutoff" is read at every block and "Bend" drives nothing here; the rest reach the
-    // decoder through their change messages.
-    for (auto* parameter : { &threshold, &freq, &bandwidth, &sharpness, &rmsSize, &avgSize })
+    for (auto* parameter : getDecoderSettingParameters())
         parameter->addChangeListener (this);
+}
+
+std::array<MidiParam*, 6> VinylAdaptor::getDecoderSettingParameters() noexcept
+{
+    // "Cutoff" is read at every block and "Bend" drives nothing here; these reach the decoder
+    // through their change messages.
+    return { &threshold, &freq, &bandwidth, &sharpness, &rmsSize, &avgSize };
 }
 
 std::array<MidiParam*, 7> VinylAdaptor::getStoredParameters() noexcept

@@ -96,6 +96,7 @@ public:
 private:
     //==============================================================================
     void setUpParameters();
+    std::array<MidiParam*, 6> getDecoderSettingParameters() noexcept;
     std::array<MidiParam*, 7> getStoredParameters() noexcept;
     void processMidi (juce::MidiBuffer& midi);
     int selectInputPair (const juce::AudioBuffer<float>& buffer) noexcept;
