@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -271,4 +275,47 @@ TEST_F (VinylAdaptorRig, BlockMidiMovesCutoffSharpnessAndBendButNotTheOthers)
 
     // The block's own decoding already used the cutoff its MIDI set.
     EXPECT_EQ (adaptor->getDecoder().getCutoffLevel(), -20.0f);
+}
+
+TEST_F (VinylAdaptorRig, DamagedBlocksLeaveEverythingFiniteAndTheRecordIsReadAgain)
+{
+    adaptor->setInputChannel (0);
+    play (0.3);
+
+    const auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Damage
+    {
+        const char* description;
+        std::function<float (int)> sample;
+    };
+
+    const Damage damages[] = {
+        { "NaN and infinities", [=] (int i) { return i % 7 == 0 ? nan : (i % 11 == 0 ? inf : 0.25f); } },
+        { "full-scale DC",      [] (int) { return 1.0f; } },
+        { "clipped square",     [] (int i) { return (i / 20) % 2 == 0 ? 1.0f : -1.0f; } },
+        { "huge values",        [] (int i) { return i % 2 == 0 ? 3.0e38f : -3.0e38f; } },
+    };
+
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE (damage.description);
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (channel, i, damage.sample (i + channel));
+
+        for (int repeat = 0; repeat < 4; ++repeat)
+            processBlock (block);
+
+        const auto& speeds = adaptor->getSpeedBuffer();
+        EXPECT_TRUE (std::all_of (speeds.begin(), speeds.end(), [] (float v) { return std::isfinite (v); }));
+        EXPECT_TRUE (std::isfinite (adaptor->getLeftMeter()));
+        EXPECT_TRUE (std::isfinite (adaptor->getRightMeter()));
+
+        play (0.3);
+        EXPECT_NEAR (lastBlockMeanSpeed(), 1.0, 0.01);
+    }
 }
