@@ -98,6 +98,8 @@ public:
     int getMeanLength() const noexcept                            { return meanLength; }
     int getWindowLength() const noexcept                          { return windowLength; }
     float getControlFilterFrequency() const noexcept              { return controlFilterFrequency; }
+    float getThreshold() const noexcept                           { return threshold; }
+    float getSharpness() const noexcept                           { return sharpness; }
     float getCutoffLevel() const noexcept                         { return cutoffLevel; }
     float getInputGain() const noexcept                           { return inputGain; }
     bool isNoiseFilterOn() const noexcept                         { return noiseFilterOn; }
