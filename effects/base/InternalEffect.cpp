@@ -1,5 +1,8 @@
 #include "effects/base/InternalEffect.h"
 
+#include "effects/base/InnerProcessorState.h"
+#include "params/model/ValueTreeStreamCheck.h"
+
 InternalEffect::InternalEffect (const juce::String& name, int effectTypeNumber)
     : InternalPlugin (effectBuses()),
       displayName (name),
@@ -20,4 +23,23 @@ juce::AudioProcessor::BusesProperties InternalEffect::effectBuses()
 {
     return BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
                             .withOutput ("Out", juce::AudioChannelSet::stereo(), true);
+}
+
+void InternalEffect::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::ValueTree holder ("holder");
+    appendPluginState (*this, holder);
+
+    juce::MemoryOutputStream stream (destination, false);
+    holder.getChild (0).writeToStream (stream);
+}
+
+void InternalEffect::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) sizeInBytes))
+        return;
+
+    juce::ValueTree holder ("holder");
+    holder.appendChild (juce::ValueTree::readFromData (data, (size_t) sizeInBytes), nullptr);
+    loadPluginState (*this, holder);
 }
