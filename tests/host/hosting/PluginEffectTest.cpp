@@ -3,6 +3,8 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "host/hosting/PluginEffect.h"
 
+#include <thread>
+
 namespace
 {
     // VST3 parameter changes travel through the edit controller on the message thread.
@@ -152,6 +154,36 @@ namespace
 
         mirror (0).endGesture();
         EXPECT_EQ (runBlock(), 0.0f);
+    }
+
+    TEST_F (PluginEffectTest, ABlockPassesUntouchedWhileAnotherThreadHoldsTheNodeLock)
+    {
+        loadGainAtMinusSix();
+
+        juce::WaitableEvent locked, release;
+        std::thread holder ([&]
+        {
+            const juce::ScopedLock hold (node->nodeLock);
+            locked.signal();
+            release.wait (5000);
+        });
+
+        locked.wait (5000);
+
+        const auto input = sine (2, blockSize);
+        auto audio = input;
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 80), 5);
+        const auto midiBefore = midi.data;
+
+        node->process (audio, midi);
+        release.signal();
+        holder.join();
+
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i));
+
+        EXPECT_EQ (midi.data, midiBefore);
     }
 
     //==============================================================================
