@@ -11,6 +11,10 @@ namespace
     // Any change of "Mix" or "enabled" is reached linearly over this many samples.
     constexpr int wetRampSamples = 1000;
 
+    // Room reserved for a block's MIDI copy, so that a block of the prepared size allocates
+    // nothing: a few hundred channel messages.
+    constexpr size_t reservedMidiBytes = 8192;
+
     // Internal plug-ins are built for rates from here on.
     constexpr double lowestInternalRate = 44100.0;
 
@@ -248,8 +252,6 @@ void PluginEffect::prepare (double sampleRate, int blockSize)
 
 void PluginEffect::prepareHosted (double sampleRate, int blockSize)
 {
-    // Reserved here so that a block of the prepared size allocates nothing.
-    static constexpr size_t reservedMidiBytes = 8192;
     midiCopy.ensureSize (reservedMidiBytes);
 
     auto numChannels = 2;

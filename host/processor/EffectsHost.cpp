@@ -14,17 +14,12 @@ namespace
     constexpr int hostNameLength = 10;
 
     std::atomic<int> chainsCreated { 0 };
-
-    MidiParam* makeOwnParameter (const juce::String& identifier, const juce::NormalisableRange<float>& range)
-    {
-        return new MidiParam (identifier, range);
-    }
 }
 
 EffectsHost::EffectsHost()
     : hostName ("Effect Host " + juce::String (++chainsCreated)),
-      fxMixParam (*ObjectWithParamArray::addParameter (std::unique_ptr<MidiParam> (makeOwnParameter ("FX Mix", { 0.0f, 1.0f, 0.0f, 1.0f })))),
-      fxEnableParam (*ObjectWithParamArray::addParameter (std::unique_ptr<MidiParam> (makeOwnParameter ("FX Enable", buttonRange))))
+      fxMixParam (*addParameter (std::make_unique<MidiParam> ("FX Mix", juce::NormalisableRange<float> (0.0f, 1.0f)))),
+      fxEnableParam (*addParameter (std::make_unique<MidiParam> ("FX Enable", buttonRange)))
 {
     fxMixParam.setName ("Master FX Mix");
     fxMixParam.setRange (0.0f, 100.0f);
