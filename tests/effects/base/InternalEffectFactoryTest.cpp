@@ -94,3 +94,27 @@ namespace
         EXPECT_FLOAT_EQ (firstParameter (*gain).getUnitValue(), -3.0f);
     }
 }
+
+namespace
+{
+    TEST (InternalEffectState, HostStateRoundTripsAndDamagedBytesChangeNothing)
+    {
+        auto saved = createInternalEffect (40);
+        firstParameter (*saved).setUnitValue (-12.0f);
+
+        juce::MemoryBlock state;
+        saved->getStateInformation (state);
+
+        auto loaded = createInternalEffect (40);
+        loaded->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_FLOAT_EQ (firstParameter (*loaded).getUnitValue(), -12.0f);
+
+        firstParameter (*loaded).setUnitValue (3.0f);
+        juce::MemoryBlock damaged (state);
+        damaged.setSize (state.getSize() / 2);
+        loaded->setStateInformation (damaged.getData(), (int) damaged.getSize());
+        loaded->setStateInformation ("\xff\xff\xff\xff", 4);
+        loaded->setStateInformation (nullptr, 0);
+        EXPECT_FLOAT_EQ (firstParameter (*loaded).getUnitValue(), 3.0f);
+    }
+}
