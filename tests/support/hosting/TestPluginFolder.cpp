@@ -9,8 +9,10 @@ namespace
 }
 
 TestPluginFolder::TestPluginFolder()
+    // A name of its own per instance: test programs run side by side, and two that shared a
+    // folder would overwrite (and delete) the bundles the other has loaded.
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("QuorlaneTestPlugins", {}, false))
+                  .getChildFile ("QuorlaneTestPlugins-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 

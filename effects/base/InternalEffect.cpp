@@ -1,0 +1,45 @@
+#include "effects/base/InternalEffect.h"
+
+#include "effects/base/InnerProcessorState.h"
+#include "params/model/ValueTreeStreamCheck.h"
+
+InternalEffect::InternalEffect (const juce::String& name, int effectTypeNumber)
+    : InternalPlugin (effectBuses()),
+      displayName (name),
+      effectType (effectTypeNumber)
+{
+    uniqueId = effectTypeNumber;
+}
+
+InternalEffect::~InternalEffect()
+{
+    // The framework's parameter list owns the registered parameters and deletes them with the
+    // processor; the array lets go of them here so that each is deleted exactly once.
+    const auto registered = juce::jmin (parameters.size(), getParameters().size());
+    parameters.removeRange (0, registered, false);
+}
+
+juce::AudioProcessor::BusesProperties InternalEffect::effectBuses()
+{
+    return BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
+                            .withOutput ("Out", juce::AudioChannelSet::stereo(), true);
+}
+
+void InternalEffect::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::ValueTree holder ("holder");
+    appendPluginState (*this, holder);
+
+    juce::MemoryOutputStream stream (destination, false);
+    holder.getChild (0).writeToStream (stream);
+}
+
+void InternalEffect::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) sizeInBytes))
+        return;
+
+    juce::ValueTree holder ("holder");
+    holder.appendChild (juce::ValueTree::readFromData (data, (size_t) sizeInBytes), nullptr);
+    loadPluginState (*this, holder);
+}

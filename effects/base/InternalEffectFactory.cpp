@@ -1,0 +1,53 @@
+#include "effects/base/InternalEffectFactory.h"
+
+#include "effects/gain/GainProcessor.h"
+
+namespace
+{
+    using Maker = std::unique_ptr<InternalEffect> (*)();
+
+    struct FactoryEntry
+    {
+        int typeNumber;
+        Maker make;
+    };
+
+    template <typename Effect>
+    std::unique_ptr<InternalEffect> makeEffect()
+    {
+        return std::make_unique<Effect>();
+    }
+
+    // The effects of the catalogue that this program builds; the other numbers give none.
+    const FactoryEntry factoryEntries[] {
+        { GainProcessor::effectTypeNumber, &makeEffect<GainProcessor> },
+    };
+}
+
+std::unique_ptr<InternalEffect> createInternalEffect (int effectTypeNumber)
+{
+    for (const auto& entry : factoryEntries)
+    {
+        if (entry.typeNumber != effectTypeNumber)
+            continue;
+
+        auto effect = entry.make();
+        registerEffectParameters (*effect);
+        return effect;
+    }
+
+    return {};
+}
+
+void registerEffectParameters (InternalEffect& effect)
+{
+    for (auto index = effect.getParameters().size(); index < effect.parameters.size(); ++index)
+    {
+        auto* parameter = effect.parameters.getUnchecked (index);
+        effect.juce::AudioProcessor::addParameter (parameter);
+
+        // The framework keeps one listener list without duplicate checks; a second registration
+        // never reaches here, so the effect is added once.
+        parameter->addListener (&effect);
+    }
+}
