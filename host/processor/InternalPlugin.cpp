@@ -3,6 +3,7 @@
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
 #include "host/hosting/HostSupport.h"
+#include "host/processor/PlugLoadSave.h"
 
 #include <ProductIdentity.h>
 
@@ -42,8 +43,11 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
     midiCollector.reset (initialCollectorRate);
 
     enabledParam.sendChangeMessage();
+    loadSaveThread = std::make_unique<PlugLoadSave> (*this);
 
     liveParam.addChangeListener (this);
+    loadStateRequest.addChangeListener (this);
+    savePresetRequest.addChangeListener (this);
     presetInfo.addListener (this);
     stateTree.addListener (this);
     shared->getAudioDeviceManager().addChangeListener (this);
@@ -52,6 +56,7 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
     isLoadingPreset = false;
     isSavingPreset = false;
     masterReference.clear();
@@ -59,6 +64,9 @@ InternalPlugin::~InternalPlugin()
     liveParam.removeChangeListener (this);
     presetInfo.removeListener (this);
     stateTree.removeListener (this);
+
+    if (isRootProcessor)
+        saveSettings();
 
     shared->getAudioDeviceManager().removeChangeListener (this);
 
@@ -87,6 +95,7 @@ void InternalPlugin::setUpStandardParameters()
 
     liveParam.setName ("Live");
     liveParam.setUnitValue (0.0f);
+    liveParam.setStoreValueWithSettings (true);    // "Live" is a setting, kept with the MIDI maps
     takeIcon (liveParam, IconSet::lightning, liveColour);
 
     for (auto* parameter : { &enabledParam, &gainParam, &mixParam, &liveParam })
@@ -166,7 +175,11 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == &shared->getAudioDeviceManager())
         attachMidiInputCallbacks();
 
-    if (source == &liveParam)
+    if (source == &loadStateRequest)
+        startStateJob();
+    else if (source == &savePresetRequest)
+        startSaveJob();
+    else if (source == &liveParam)
         setLiveMode (liveParam.getUnitValue() != 0.0f);
 }
 
