@@ -41,10 +41,14 @@ namespace
             const juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Preset name=\"x\" state=\"56 43 32 21\"/>\r\n");
 
             for (int pack = 0; pack < numPacks; ++pack)
+            {
+                const auto packFolder = folder.getChildFile ("Pack " + juce::String (pack));
+                packFolder.createDirectory();
+
                 for (int preset = 0; preset < presetsPerPack; ++preset)
-                    folder.getChildFile ("Pack " + juce::String (pack))
-                          .getChildFile ("Preset " + juce::String (pack * presetsPerPack + preset) + PresetFiles::extension)
-                          .replaceWithText (text);
+                    packFolder.getChildFile ("Preset " + juce::String (pack * presetsPerPack + preset) + PresetFiles::extension)
+                              .replaceWithText (text);
+            }
         }
 
         ~PresetLibraryOnDisk()
@@ -76,6 +80,8 @@ namespace
 
         for (auto _ : state)
             benchmark::DoNotOptimize (processor.findPresetFile ("Preset 555"));
+
+        state.counters["found"] = processor.findPresetFile ("Preset 555").existsAsFile() ? 1.0 : 0.0;
     }
 }
 

@@ -160,8 +160,8 @@ bool InternalPlugin::writePresetFile (const juce::ValueTree& info)
         return false;
 
     // Only now that the new file is whole do the other copies of this preset go.
-    for (const auto& entry : juce::RangedDirectoryIterator (pluginFolder, true, target.getFileName(), juce::File::findFiles))
-        if (const auto& copy = entry.getFile(); copy.getParentDirectory() != packFolder)
+    for (const auto& copy : pluginFolder.findChildFiles (juce::File::findFiles, true, target.getFileName()))
+        if (copy.getParentDirectory() != packFolder)
             copy.deleteFile();
 
     sendChangeMessage();

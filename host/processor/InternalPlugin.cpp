@@ -95,7 +95,9 @@ void InternalPlugin::setUpStandardParameters()
 
     liveParam.setName ("Live");
     liveParam.setUnitValue (0.0f);
-    liveParam.setStoreValueWithSettings (true);    // "Live" is a setting, kept with the MIDI maps
+
+    // "Live" is a per-user setting: its value travels with the MIDI maps, not with the state.
+    liveParam.setStoreValueWithSettings (true);
     takeIcon (liveParam, IconSet::lightning, liveColour);
 
     for (auto* parameter : { &enabledParam, &gainParam, &mixParam, &liveParam })

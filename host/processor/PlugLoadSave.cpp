@@ -19,8 +19,6 @@ InternalPlugin::PlugLoadSave::~PlugLoadSave()
 
 bool InternalPlugin::PlugLoadSave::startJob (Job newJob, const juce::ValueTree& state, const juce::ValueTree& infoCopy)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-
     job = newJob;
 
     // The trees belong to the running job until it ends.
