@@ -120,3 +120,19 @@ TEST_F (PresetSaveTest, ReservedCharactersAreDroppedFromTheFileName)
     EXPECT_EQ (filesOnDisk(), juce::StringArray ("User/WarmNight.fx"));
     EXPECT_EQ (processor.findPresetFile ("Warm:Night?"), fileAt ("User/WarmNight.fx"));
 }
+
+TEST_F (PresetSaveTest, FailedWriteKeepsTheOtherCopiesAndReportsFailure)
+{
+    const auto copy = writePreset ("Core/Warm.fx");
+    const auto before = copy.loadFileAsString();
+
+    // A folder in the target's place cannot be replaced by the written file.
+    ASSERT_TRUE (fileAt ("User/Warm.fx").getChildFile ("blocker").create());
+
+    processor.presetInfo.setProperty ("name", "Warm", nullptr);
+    processor.isSavingPreset = true;
+    EXPECT_FALSE (processor.savePreset());
+    EXPECT_FALSE (processor.isSavingPreset.load());
+    EXPECT_EQ (copy.loadFileAsString(), before);
+    EXPECT_TRUE (fileAt ("User/Warm.fx").isDirectory());
+}
