@@ -56,7 +56,12 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    // The settings are written once the thread can no longer be reading them.
     loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+
+    if (isRootProcessor)
+        saveSettings();
+
     isLoadingPreset = false;
     isSavingPreset = false;
     masterReference.clear();
@@ -64,9 +69,6 @@ InternalPlugin::~InternalPlugin()
     liveParam.removeChangeListener (this);
     presetInfo.removeListener (this);
     stateTree.removeListener (this);
-
-    if (isRootProcessor)
-        saveSettings();
 
     shared->getAudioDeviceManager().removeChangeListener (this);
 
