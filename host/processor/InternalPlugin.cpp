@@ -3,6 +3,7 @@
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
 #include "host/hosting/HostSupport.h"
+#include "host/processor/PlugLoadSave.h"
 
 #include <ProductIdentity.h>
 
@@ -42,8 +43,11 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
     midiCollector.reset (initialCollectorRate);
 
     enabledParam.sendChangeMessage();
+    loadSaveThread = std::make_unique<PlugLoadSave> (*this);
 
     liveParam.addChangeListener (this);
+    loadStateRequest.addChangeListener (this);
+    savePresetRequest.addChangeListener (this);
     presetInfo.addListener (this);
     stateTree.addListener (this);
     shared->getAudioDeviceManager().addChangeListener (this);
@@ -52,6 +56,12 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    // The settings are written once the thread can no longer be reading them.
+    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+
+    if (isRootProcessor)
+        saveSettings();
+
     isLoadingPreset = false;
     isSavingPreset = false;
     masterReference.clear();
@@ -89,6 +99,9 @@ void InternalPlugin::setUpStandardParameters()
 
     liveParam.setName ("Live");
     liveParam.setUnitValue (0.0f);
+
+    // "Live" is a per-user setting: its value travels with the MIDI maps, not with the state.
+    liveParam.setStoreValueWithSettings (true);
     takeIcon (liveParam, IconSet::lightning, liveColour);
 
     for (auto* parameter : { &enabledParam, &gainParam, &mixParam, &liveParam })
@@ -168,7 +181,11 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == &shared->getAudioDeviceManager())
         attachMidiInputCallbacks();
 
-    if (source == &liveParam)
+    if (source == &loadStateRequest)
+        startStateJob();
+    else if (source == &savePresetRequest)
+        startSaveJob();
+    else if (source == &liveParam)
         setLiveMode (liveParam.getUnitValue() != 0.0f);
 }
 

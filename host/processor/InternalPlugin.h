@@ -62,8 +62,11 @@ public:
     const juce::String getProgramName (int) override            { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    /** The state block: "VC2!" and the state XML (see `createStateXml`). */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+
+    /** Takes a state block over; the parameters follow on the load-save thread. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** Keeps the stored play head when given null or the same one. */
     void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
@@ -88,8 +91,11 @@ public:
     void fillInPluginDescription (juce::PluginDescription& description) const override;
 
     //==============================================================================
-    bool isBusyLoading() const noexcept                         { return isLoadingPreset.load(); }
-    bool isBusySaving() const noexcept                          { return isSavingPreset.load(); }
+    /** A preset or state is being loaded, or the load-save thread loads settings or a state. */
+    bool isBusyLoading() const noexcept;
+
+    /** A save was asked for, or the load-save thread has a save job. */
+    bool isBusySaving() const noexcept;
 
     /** The subclass's preparation, called from `prepareToPlay` under the callback lock. */
     virtual void prepareInternal (double sampleRate, int blockSize) = 0;
@@ -106,23 +112,115 @@ public:
     virtual juce::Component* createDebugComponent();
 
     virtual void openDownloadedFile (const juce::String&) {}
+
+    /** Subclasses restore what they added to the state (called on the load-save thread). */
     virtual void restoreExtraState (juce::ValueTree) {}
+
+    /** Subclasses add their own entries to a state tree being built. */
     virtual void saveExtraState (juce::ValueTree) {}
 
     //==============================================================================
-    /** Preset stepping entry points; the preset lists of the processor fill them in. Message
-        thread.
+    // State and settings (InternalPluginState.cpp).
+
+    /** The processor's name reduced to ASCII letters, digits and "_": the state's root tag. */
+    juce::Identifier getIdentifier() const;
+
+    /** The state XML; while a load is pending, the pending state as it was handed over. */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+
+    /** Keeps a state and asks for it to be applied on the load-save thread. */
+    void restoreStateXml (const juce::XmlElement& xml);
+
+    /** Restores this processor from its child in a container's state tree. */
+    void restoreFromContainer (const juce::ValueTree& container);
+
+    /** Reads the settings file of this processor's name into `settingsTree` and applies it. */
+    virtual void loadSettings();
+
+    /** Writes `settingsTree`, with the current settings, to its file. Returns false when
+        nothing was written.
     */
-    virtual void loadPreset (const juce::String&) {}
-    virtual void loadNextPreset() {}
-    virtual void loadPreviousPreset() {}
+    virtual bool saveSettings();
+
+    void setDirty (bool isDirty);
+    void resetPresetInfoAndState();
+
+    /** `presetInfo`'s "asset" child, created when missing. */
+    juce::ValueTree getAssetNode();
+
+    /** The `presetList` child of that name, appended when missing. */
+    juce::ValueTree getPresetNode (const juce::String& name);
+    juce::ValueTree getPresetAssetNode (const juce::String& name);
+
+    /** "pack" of the preset information, "User" when absent. */
+    juce::String getPackName() const;
+
+    //==============================================================================
+    // Preset lists (host/presets/InternalPluginPresetLists.cpp).
+
+    /** This processor's folder under the presets root. */
+    juce::File getPluginPresetFolder() const;
+
+    juce::StringArray getPresetFileNames();
+    void scanPresetFiles (bool skipSearcherJob);
+
+    /** The preset file of that name, keeping the newest of several copies; an empty file when
+        there is none or the name cannot name a file.
+    */
+    juce::File findPresetFile (const juce::String& name);
+    juce::StringArray getPresetNamesInPack (const juce::String& pack) const;
+    juce::StringArray getPackNames();
+    juce::ValueTree buildPackTree();
+    void setPresetSearchResults (const juce::ValueTree& results);
+    juce::ValueTree getPresetInfo() const                       { return presetInfo; }
 
     /** "name" of `presetInfo`, else "preset_name", else "presetName". */
     juce::String getCurrentPresetName() const;
 
+    void loadPresetAt (int index);
+    virtual void loadNextPreset();
+    virtual void loadPreviousPreset();
+
+    juce::String getQuickLaunchName (int slot);
+    void setQuickLaunchName (int slot, const juce::String& name);
+
     //==============================================================================
-    /** Marks this processor as the process's root. Call once, right after construction. */
-    void setRootProcessor() noexcept                            { isRootProcessor = true; }
+    // Loading and saving presets (host/presets/InternalPluginPresetFiles.cpp). Message thread.
+
+    /** Loads the preset file of that name, or asks for its download when there is none. */
+    virtual void loadPreset (const juce::String& name);
+
+    /** Writes the current state and preset information to the preset file; true when the file
+        was written.
+    */
+    bool savePreset();
+
+    void registerPresetFile (const juce::File& file);
+    void registerPresetByName (const juce::String& name);
+
+    /** A finished download of a preset file: registers it, and loads it when it was asked for. */
+    void handleDownloadedPreset (const juce::File& file);
+
+    void clearPresetInfo();
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+
+    //==============================================================================
+    // Preset information, ownership and store requests. The store operations complete these;
+    // the base keeps only their local effect.
+
+    void applyPresetInfo (const juce::ValueTree& info);
+    void applyAssetInfo (const juce::ValueTree& info);
+    void requestPresetInfo();
+    void requestPresetUpdate (const juce::String& name);
+    void downloadPreset (const juce::String& name);
+    virtual bool isOwned();
+    virtual void setOwned (bool owned);
+
+    //==============================================================================
+    /** Marks this processor as the process's root and starts loading its settings. Call once,
+        right after construction, on the message thread.
+    */
+    void setRootProcessor();
 
     /** Applies the block's MIDI to the parameters (activity, maps, modulation; for the root also
         program changes and the MIDI history). Subclasses that handle MIDI themselves may call it
@@ -182,6 +280,9 @@ public:
     bool armToRec = false;
     int lastProgramNumber = -1;
 
+    class PlugLoadSave;
+    std::unique_ptr<PlugLoadSave> loadSaveThread;
+
     juce::AudioProcessorValueTreeState valueTreeState { *this, nullptr };
     juce::ValueTree packTree { "packs" }, presetList { "presets" }, presetInfo { "meta" },
                     stateTree { "state" }, settingsTree { "settings" };
@@ -204,6 +305,15 @@ protected:
 private:
     void setUpStandardParameters();
     void refreshPresetNameFlag();
+
+    // The load-save thread's hand-over (PlugLoadSave.cpp).
+    void startStateJob();
+    void startSaveJob();
+
+    std::unique_ptr<juce::XmlElement> buildStateXml (const juce::ValueTree& info);
+    juce::MemoryBlock createStateBlock (const juce::ValueTree& info);
+    void stampPresetInfo();
+    bool writePresetFile (const juce::ValueTree& info);
 
     // The block frame's stages (audio thread).
     void updateTransport (int numSamples) noexcept;

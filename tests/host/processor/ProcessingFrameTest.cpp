@@ -83,6 +83,7 @@ TEST_F (ProcessingFrameTest, RootSilencesRunawayChannelsOnly)
         TestProcessor root;
         root.setPlayHead (&hostPlayHead);
         root.setRootProcessor();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! root.isBusyLoading(); }));
         root.prepareToPlay (sampleRate, blockSize);
         root.onProcess = [&] (auto& buffer, auto&)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/processor/InternalPlugin.h"
+#include "support/MessagePump.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,11 @@ protected:
     void prepare (bool asRoot)
     {
         if (asRoot)
+        {
+            // The root loads its settings first, and is busy until they are in.
             processor->setRootProcessor();
+            EXPECT_TRUE (pumpMessagesUntil ([this] { return ! processor->isBusyLoading(); }));
+        }
 
         processor->shared->deviceSetup.sampleRate = sampleRate;
         processor->shared->deviceSetup.bufferSize = blockSize;

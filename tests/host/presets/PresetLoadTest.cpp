@@ -1,0 +1,145 @@
+#include "PresetFixture.h"
+
+namespace
+{
+    using PresetLoadTest = PresetFixture;
+}
+
+TEST_F (PresetLoadTest, MissingFileIsRequestedNotLoaded)
+{
+    processor.loadPreset ("Nowhere");
+    EXPECT_EQ (processor.requestedPresetName, "Nowhere");
+    EXPECT_FALSE (processor.isLoadingPreset.load());
+    EXPECT_EQ (processor.getCurrentPresetName(), "");
+}
+
+TEST_F (PresetLoadTest, BrokenFilesAreDeletedAndTheFlagDropped)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case broken[] {
+        { "empty", "" },
+        { "not XML", "this is no preset" },
+        { "root without attributes", "<Preset/>" },
+        { "empty state", "<Preset name=\"Warm\" state=\"\"/>" },
+        { "state without hex digits", "<Preset name=\"Warm\" state=\"xyz-qq\"/>" }
+    };
+
+    for (const auto& c : broken)
+    {
+        const auto file = writeFile ("User/Warm.fx", c.text);
+        processor.loadPreset ("Warm");
+        EXPECT_FALSE (file.exists()) << c.what;
+        EXPECT_FALSE (processor.isLoadingPreset.load()) << c.what;
+    }
+
+    pumpMessages (20);
+    EXPECT_EQ (processor.restores.load(), 0);
+}
+
+TEST_F (PresetLoadTest, HugeFileIsSkippedAndKept)
+{
+    const auto file = fileAt ("User/Huge.fx");
+    ASSERT_TRUE (file.create());
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.setPosition (PresetFiles::largestPresetFileBytes + 1));
+        out.writeByte ('x');
+    }
+
+    processor.loadPreset ("Huge");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (processor.isLoadingPreset.load());
+}
+
+TEST_F (PresetLoadTest, GoodFileIsAppliedBecomesCurrentAndTellsTheHost)
+{
+    writePreset ("User/Warm.fx", 0.8f);
+    CountingHostListener host;
+    processor.addListener (&host);
+    ChangeCounter changes (processor);
+
+    processor.loadPreset ("Warm");
+    EXPECT_TRUE (processor.isBusyLoading());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.restores.load() == 1; }));
+
+    EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.8f);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Warm");
+    EXPECT_TRUE (processor.presetInfo == processor.getPresetNode ("Warm"));
+    EXPECT_GT (changes.count, 0);
+
+    const auto reports = host.get();
+    ASSERT_FALSE (reports.isEmpty());
+    EXPECT_TRUE (reports.getFirst().programChanged);
+    EXPECT_FALSE (reports.getFirst().latencyChanged);
+    processor.removeListener (&host);
+}
+
+TEST_F (PresetLoadTest, ClearedPresetInfoHasNoNameAndIsDirty)
+{
+    processor.presetInfo.setProperty ("name", "Warm", nullptr);
+    processor.clearPresetInfo();
+    EXPECT_EQ (processor.getCurrentPresetName(), "");
+    EXPECT_TRUE ((bool) processor.presetInfo["dirty"]);
+}
+
+TEST_F (PresetLoadTest, CurrentNameFallsBackThroughTheThreeNameProperties)
+{
+    auto& info = processor.presetInfo;
+    info.setProperty ("presetName", "Third", nullptr);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Third");
+    info.setProperty ("preset_name", "Second", nullptr);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Second");
+    info.setProperty ("name", "First", nullptr);
+    EXPECT_EQ (processor.getCurrentPresetName(), "First");
+}
+
+//==============================================================================
+TEST_F (PresetLoadTest, RegisteringMovesALooseFileIntoUser)
+{
+    const auto loose = writePreset ("Warm.fx");
+    processor.registerPresetFile (loose);
+
+    EXPECT_EQ (filesOnDisk(), juce::StringArray ("User/Warm.fx"));
+    EXPECT_TRUE (processor.presetList.getChildWithProperty ("name", "Warm").hasProperty ("state"));
+    EXPECT_TRUE (processor.getPresetFileNames().contains ("Warm"));
+}
+
+TEST_F (PresetLoadTest, RegisteringDeletesOnlyWhatTheRulesCallBroken)
+{
+    processor.getPresetNode ("Junk");
+    const auto junk = writeFile ("User/Junk.fx", "not xml at all");
+    processor.registerPresetFile (junk);
+    EXPECT_FALSE (junk.exists());
+    EXPECT_FALSE (processor.presetList.getChildWithProperty ("name", "Junk").isValid());
+
+    const auto bare = writeFile ("User/Bare.fx", "<Preset/>");
+    processor.registerPresetFile (bare);
+    EXPECT_TRUE (bare.existsAsFile());
+
+    const auto outside = userPresetsFolder.getChildFile ("Other/Junk.fx");
+    outside.getParentDirectory().createDirectory();
+    outside.replaceWithText ("not xml");
+    processor.registerPresetFile (outside);
+    EXPECT_TRUE (outside.existsAsFile());
+}
+
+TEST_F (PresetLoadTest, RegisteringRefusesAPackNameThatLeavesTheFolder)
+{
+    processor.presetInfo.setProperty ("pack", "../../Escape", nullptr);
+    const auto loose = writePreset ("Warm.fx");
+    processor.registerPresetFile (loose);
+    EXPECT_EQ (filesOnDisk(), juce::StringArray ("Warm.fx"));
+    EXPECT_FALSE (userPresetsFolder.getSiblingFile ("Escape").exists());
+}
+
+TEST_F (PresetLoadTest, DownloadedPresetThatWasAskedForIsLoaded)
+{
+    processor.loadPreset ("Warm");
+    const auto arrived = writePreset ("Warm.fx", 0.3f);
+
+    processor.handleDownloadedPreset (arrived);
+    EXPECT_EQ (processor.requestedPresetName, "Warm");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.restores.load() == 1; }));
+    EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.3f);
+    EXPECT_TRUE (fileAt ("User/Warm.fx").existsAsFile());
+}
