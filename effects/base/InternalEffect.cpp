@@ -25,21 +25,3 @@ juce::AudioProcessor::BusesProperties InternalEffect::effectBuses()
                             .withOutput ("Out", juce::AudioChannelSet::stereo(), true);
 }
 
-void InternalEffect::getStateInformation (juce::MemoryBlock& destination)
-{
-    juce::ValueTree holder ("holder");
-    appendPluginState (*this, holder);
-
-    juce::MemoryOutputStream stream (destination, false);
-    holder.getChild (0).writeToStream (stream);
-}
-
-void InternalEffect::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0 || ! ValueTreeStreamCheck::isWellFormed (data, (size_t) sizeInBytes))
-        return;
-
-    juce::ValueTree holder ("holder");
-    holder.appendChild (juce::ValueTree::readFromData (data, (size_t) sizeInBytes), nullptr);
-    loadPluginState (*this, holder);
-}

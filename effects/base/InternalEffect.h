@@ -27,12 +27,6 @@ public:
 
     void prepareInternal (double, int) override {}
 
-    /** An effect's host state is its parameter state and what `saveExtraState` adds, in the
-        tree that `appendPluginState` builds; it is applied at once, on the caller's thread.
-    */
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int sizeInBytes) override;
-
     /** The stereo in and out buses every effect is built with. */
     static BusesProperties effectBuses();
 

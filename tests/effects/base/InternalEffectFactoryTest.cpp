@@ -1,6 +1,8 @@
 #include "effects/base/InnerProcessorState.h"
 #include "effects/base/InternalEffectFactory.h"
 
+#include "support/MessagePump.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -97,6 +99,7 @@ namespace
 
 namespace
 {
+    // The host's state reaches an effect through the plug-in base's load-save thread.
     TEST (InternalEffectState, HostStateRoundTripsAndDamagedBytesChangeNothing)
     {
         auto saved = createInternalEffect (40);
@@ -106,15 +109,22 @@ namespace
         saved->getStateInformation (state);
 
         auto loaded = createInternalEffect (40);
-        loaded->setStateInformation (state.getData(), (int) state.getSize());
+        const auto restore = [&loaded] (const void* data, int size)
+        {
+            loaded->setStateInformation (data, size);
+            pumpMessages (20);  // the load request arrives as a change message
+            return pumpMessagesUntil ([&loaded] { return ! loaded->isBusyLoading(); });
+        };
+
+        ASSERT_TRUE (restore (state.getData(), (int) state.getSize()));
         EXPECT_FLOAT_EQ (firstParameter (*loaded).getUnitValue(), -12.0f);
 
         firstParameter (*loaded).setUnitValue (3.0f);
         juce::MemoryBlock damaged (state);
         damaged.setSize (state.getSize() / 2);
-        loaded->setStateInformation (damaged.getData(), (int) damaged.getSize());
-        loaded->setStateInformation ("\xff\xff\xff\xff", 4);
-        loaded->setStateInformation (nullptr, 0);
+        ASSERT_TRUE (restore (damaged.getData(), (int) damaged.getSize()));
+        ASSERT_TRUE (restore ("\xff\xff\xff\xff", 4));
+        ASSERT_TRUE (restore (nullptr, 0));
         EXPECT_FLOAT_EQ (firstParameter (*loaded).getUnitValue(), 3.0f);
     }
 }
