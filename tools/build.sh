@@ -19,8 +19,8 @@ packages=(
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
-tsan_suites=(tests_params_model tests_effects_oscillators_dsp)
-tsan_labels='^(params/model|effects/oscillators/dsp)$'
+tsan_suites=(tests_params_model tests_effects_oscillators_dsp tests_host_processor tests_host_presets)
+tsan_labels='^(params/model|effects/oscillators/dsp|host/processor|host/presets)$'
 
 install_missing() {
     local missing=()
