@@ -277,8 +277,8 @@ double WaveGenProcessor::rateInHz (const juce::AudioPlayHead::PositionInfo& posi
 
     if (units == "semis")
     {
-        const auto& range = object->getCurrentRange();
-        const auto relative = range.start <= 0.0f && range.end <= largestRelativeEnd;
+        const auto relative = object != nullptr && object->getCurrentRange().start <= 0.0f
+                                                && object->getCurrentRange().end <= largestRelativeEnd;
         const auto note = std::trunc (relative ? v + relativeRoot : v);
         return referenceFrequency * std::pow (2.0, (note - referenceNote) / 12.0);
     }
