@@ -191,7 +191,10 @@ void LFO_Generator::renderRaw (int numSamples)
         const float warped = warpPhase (phase);
         warpedPhase = warped;
 
-        if (! synced && queuesShapeEvents())
+        // A phase that moved backwards (an offset gliding down faster than the rate) would
+        // read as travelling almost a whole cycle and queue a step in every sample; such
+        // samples queue none.
+        if (! synced && increment + offsetChange >= 0.0f && queuesShapeEvents())
             queueShapeEvent (i, warped, offsetChange);
 
         const float value = shapeValue (warped);

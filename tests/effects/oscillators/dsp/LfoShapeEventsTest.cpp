@@ -181,3 +181,27 @@ TEST (LfoShapeEvents, ShapeChangeDropsQueuedEvents)
     lfo.setShape ((int) LfoShape::Triangle);
     EXPECT_EQ (lfo.getNumEvents(), 0);
 }
+
+// The offset gliding down by π in 50 ms runs the phase backwards; that must not read as a step
+// in every sample, whose corrections would pile up far beyond the wave's range.
+TEST (LfoShapeEvents, ABackwardGlideQueuesNoBurstOfSteps)
+{
+    for (const auto shape : { LfoShape::Square, LfoShape::SawDown, LfoShape::SawUp })
+    {
+        SCOPED_TRACE ((int) shape);
+
+        LFO_Generator counted;
+        configure (counted, shape, LfoStepMode::BandLimited, 1.0, sampleRate);
+        renderWaveform (counted, blockSize * 4, blockSize);
+        counted.setPhaseOffsetTarget (-juce::MathConstants<float>::pi);
+        EXPECT_LE (renderAndCollectEvents (counted, (int) (0.05 * sampleRate), blockSize).size(), 2u);
+
+        LFO_Generator heard;
+        configure (heard, shape, LfoStepMode::BandLimited, 1.0, sampleRate);
+        renderWaveform (heard, blockSize * 4, blockSize);
+        heard.setPhaseOffsetTarget (-juce::MathConstants<float>::pi);
+        const auto wave = renderWaveform (heard, (int) (0.5 * sampleRate), blockSize);
+        const auto peak = std::max_element (wave.begin(), wave.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        EXPECT_LE (std::abs (*peak), 1.5f);
+    }
+}
