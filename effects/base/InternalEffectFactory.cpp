@@ -1,6 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/gain/GainProcessor.h"
+#include "effects/tremolo/TremoloProcessor.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ namespace
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
         { GainProcessor::effectTypeNumber, &makeEffect<GainProcessor> },
+        { TremoloProcessor::typeId,        &makeEffect<TremoloProcessor> },
     };
 }
 

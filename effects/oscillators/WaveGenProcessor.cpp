@@ -77,10 +77,8 @@ namespace
 
 //==============================================================================
 WaveGenProcessor::WaveGenProcessor()
-    : InternalPlugin (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
-                                        .withOutput ("Out", juce::AudioChannelSet::stereo(), true))
+    : InternalEffect ("LFO", typeId)
 {
-    uniqueId = typeId;
     enabledParam.setUnitValue (1.0f);
 
     renderBuffer.setSize (2, initialRenderSamples);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/oscillators/LFO_Generator.h"
-#include "host/processor/InternalPlugin.h"
+#include "effects/base/InternalEffect.h"
 
 /** The wave generator "LFO": an internal effect that drives one LFO_Generator from seven
     parameters and from the song's tempo.
@@ -16,7 +16,7 @@
     Threads: the render calls run on the audio thread. Parameter changes reach the oscillator on
     the thread that made them, through relaxed atomics of the oscillator; no lock is taken.
 */
-class WaveGenProcessor  : public InternalPlugin,
+class WaveGenProcessor  : public InternalEffect,
                           private ParameterValueObject::Listener
 {
 public:
@@ -41,7 +41,6 @@ public:
     WaveGenProcessor();
     ~WaveGenProcessor() override;
 
-    const juce::String getName() const override     { return "LFO"; }
     void releaseResources() override {}
 
     /** One of this effect's parameters (the array's, not the framework's index-based call). */

@@ -28,10 +28,8 @@ namespace
 }
 
 TremoloProcessor::TremoloProcessor()
-    : InternalPlugin (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
-                                        .withOutput ("Out", juce::AudioChannelSet::stereo(), true))
+    : InternalEffect ("Tremolo", typeId)
 {
-    uniqueId = typeId;
     enabledParam.setUnitValue (1.0f);
 
     configureOscillator();

@@ -9,7 +9,7 @@
     measures, so while the song plays the phase follows the bar. With a steady depth d and the
     waveform w the gain is 0.5 × (1 - d + 0.708 × d × w).
 */
-class TremoloProcessor  : public InternalPlugin
+class TremoloProcessor  : public InternalEffect
 {
 public:
     /** Positions of the parameters in the parameter array. */
@@ -26,7 +26,6 @@ public:
 
     TremoloProcessor();
 
-    const juce::String getName() const override     { return "Tremolo"; }
     void releaseResources() override {}
 
     /** One of this effect's parameters (the array's, not the framework's index-based call). */

@@ -28,9 +28,24 @@ namespace
         EXPECT_EQ (effect->getParameters()[0]->getParameterIndex(), 0);
     }
 
+    TEST (InternalEffectFactory, TypeThirtyFourIsTheTremoloWithItsFourParameters)
+    {
+        auto effect = createInternalEffect (34);
+        ASSERT_NE (effect, nullptr);
+
+        EXPECT_EQ (effect->getName(), "Tremolo");
+        juce::PluginDescription description;
+        effect->fillInPluginDescription (description);
+        EXPECT_EQ (description.uniqueId, 34);
+
+        ASSERT_EQ (effect->getParameters().size(), 4);
+        EXPECT_EQ (effect->getParameters()[1]->getName (16), "Depth");
+    }
+
     TEST (InternalEffectFactory, NumbersWithoutABuiltEffectGiveNone)
     {
-        // 9, 31 and 50 are no effect at all; 0 and -1 are out of range; 10 (Reverb) is not built.
+        // 9 (the wave generator) is only ever a member of other effects; 31 and 50 are no effect
+        // at all; 0 and -1 are out of range; 10 (Reverb) is not built.
         for (const auto number : { 9, 31, 50, 0, -1, 10, 37 })
             EXPECT_EQ (createInternalEffect (number), nullptr) << number;
     }

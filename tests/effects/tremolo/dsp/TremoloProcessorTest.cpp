@@ -1,3 +1,4 @@
+#include "effects/base/InternalEffectFactory.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "host/processor/SubEffectState.h"
 #include "support/oscillators/ModulationTestRig.h"
@@ -129,6 +130,21 @@ TEST_F (TremoloTest, GainStaysWithinTheDepthsBounds)
             EXPECT_GE (*high, c.high - 2e-3f);
         }
     }
+}
+
+// Made by the effect factory, its parameters are also the framework's: the depth still reaches
+// the oscillator and the gain stays within its bounds.
+TEST_F (TremoloTest, TheFactoryMadeTremoloModulatesLikeAMember)
+{
+    tremolo.reset (static_cast<TremoloProcessor*> (createInternalEffect (TremoloProcessor::typeId).release()));
+    tremolo->setPlayHead (&hostPlayHead);
+    tremolo->prepareToPlay (sampleRate, blockSize);
+    parameter (TremoloProcessor::depthIndex).setUnitValue (100.0f);
+
+    const auto gain = renderGain (190);
+    const auto [low, high] = std::minmax_element (gain.begin(), gain.end());
+    EXPECT_NEAR (*low, -0.354f, 2e-3f);
+    EXPECT_NEAR (*high, 0.354f, 2e-3f);
 }
 
 // 0.1 measure at 120 bpm in 4/4 is 5 Hz: one gain cycle per 9600 samples at 48 kHz, while the
