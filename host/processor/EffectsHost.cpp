@@ -1,6 +1,7 @@
 #include "host/processor/EffectsHost.h"
 
 #include "app/shell/ProgramConstants.h"
+#include "effects/base/WetDryCrossfade.h"
 
 namespace
 {
@@ -161,21 +162,8 @@ void EffectsHost::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& m
 
 void EffectsHost::mixWithDry (juce::AudioBuffer<float>& buffer, bool enabled) noexcept
 {
-    const auto numSamples = buffer.getNumSamples();
     const auto target = enabled ? fxMixParam.getProportion() : 0.0f;
-
-    const auto start = wetLevel.getCurrentValue();
-    wetLevel.setTargetValue (target);
-    wetLevel.skip (numSamples);
-    const auto end = wetLevel.getCurrentValue();
-
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        buffer.applyGainRamp (channel, 0, numSamples, start, end);
-        buffer.addFromWithRamp (channel, 0, dryBuffer.getReadPointer (channel), numSamples, 1.0f - start, 1.0f - end);
-    }
+    WetDryCrossfade::apply (buffer, dryBuffer, wetLevel, target);
 
     // From here on every change ramps over exactly one block.
     wetLevel.reset (0);

@@ -1,5 +1,6 @@
 #include "host/processor/InternalPlugin.h"
 
+#include "effects/base/WetDryCrossfade.h"
 #include "host/processor/MidiActivity.h"
 
 namespace
@@ -256,20 +257,7 @@ void InternalPlugin::applyWetDry (juce::AudioBuffer<float>& buffer) noexcept
 
     const auto enabled = enabledParam.getUnitValue() != 0.0f;
     const auto target = enabled ? mixParam.getProportion() : 0.0f;
-    const auto numSamples = buffer.getNumSamples();
-
-    const auto start = wetLevel.getCurrentValue();
-    wetLevel.setTargetValue (target);
-    wetLevel.skip (numSamples);
-    const auto end = wetLevel.getCurrentValue();
-
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        buffer.applyGainRamp (channel, 0, numSamples, start, end);
-        buffer.addFromWithRamp (channel, 0, dryBuffer.getReadPointer (channel), numSamples, 1.0f - start, 1.0f - end);
-    }
+    WetDryCrossfade::apply (buffer, dryBuffer, wetLevel, target);
 
     meterNode.updateGains();
     meterNode.applyGains (buffer);
