@@ -433,16 +433,24 @@ void TurntableMidiAdaptor::listenToDevice (const juce::String& deviceName)
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<TurntableMidiAdaptor> (this), deviceName,
                                       sharedData = juce::SharedResourcePointer<MySharedData>()]() mutable
     {
-        if (auto* adaptor = weakThis.get())
-            enableDevices (sharedData->getAudioDeviceManager(), adaptor->getMidiInputs(), deviceName);
+        auto* adaptor = weakThis.get();
+
+        if (adaptor == nullptr)
+            return;
+
+        auto& deviceManager = sharedData->getAudioDeviceManager();
+        enableDevices (adaptor->getMidiInputs(), deviceName, [&deviceManager] (const juce::String& identifier, bool enabled)
+        {
+            deviceManager.setMidiInputDeviceEnabled (identifier, enabled);
+        });
     });
 }
 
-void TurntableMidiAdaptor::enableDevices (juce::AudioDeviceManager& deviceManager, const juce::Array<juce::MidiDeviceInfo>& devices,
-                                          const juce::String& deviceName)
+void TurntableMidiAdaptor::enableDevices (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& deviceName,
+                                          const DeviceSwitch& setEnabled)
 {
     for (const auto& device : devices)
-        deviceManager.setMidiInputDeviceEnabled (device.identifier, deviceName == allDevices() || deviceName == device.name);
+        setEnabled (device.identifier, deviceName == allDevices() || deviceName == device.name);
 }
 
 void TurntableMidiAdaptor::saveSettings (juce::ValueTree deckSettings)

@@ -77,9 +77,12 @@ public:
     void listenToDevice (const juce::String& deviceName);
     juce::String getPreferredDevice() const                     { return preferredDevice; }
 
-    /** Enables exactly the devices the name selects, among those given. Message thread. */
-    static void enableDevices (juce::AudioDeviceManager& deviceManager, const juce::Array<juce::MidiDeviceInfo>& devices,
-                               const juce::String& deviceName);
+    /** Switches each of the devices on when the name selects it ("all", or its own name), and
+        off otherwise. Message thread.
+    */
+    using DeviceSwitch = std::function<void (const juce::String& identifier, bool enabled)>;
+    static void enableDevices (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& deviceName,
+                               const DeviceSwitch& setEnabled);
 
     /** The "QL_MIDIAdaptor" child of the deck's settings, created when missing. */
     void saveSettings (juce::ValueTree deckSettings);
