@@ -38,6 +38,14 @@ namespace
 void Turntable::updateSpeed (int numSamples) noexcept
 {
     startSpeed = speedValue->getValue();
+
+    // A broken speed would ring in the filter for good; the deck restarts from its base speed.
+    if (! std::isfinite (startSpeed) || ! std::isfinite (currentSpeed))
+    {
+        startSpeed = currentSpeed = speedFactor();
+        speedFilter.resetToSteadyState (startSpeed);
+    }
+
     targetSpeed = chooseTarget();
     renderSpeeds (numSamples);
 }

@@ -307,3 +307,20 @@ TEST_F (DeckSpeedTest, JogIncrementsAddOnlyWhileTouchedAndOfTheBlockLength)
     deck->updateSpeed (256);
     EXPECT_TRUE (allEqual (deck->getSpeeds(), 1.0f));
 }
+
+TEST_F (DeckSpeedTest, ABrokenSpeedNeverReachesTheOutputOrThePhase)
+{
+    prepare (48000.0);
+    run (2);
+    deck->speedValue->setValue (std::numeric_limits<float>::quiet_NaN());
+    deck->getMidiAdaptor().processMidi ({}, 512);
+    deck->setTouched (true);
+
+    for (int block = 0; block < 20; ++block)
+    {
+        const auto speeds = run();
+        ASSERT_TRUE (std::all_of (speeds.begin(), speeds.end(), [] (float s) { return std::isfinite (s); }));
+        ASSERT_TRUE (std::isfinite (freqShift()));
+        ASSERT_TRUE (std::isfinite (deck->getMeasurePhase()));
+    }
+}
