@@ -1,3 +1,4 @@
+#include "deck/input/VinylAdaptor.h"
 #include "support/deck/DeckFixture.h"
 
 #include <cmath>
@@ -323,4 +324,42 @@ TEST_F (DeckSpeedTest, ABrokenSpeedNeverReachesTheOutputOrThePhase)
         ASSERT_TRUE (std::isfinite (freqShift()));
         ASSERT_TRUE (std::isfinite (deck->getMeasurePhase()));
     }
+}
+
+TEST_F (DeckSpeedTest, TimecodeSpeedsMultiplyTheDeckSpeedUnfiltered)
+{
+    prepare (48000.0);
+    auto& vinyl = deck->getVinylAdaptor();
+    vinyl.setTimecodeType (1);
+    vinyl.setInputChannel (0);
+
+    // A 1200 Hz record turning at 1.1: left leads right by a quarter period.
+    juce::AudioBuffer<float> input (2, 512);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    const auto step = juce::MathConstants<double>::twoPi * 1200.0 * 1.1 / 48000.0;
+    auto multiplied = 0;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int i = 0; i < 512; ++i, phase += step)
+        {
+            input.setSample (0, i, 0.5f * (float) std::sin (phase));
+            input.setSample (1, i, 0.5f * (float) std::sin (phase - juce::MathConstants<double>::halfPi));
+        }
+
+        vinyl.processInput (input, midi);
+        const auto speeds = run();
+        const auto& record = vinyl.getSpeedBuffer();
+        ASSERT_EQ (record.size(), 512u);
+
+        for (size_t i = 0; i < 512; ++i)
+            ASSERT_EQ (speeds[i], record[i]);
+
+        multiplied += record.back() != 1.0f ? 1 : 0;
+    }
+
+    // The record's own motion reaches the speeds sample by sample, unsmoothed by the deck.
+    EXPECT_GT (multiplied, 100);
+    EXPECT_NEAR (deck->getSpeeds().back(), 1.1f, 0.02f);
 }
