@@ -12,6 +12,9 @@ namespace
 
     constexpr int momentaryMidiMode = 2;
 
+    // Room for a few hundred short MIDI events per block without growing on the audio thread.
+    constexpr size_t midiReserveBytes = 4096;
+
     // Slice k starts (k - 1) eighths into the measure.
     constexpr float sliceStep = 1.0f / 8.0f;
 
@@ -66,11 +69,6 @@ Turntable::~Turntable()
 }
 
 //==============================================================================
-void Turntable::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-}
-
 void Turntable::prepareInternal (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = (float) newSampleRate;
@@ -87,16 +85,20 @@ void Turntable::prepareInternal (double newSampleRate, int maximumBlockSize)
     }
 
     speeds.reserve ((size_t) juce::jmax (0, maximumBlockSize));
+    midiWork.ensureSize (midiReserveBytes);
     node.reserveWorkBuffer (maximumBlockSize);
 }
 
 void Turntable::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // The block's MIDI goes to the rack and the node; what they send back replaces it.
     const auto numSamples = buffer.getNumSamples();
 
-    effectsHost->takeMidi (midi, midi);
-    node.processMidi (midi, midi);
+    // The rack and the node read the block's MIDI as it came in and send theirs back in its place.
+    midiWork.clear();
+    midiWork.addEvents (midi, 0, -1, 0);
+    midi.clear();
+    effectsHost->takeMidi (midiWork, midi);
+    node.processMidi (midiWork, midi);
 
     node.reserveWorkBuffer (numSamples);
     node.workLength = numSamples;
@@ -105,7 +107,8 @@ void Turntable::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         node.workBuffer.clear (channel, 0, numSamples);
 
     juce::AudioBuffer<float> work (node.workBuffer.getArrayOfWritePointers(), node.workBuffer.getNumChannels(), numSamples);
-    effectsHost->process (work, midi);
+    effectsHost->process (work, midiWork);
+    midi.addEvents (midiWork, 0, numSamples, 0);
 
     node.updateGains();
     node.applyGainsToWorkBuffer();

@@ -46,7 +46,6 @@ public:
     juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
     juce::Component* createPanel() override                     { return nullptr; }
 
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareInternal (double newSampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
@@ -193,6 +192,9 @@ private:
     std::atomic<float> measurePhase { 0.0f };
     std::atomic<double> sliceLoopLength { 0.0 };
     double sliceLoopPosition = 0.0;
+
+    // The block's MIDI as it came in, kept apart from what the rack and the node send back.
+    juce::MidiBuffer midiWork;
 
     juce::Array<float> levelOverview;
     float overviewMeasures = 0.0f;

@@ -136,3 +136,20 @@ TEST_F (TurntableStateTest, TouchAndMouseOpenAndCloseTheScratchGesture)
     EXPECT_TRUE (deck->isMouseScratching());
     EXPECT_TRUE (deck->isTouched());
 }
+
+TEST_F (TurntableStateTest, TheDecksOwnAudioPathLeavesTheBlockAndKeepsUnmappedMidi)
+{
+    prepare (48000.0);
+
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    block.setSample (0, 10, 0.5f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 3);
+
+    deck->processInternal (block, midi);
+
+    EXPECT_EQ (block.getSample (0, 10), 0.5f);
+    EXPECT_EQ (block.getMagnitude (1, 0, 512), 0.0f);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+}
