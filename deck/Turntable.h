@@ -123,6 +123,8 @@ public:
     /** The child "turntable<index>" of the set's settings. */
     void saveSettings (juce::ValueTree managerSettings);
     void loadSettings (juce::ValueTree managerSettings);
+    using InternalPlugin::loadSettings;
+    using InternalPlugin::saveSettings;
 
     /** The child "Turntable<index>" of the plug-in state. */
     void saveExtraState (juce::ValueTree state) override;
