@@ -13,11 +13,14 @@ namespace
     protected:
         void startHeldLoad()
         {
+            // A load requested while another job runs is ignored, so the thread must be idle first.
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return ! processor.loadSaveThread->isThreadRunning(); }));
+
             processor.presetInfo.setProperty ("name", "Warm", nullptr);
             const auto block = processor.state();
             processor.holdNextRestores();
             processor.setStateInformation (block.getData(), (int) block.getSize());
-            ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.loadSaveThread->isThreadRunning(); }));
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return processor.isRestoreHeld(); }));
         }
 
         TemporaryAppData appData;
@@ -76,10 +79,12 @@ TEST_F (PlugLoadSaveTest, SaveJobWritesThePresetAndClearsDirty)
 TEST_F (PlugLoadSaveTest, DestroyingDuringAHeldLoadEndsTheThread)
 {
     auto doomed = std::make_unique<PresetTestProcessor>();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! doomed->loadSaveThread->isThreadRunning(); }));
+
     const auto block = doomed->state();
     doomed->holdNextRestores();
     doomed->setStateInformation (block.getData(), (int) block.getSize());
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return doomed->loadSaveThread->isThreadRunning(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return doomed->isRestoreHeld(); }));
 
     doomed.reset();
     pumpMessages (20);

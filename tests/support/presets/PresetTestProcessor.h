@@ -37,7 +37,10 @@ public:
     void restoreExtraState (juce::ValueTree tree) override
     {
         if (holdRestore)
+        {
+            restoreHeld = true;
             restoreReleased.wait (-1);
+        }
 
         extraValue = (int) tree.getProperty ("extraValue", -1);
         ++restores;
@@ -45,7 +48,10 @@ public:
 
     /** Makes the next restores wait until `releaseRestore`. */
     void holdNextRestores()                                     { holdRestore = true; restoreReleased.reset(); }
-    void releaseRestore()                                       { holdRestore = false; restoreReleased.signal(); }
+    void releaseRestore()                                       { holdRestore = false; restoreHeld = false; restoreReleased.signal(); }
+
+    /** True while a restore waits for `releaseRestore`. */
+    bool isRestoreHeld() const noexcept                         { return restoreHeld; }
 
     /** Hands a state block over and waits until the load-save thread has applied it. */
     bool restoreAndWait (const juce::MemoryBlock& block)
@@ -68,7 +74,7 @@ public:
     std::atomic<int> extraValue { 0 }, restores { 0 };
 
 private:
-    std::atomic<bool> holdRestore { false };
+    std::atomic<bool> holdRestore { false }, restoreHeld { false };
     juce::WaitableEvent restoreReleased { true };
 };
 
