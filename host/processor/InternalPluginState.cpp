@@ -156,7 +156,15 @@ void InternalPlugin::loadSettings()
     settingsTree.setProperty (pluginNameProperty, getName(), nullptr);
 
     liveParam.readSettings (settingsTree);
-    setLiveMode (liveParam.getUnitValue() != 0.0f);
+
+    // Settings load on the load-save thread; the live switch's colours and modes belong to the
+    // message thread, where the parameter's own change callback sets them too.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<InternalPlugin> (this),
+                                      live = liveParam.getUnitValue() != 0.0f]
+    {
+        if (weak != nullptr)
+            weak->setLiveMode (live);
+    });
 
     armToRec = StateProperty::readBool (settingsTree, armToRecProperty, armToRec);
 
