@@ -260,6 +260,9 @@ void ParameterAutomator::readState (const juce::ValueTree& tree)
 
     setEnabled (shouldBeEnabled);
     updateRate();
+
+    // The wave follows the automator's own settings, whatever the generator's keys held.
     generator.skew = skew->getValue() / percent;
+    setPhaseTarget (phase->getValue());
     sendChangeMessage();
 }

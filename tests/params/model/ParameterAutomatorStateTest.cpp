@@ -27,6 +27,7 @@ namespace
         EXPECT_FLOAT_EQ (actual.range, expected.range);
         EXPECT_FLOAT_EQ (actual.rate, expected.rate);
         EXPECT_FLOAT_EQ (automator.getGenerator().skew.get(), expected.skew / 100.0f);
+        EXPECT_NEAR (automator.getGenerator().getPhaseOffsetTarget(), expected.phase * LfoPhase::pi / 180.0f, 1.0e-6f);
     }
 
     const StoredSettings defaults { 0.5f, false, 0.0f, 0.0f, 50.0f, 1.0f };
@@ -77,10 +78,12 @@ namespace
         tree.setProperty ("range", juce::var (juce::Array<juce::var> { 1, 2 }), nullptr);
         tree.setProperty ("rate", "", nullptr);
         tree.setProperty ("waveType", 99, nullptr);
+        tree.setProperty ("phaseAngleTarget", 2.0, nullptr);
 
         automator().readState (tree);
         expectSettings (automator(), defaults);
         EXPECT_EQ (automator().getGenerator().waveType.get(), LfoShape::Sine);
+        EXPECT_FLOAT_EQ (automator().getGenerator().getPhaseOffsetTarget(), 0.0f);
     }
 
     TEST_F (AutomatorStateTest, OutOfRangeNumbersAreClampedIntoTheSettings)
