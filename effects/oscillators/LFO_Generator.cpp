@@ -399,6 +399,13 @@ void LFO_Generator::addToOutput (juce::AudioBuffer<float>& out, int channel, int
         destination[k] += blockBuffer[(size_t) k] * (from + (float) k * (to - from) / (float) numSamples);
 }
 
+void LFO_Generator::setBaseIncrement (float radiansPerSample) noexcept
+{
+    masterIncrement = radiansPerSample * masterPitchOffset;
+    toneIncrement = radiansPerSample * toneRatio;
+    effectiveIncrement = toneIncrement.get();
+}
+
 //==============================================================================
 void LFO_Generator::advance (int numSamples)
 {

@@ -54,6 +54,14 @@ public:
     /** Moves the oscillator on by n samples without producing audio (the display still gets fed). */
     void advance (int numSamples);
 
+    /** The waveform at the current phase, as a control-rate modulator reads it after `advance`. */
+    float getCurrentValue() noexcept                      { return shapeValue (warpPhase (phase)); }
+
+    /** Sets the master, tone and in-use increments from one rate in radians per sample, each
+        scaled by its pitch ratio. Any thread.
+    */
+    void setBaseIncrement (float radiansPerSample) noexcept;
+
     /** Places the tone oscillator `semitones` above the master pitch; returns the new tone ratio. */
     float setTone (float semitones) noexcept;
 

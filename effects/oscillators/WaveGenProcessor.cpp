@@ -304,10 +304,7 @@ void WaveGenProcessor::updateRate (const juce::AudioPlayHead::PositionInfo& posi
     if (std::isnan (hz))
         return;
 
-    const auto base = (1.0f / (float) sampleRate) * (float) juce::jlimit (slowestRate, fastestRate, hz) * twoPi;
-    lfo.masterIncrement = base * lfo.masterPitchOffset;
-    lfo.toneIncrement = base * lfo.toneRatio;
-    lfo.effectiveIncrement = lfo.toneIncrement.get();
+    lfo.setBaseIncrement ((1.0f / (float) sampleRate) * (float) juce::jlimit (slowestRate, fastestRate, hz) * twoPi);
 }
 
 //==============================================================================
@@ -368,7 +365,7 @@ float WaveGenProcessor::advanceAndGetValue (int numSamples)
     }
 
     lfo.advance (numSamples);
-    return lfo.shapeValue (lfo.warpPhase (lfo.phase));
+    return lfo.getCurrentValue();
 }
 
 void WaveGenProcessor::syncToSongPosition (const juce::AudioPlayHead::PositionInfo& position)

@@ -78,6 +78,12 @@ void InternalPlugin::prepareToPlay (double sampleRate, int maximumBlockSize)
     midiCopy.ensureSize (reservedMidiBytes);
     midiFeedback.ensureSize (reservedMidiBytes);
 
+    // Tempo-synced automations and modulation ramps read the device rate and the shared play
+    // head through their parameter; every parameter of the array gets them before blocks run.
+    for (auto* parameter : parameters)
+        if (parameter->getTransportSource() == nullptr)
+            parameter->setTransportSource (&shared.get());
+
     if (isRootProcessor)
     {
         // Bitwig wants parameter reports from the message thread.
@@ -244,7 +250,13 @@ void InternalPlugin::applyMidiMappings (const juce::MidiBuffer& midi) noexcept
 void InternalPlugin::updateParameterModulation (int numSamples) noexcept
 {
     for (auto* parameter : parameters)
+    {
+        // The automation moves the value first; a held modulation then writes its own over it.
+        if (auto* automator = parameter->getAutomator(); automator != nullptr && automator->isActive())
+            automator->process (numSamples, getPlayHead());
+
         parameter->updateModulation (numSamples);
+    }
 }
 
 //==============================================================================

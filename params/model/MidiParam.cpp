@@ -334,6 +334,35 @@ bool MidiParam::isAutomationPlaying() const noexcept
     return current != nullptr && current->isActive();
 }
 
+void MidiParam::setValueFromAutomation (float proportion) noexcept
+{
+    if (valueObject == nullptr || ! std::isfinite (proportion))
+        return;
+
+    auto& object = *valueObject;
+    const auto& current = object.getCurrentRange();
+    const auto lo = juce::jmin (current.start, current.end);
+    const auto hi = juce::jmax (current.start, current.end);
+
+    const auto u = current.start + (current.end - current.start) * juce::jlimit (0.0f, 1.0f, proportion);
+
+    // Compared in units by the value object: an unchanged block notifies nobody.
+    object.setValue (juce::jlimit (lo, hi, finiteOrZero ((float) object.quantise (u))));
+}
+
+float MidiParam::applySkew (float proportion) const noexcept
+{
+    const auto skew = getNormalisableRange().skew;
+
+    if (skew == 1.0f)
+        return proportion;
+
+    if (proportion == 0.0f)
+        return 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, std::pow (proportion, 1.0f / skew));
+}
+
 //==============================================================================
 double MidiParam::getSampleRate() const noexcept
 {

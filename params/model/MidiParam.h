@@ -111,6 +111,7 @@ public:
 
     /** Where the parameter reads the device sample rate; null counts as no running device. */
     void setTransportSource (const TransportSource* source) noexcept { transport = source; }
+    const TransportSource* getTransportSource() const noexcept { return transport; }
 
     juce::uint32 getLastChangeTime() const noexcept            { return lastChangeTime.load (std::memory_order_relaxed); }
 
@@ -120,6 +121,17 @@ public:
 
     /** The automator exists, is bound and is enabled. */
     bool isAutomationPlaying() const noexcept;
+
+    /** The automator's output path: proportion spread linearly over the current range,
+        quantised and written into the value object (which notifies the host and every view).
+        Inversion, modulation and the automator's base value play no part.
+    */
+    void setValueFromAutomation (float proportion) noexcept;
+
+    /** A linear proportion bent by the full range's skew (p^(1/skew)), within 0..1; what the
+        skewed mapping gives a proportion the current range spreads linearly.
+    */
+    float applySkew (float proportion) const noexcept;
 
     //==============================================================================
     /** Displaces the value by amount × depth above a held proportion (message thread). */

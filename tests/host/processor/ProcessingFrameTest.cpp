@@ -404,3 +404,30 @@ TEST_F (ProcessingFrameTest, AMappedControllerInTheBlockMovesItsParameter)
 
     EXPECT_FLOAT_EQ (parameter->getValue(), 1.0f);
 }
+
+TEST_F (ProcessingFrameTest, EachBlockAdvancesTheEnabledAutomationsOnly)
+{
+    auto* automated = processor->addTestParameter ("Automated");
+    auto* resting = processor->addTestParameter ("Resting");
+
+    for (auto* parameter : { automated, resting })
+    {
+        parameter->setUnitValue (0.5f);
+
+        auto& automator = parameter->getOrCreateAutomator();
+        automator.getRange().setValue (100.0f);
+        automator.setBaseValue (0.5f);
+    }
+
+    // Preparing hands the parameters the device rate and the shared play head.
+    prepare (false);
+    automated->getAutomator()->setEnabled (true);
+
+    // A quarter of a second into a two-second cycle the wave is near its top.
+    for (int i = 0; i < 25; ++i)
+        run();
+
+    EXPECT_GT (automated->getUnitValue(), 0.8f);
+    EXPECT_FLOAT_EQ (resting->getUnitValue(), 0.5f);
+    EXPECT_FLOAT_EQ (automated->getValue(), 0.5f);
+}
