@@ -1,5 +1,7 @@
 #include "effects/oscillators/WaveGenProcessor.h"
 
+#include "params/model/MeasureLength.h"
+
 
 #include <cmath>
 
@@ -230,17 +232,6 @@ void WaveGenProcessor::parameterValueChanged (int index, float)
 }
 
 //==============================================================================
-double WaveGenProcessor::measuresToHz (double measures, double tempo, double beatsPerBar) noexcept
-{
-    if (! (tempo > 0.0))
-        tempo = fallbackTempo;
-
-    if (! (beatsPerBar > 0.0))
-        beatsPerBar = fallbackBeatsPerBar;
-
-    return tempo / (beatsPerBar * 60.0) / measures;
-}
-
 double WaveGenProcessor::getBarFraction (const juce::AudioPlayHead::PositionInfo& position) noexcept
 {
     if (const auto bpm = position.getBpm(); bpm.hasValue() && *bpm == 0.0)
@@ -265,7 +256,7 @@ double WaveGenProcessor::rateInHz (const juce::AudioPlayHead::PositionInfo& posi
     const auto beats = signature.hasValue() ? (double) signature->numerator : fallbackBeatsPerBar;
 
     if (units == "meas")
-        return measuresToHz (v, tempo, beats);
+        return MeasureLength::measuresToHz (v, tempo, beats);
 
     if (units == "Hz" || units == "sec")
         return v;
@@ -284,7 +275,7 @@ double WaveGenProcessor::rateInHz (const juce::AudioPlayHead::PositionInfo& posi
     // A unit the generator cannot count in: fall back to half a measure.
     freq->setUnits ("meas");
     freq->setNormalisedValue (0.5f, true, 0.0);
-    return measuresToHz (centreMeasures, tempo, beats);
+    return MeasureLength::measuresToHz (centreMeasures, tempo, beats);
 }
 
 void WaveGenProcessor::updateRate()

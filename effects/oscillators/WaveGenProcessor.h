@@ -78,11 +78,6 @@ public:
     /** Configures the generator as an audio-rate oscillator: "Freq" as a MIDI note, "Amp" in dB. */
     void setupAsAudioOscillator();
 
-    /** tempo / (beatsPerBar × 60) / measures; a tempo of 0 or less counts as 120 and a bar of
-        0 beats or less as 4.
-    */
-    static double measuresToHz (double measures, double tempo, double beatsPerBar) noexcept;
-
     /** Where in its bar the position lies, 0..1; a bar counts the signature's numerator within
         2..20 quarter notes (2 without a signature). 0 at tempo 0 or without a position.
     */

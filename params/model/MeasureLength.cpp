@@ -17,3 +17,16 @@ int MeasureLength::getSamplesPerMeasure (const TransportSource* source) noexcept
 
     return getSamplesPerMeasure (source->getCurrentSampleRate(), source->getCurrentPosition());
 }
+
+double MeasureLength::measuresToHz (double measures, double tempo, double beatsPerBar) noexcept
+{
+    constexpr double tempoWhenNone = 120.0, beatsWhenNone = 4.0;
+
+    if (! (tempo > 0.0))
+        tempo = tempoWhenNone;
+
+    if (! (beatsPerBar > 0.0))
+        beatsPerBar = beatsWhenNone;
+
+    return tempo / (beatsPerBar * 60.0) / measures;
+}

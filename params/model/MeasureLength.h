@@ -14,4 +14,9 @@ struct MeasureLength
 
     /** The same, from a transport's current rate and position; no transport gives the fallback. */
     static int getSamplesPerMeasure (const TransportSource* source) noexcept;
+
+    /** The frequency of a cycle lasting `measures` bars: tempo / (beatsPerBar × 60) / measures.
+        A tempo of 0 or less counts as 120 bpm and a bar of 0 beats or less as 4.
+    */
+    static double measuresToHz (double measures, double tempo, double beatsPerBar) noexcept;
 };

@@ -1,6 +1,6 @@
 #include "params/model/ParameterAutomator.h"
 
-#include "effects/oscillators/WaveGenProcessor.h"
+#include "params/model/MeasureLength.h"
 #include "params/model/MidiParam.h"
 #include "params/model/StateProperty.h"
 
@@ -156,7 +156,7 @@ double ParameterAutomator::cyclesPerSecond (double measures, double tempoInBpm, 
     if (! (measures >= shortestMeasures))
         return slowestCyclesPerSecond;
 
-    return WaveGenProcessor::measuresToHz (measures, tempoInBpm, beatsPerBar);
+    return MeasureLength::measuresToHz (measures, tempoInBpm, beatsPerBar);
 }
 
 void ParameterAutomator::updateRate() noexcept

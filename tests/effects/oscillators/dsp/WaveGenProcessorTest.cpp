@@ -1,4 +1,5 @@
 #include "effects/oscillators/WaveGenProcessor.h"
+#include "params/model/MeasureLength.h"
 #include "host/processor/SubEffectState.h"
 #include "support/oscillators/ModulationTestRig.h"
 
@@ -81,10 +82,10 @@ TEST_F (WaveGenTest, RatesFromEachUnit)
 
 TEST_F (WaveGenTest, MeasuresToHzCountsMissingTempoAndBarAsDefaults)
 {
-    EXPECT_DOUBLE_EQ (WaveGenProcessor::measuresToHz (0.5, 120.0, 4.0), 1.0);
-    EXPECT_DOUBLE_EQ (WaveGenProcessor::measuresToHz (0.5, 0.0, 0.0), 1.0);
-    EXPECT_DOUBLE_EQ (WaveGenProcessor::measuresToHz (0.5, -60.0, -3.0), 1.0);
-    EXPECT_DOUBLE_EQ (WaveGenProcessor::measuresToHz (0.1, 120.0, 4.0), 5.0);
+    EXPECT_DOUBLE_EQ (MeasureLength::measuresToHz (0.5, 120.0, 4.0), 1.0);
+    EXPECT_DOUBLE_EQ (MeasureLength::measuresToHz (0.5, 0.0, 0.0), 1.0);
+    EXPECT_DOUBLE_EQ (MeasureLength::measuresToHz (0.5, -60.0, -3.0), 1.0);
+    EXPECT_DOUBLE_EQ (MeasureLength::measuresToHz (0.1, 120.0, 4.0), 5.0);
 }
 
 TEST_F (WaveGenTest, PitchOffsetKeepsTheToneAboveTheMaster)
