@@ -32,6 +32,15 @@ void PrecisionBiquad::reset() noexcept
     state2 = 0.0;
 }
 
+void PrecisionBiquad::resetToSteadyState (double input) noexcept
+{
+    const auto [b0, b1, b2, a1, a2] = coefficients;
+    const auto output = input * (b0 + b1 + b2) / (1.0 + a1 + a2);
+
+    state2 = b2 * input - a2 * output;
+    state1 = b1 * input - a1 * output + state2;
+}
+
 void PrecisionBiquad::processSamples (float* samples, int numSamples) noexcept
 {
     const auto [b0, b1, b2, a1, a2] = coefficients;

@@ -29,6 +29,11 @@ public:
     /** Clears the two state values. */
     void reset() noexcept;
 
+    /** Sets the state that a constant input of this value has settled into, so that the
+        filter starts without a transient from 0.
+    */
+    void resetToSteadyState (double input) noexcept;
+
     void processSamples (float* samples, int numSamples) noexcept;
 
 private:

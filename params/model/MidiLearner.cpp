@@ -373,6 +373,12 @@ juce::Array<MidiMapping> MidiLearner::getMappings() const
     return copies;
 }
 
+juce::MidiMessage MidiLearner::getFirstMappedMessage() const noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (entriesLock);
+    return entries.isEmpty() ? juce::MidiMessage() : entries.getFirst()->message;
+}
+
 juce::StringArray MidiLearner::getDeviceNames() const
 {
     const juce::SpinLock::ScopedLockType guard (entriesLock);

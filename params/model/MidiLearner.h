@@ -88,6 +88,11 @@ public:
     /** A copy of the entries, for views. */
     juce::Array<MidiMapping> getMappings() const;
     int getNumMappings() const noexcept                         { return numEntries.load(); }
+
+    /** The message of the first entry, or an empty message when there is none. Safe on the audio
+        thread: short messages are copied without allocating.
+    */
+    juce::MidiMessage getFirstMappedMessage() const noexcept;
     juce::StringArray getDeviceNames() const;
 
     juce::ValueTree getMapTree() const                          { return mapRoot; }

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "deck/SpeedHistory.h"
+#include "deck/TurntableEffectsHost.h"
+#include "deck/input/PrecisionBiquad.h"
+#include "host/processor/InternalPlugin.h"
+
+#include <atomic>
+#include <vector>
+
+class TurntableOwner;
+class TurntableMidiAdaptor;
+class VinylAdaptor;
+
+/** One software deck.
+
+    Whatever moves it (a timecode record through its vinyl adaptor, a MIDI platter through its
+    MIDI adaptor, the mouse on its disc, its own transport buttons) becomes one speed per sample
+    (1 normal, 0 standstill, negative backwards), a measure phase and a set of 43 parameters that
+    the rest of the program reads: "FreqShift" carries the last speed of each block.
+
+    `updateSpeed` is the per-block step, run on the audio thread by the set of decks. Parameter
+    reactions run on whichever thread changes the parameter; what they write are single words.
+*/
+class Turntable  : public InternalPlugin,
+                   private ParameterValueObject::Listener
+{
+public:
+    /** Positions in the parameter array; panels, adaptors and the processor use them. */
+    enum ParameterIndex
+    {
+        playIndex = 0, stopIndex, syncIndex, syncLockIndex, fastForwardIndex, rewindIndex,
+        playSpeedIndex, touchIndex, scratchIndex, useTicksIndex, tickForwardIndex, tickBackIndex,
+        tempoShiftIndex, pitchShiftIndex, firstCueIndex = 14, firstClearCueIndex = 22,
+        sliceTriggerIndex = 30, sliceLengthIndex, sliceOffsetIndex, firstSliceIndex = 33,
+        sensitivityIndex = 41, frictionIndex, numDeckParameters
+    };
+
+    static constexpr int numCues = 8, numSlices = 8;
+
+    explicit Turntable (TurntableOwner* owner = nullptr);
+    ~Turntable() override;
+
+    //==============================================================================
+    const juce::String getName() const override                 { return "Turntable"; }
+    juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
+    juce::Component* createPanel() override                     { return nullptr; }
+
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+    void prepareInternal (double newSampleRate, int maximumBlockSize) override;
+    void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    const juce::String getInputChannelName (int index) const override   { return juce::String (index + 1); }
+    const juce::String getOutputChannelName (int index) const override  { return juce::String (index + 1); }
+
+    TurntableEffectsHost& getEffectsHost() noexcept             { return *effectsHost; }
+    VinylAdaptor& getVinylAdaptor() noexcept                    { return *vinylAdaptor; }
+    TurntableMidiAdaptor& getMidiAdaptor() noexcept             { return *midiAdaptor; }
+    AudioNode& getNode() noexcept                               { return node; }
+
+    //==============================================================================
+    /** The block step: chooses the speed to aim at, renders the block's speeds, publishes
+        "FreqShift" and advances the measure phase. Audio thread.
+    */
+    void updateSpeed (int numSamples) noexcept;
+
+    /** The block's speeds; valid for the length of the last block. */
+    const std::vector<float>& getSpeeds() const noexcept        { return speeds; }
+
+    const SpeedHistory& getSpeedHistory() const noexcept        { return speedHistory; }
+
+    /** The speed the last block aimed at, before smoothing. */
+    double getTargetSpeed() const noexcept                      { return targetSpeed; }
+
+    /** Where the last block's unsmoothed speeds ended. */
+    double getCurrentSpeed() const noexcept                     { return currentSpeed; }
+
+    /** 2 ^ ("Play Speed" / 12) while "Play" is on, else 0. */
+    float speedFactor() const noexcept;
+
+    /** "FreqShift" lies within 0.05 of `speedFactor`. */
+    bool isAtTargetSpeed() const noexcept;
+
+    /** The MIDI platter's touch: "Touch" follows, and a change gesture on "Scratch" opens or
+        closes with it. Nothing happens when the state does not change.
+    */
+    void setTouched (bool shouldBeTouched) noexcept;
+
+    /** The mouse's hold on the disc. */
+    void setMouseTouch (bool isHeld) noexcept;
+
+    bool isTouched() const noexcept                             { return valueOf (touchIndex) != 0.0f; }
+    bool isTouchFlagSet() const noexcept                        { return touched.load(); }
+    bool isMouseScratching() const noexcept                     { return mouseScratching.load(); }
+
+    /** Whether a gesture on "Scratch" is open (the platter or the mouse holds it). */
+    bool isScratchGestureOpen() const noexcept                  { return scratchGesture.load(); }
+
+    void focus();
+
+    /** The deck's place among its owner's decks; -1 outside it, 0 without an owner. */
+    int indexInManager() const;
+
+    /** Clears the level overview to `points` values for `measures` measures. A deck holds no
+        audio material, so every point is 0.
+    */
+    void computeLevelOverview (int points, float measures);
+    const juce::Array<float>& getLevelOverview() const noexcept { return levelOverview; }
+
+    /** True when the deck plays in step with the transport; switches "Sync" on when so. */
+    bool isSyncAligned() noexcept;
+
+    /** Brings the deck back in step with the transport. */
+    void syncNow() noexcept;
+
+    float getMeasurePhase() const noexcept                      { return measurePhase.load(); }
+    double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
+    double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
+
+    /** The transport's position within its measure, 0 <= f < 1. */
+    float transportMeasureFraction() const noexcept;
+
+    //==============================================================================
+    /** The child "turntable<index>" of the set's settings. */
+    void saveSettings (juce::ValueTree managerSettings);
+    void loadSettings (juce::ValueTree managerSettings);
+
+    /** The child "Turntable<index>" of the plug-in state. */
+    void saveExtraState (juce::ValueTree state) override;
+    void restoreExtraState (juce::ValueTree state) override;
+
+    //==============================================================================
+    /** The parameter at an index of the array, or null. */
+    MidiParam* param (int index) const noexcept                 { return ObjectWithParamArray::getParameter (index); }
+
+    /** A parameter's value in its own unit; 0 for a missing parameter. */
+    float valueOf (int index) const noexcept;
+
+    /** Sets a parameter's value in its own unit; a missing parameter is skipped. */
+    void setValueOf (int index, float value) noexcept;
+
+    /** The deck's reaction to one of its parameters changing. */
+    void parameterValueChanged (int index, float value) override;
+
+    /** The deck's published speed, outside the parameter array. */
+    MidiParam currentSpeedDisplay { "FreqShift", juce::NormalisableRange<float> (0.0f, 1.0f) };
+
+    /** The last speed of the block. */
+    ParameterValueObject::Ptr speedValue;
+
+private:
+    void createParameters();
+    void setUpSpeedDisplay();
+    void restyleTransportButtons();
+    void valueObjectChanged (ParameterValueObject& changed) override;
+    void handleSliceChange (int index);
+    void handleSliceButton (int index, float value);
+    juce::String childName (const juce::String& stem) const;
+    double samplesPerMeasure() const noexcept;
+
+    // The speed engine's stages (audio thread).
+    double chooseTarget() noexcept;
+    void renderSpeeds (int numSamples) noexcept;
+    void interpolateSpeeds (int numSamples, float base) noexcept;
+    void applyVinylSpeeds (int numSamples) noexcept;
+    void applyJogIncrements (int numSamples) noexcept;
+    void watchSync (int numSamples) noexcept;
+    void engageSyncLock() noexcept;
+    void advanceMeasurePhase() noexcept;
+    void followScratch() noexcept;
+
+    // The vinyl adaptor's part of the deck, kept in one place.
+    void createVinylAdaptor();
+    void prepareVinylAdaptor (double newSampleRate, int maximumBlockSize);
+    const float* vinylSpeedsFor (int numSamples) noexcept;
+    void saveVinylSettings (juce::ValueTree deckSettings);
+    void loadVinylSettings (juce::ValueTree deckSettings);
+
+    //==============================================================================
+    TurntableOwner* const manager;
+    AudioNode node;
+    PrecisionBiquad speedFilter;
+    float sampleRate = 0.0f;
+
+    // A new deck stands at normal speed, like its "FreqShift" and speed value.
+    double startSpeed = 1.0, currentSpeed = 1.0, targetSpeed = 1.0;
+    std::vector<float> speeds;
+    SpeedHistory speedHistory;
+
+    std::atomic<bool> touched { false }, mouseScratching { false }, scratchGesture { false };
+    float lastBeatPosition = 0.0f;
+    float steadySamples = 0.0f;
+    std::atomic<float> measurePhase { 0.0f };
+    std::atomic<double> sliceLoopLength { 0.0 };
+    double sliceLoopPosition = 0.0;
+
+    juce::Array<float> levelOverview;
+    float overviewMeasures = 0.0f;
+
+    std::unique_ptr<TurntableEffectsHost> effectsHost;
+    std::unique_ptr<VinylAdaptor> vinylAdaptor;
+    std::unique_ptr<TurntableMidiAdaptor> midiAdaptor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Turntable)
+};
