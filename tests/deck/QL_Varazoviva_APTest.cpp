@@ -224,3 +224,23 @@ TEST_F (ProcessorStateTest, BadValuesGiveNoOutputOrZero)
     runBlock();
     EXPECT_EQ (buffer.getMagnitude (0, 0, blockSize), 0.0f);
 }
+
+//==============================================================================
+using ProcessorSettingsTest = ProcessorFixture;
+
+TEST_F (ProcessorSettingsTest, TheDecksSettingsOutliveTheProcessor)
+{
+    processor->getManager().crossfadeCurve.setUnitValue (2.5f);
+    processor->getManager().crossfade.setUnitValue (0.9f);
+    processor->getOutputDeck().setValueOf (Turntable::frictionIndex, 0.7f);
+    processor.reset();
+
+    processor = std::make_unique<QL_Varazoviva_AP>();
+    SetUp();
+
+    auto& manager = processor->getManager();
+    EXPECT_NEAR (manager.crossfadeCurve.getUnitValue(), 2.5f, 1.0e-4f);
+    EXPECT_EQ (manager.crossfade.getUnitValue(), 0.5f);
+    EXPECT_NEAR (processor->getOutputDeck().valueOf (Turntable::frictionIndex), 0.7f, 1.0e-4f);
+    EXPECT_TRUE (processor->settingsTree.getChildWithName ("qlManager").getChildWithName ("turntable1").isValid());
+}
