@@ -35,9 +35,9 @@ void MidiOutputSender::setOutput (std::unique_ptr<juce::MidiOutput> newOutput)
     open = false;
     stopThread (stopTimeoutMs);
 
+    // The queue is left as it is: the audio thread may be writing to it right now. Whatever
+    // it still holds goes to the new output.
     output = std::move (newOutput);
-    fifo.reset();
-    dropped = 0;
 
     if (output != nullptr)
     {

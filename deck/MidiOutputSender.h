@@ -35,7 +35,7 @@ public:
     */
     void push (const juce::MidiBuffer& midi) noexcept;
 
-    /** Messages the queue could not take since opening. */
+    /** Messages the queue could not take. */
     int getNumDropped() const noexcept                      { return dropped.load(); }
 
     static constexpr int capacity = 4096;

@@ -131,8 +131,6 @@ void QL_Varazoviva_AP::prepareInternal (double sampleRate, int maximumBlockSize)
     for (auto* deck : outputDecks)
         deck->prepareToPlay (sampleRate, maximumBlockSize);
 
-    manager.prepare (maximumBlockSize);
-    work.ensureSize (juce::jmax (reservedMidiBytes, (size_t) maximumBlockSize * 8));
     steadySpeeds.reserve ((size_t) juce::jmax (0, maximumBlockSize));
 
     shared->deviceSetup.sampleRate = sampleRate;

@@ -76,7 +76,7 @@ void TurntableManager::setUpCrossPoint (MidiParam& point)
 
 void TurntableManager::makeDecks()
 {
-    for (int n = 1; n <= 2; ++n)
+    while (decks.size() < numDecks)
     {
         auto* deck = decks.add (std::make_unique<Turntable> (this));
         deck->getEffectsHost().setName ("Turntable " + juce::String (decks.size()));
@@ -98,11 +98,6 @@ void TurntableManager::setFocus (Turntable& deck)
 {
     focusedTurntable->pointAt (&deck.getEffectsHost());
     focusedItem->pointAt (&deck.getEffectsHost());
-}
-
-void TurntableManager::prepare (int maximumBlockSize)
-{
-    midiCopy.ensureSize (juce::jmax (reservedMidiBytes, (size_t) maximumBlockSize * 8));
 }
 
 //==============================================================================

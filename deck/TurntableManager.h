@@ -27,9 +27,6 @@ public:
 
     Turntable* getDeck (int index) const noexcept          { return decks[index]; }
 
-    /** Reserves the block's MIDI copy. */
-    void prepare (int maximumBlockSize);
-
     /** The first deck reads the block's input: the vinyl adaptor decodes the audio, the MIDI
         adaptor the MIDI. Audio thread.
     */
@@ -55,7 +52,7 @@ public:
     juce::OwnedArray<MidiParam> crossPoints;
 
     static const juce::Identifier settingsType;
-    static constexpr int numCrossPoints = 3;
+    static constexpr int numDecks = 2, numCrossPoints = 3;
 
 private:
     void setUpCrossPoint (MidiParam& point);

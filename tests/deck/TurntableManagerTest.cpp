@@ -133,7 +133,6 @@ TEST_F (TurntableManagerTest, ProcessAdvancesEveryDeckByTheBlock)
     for (int i = 0; i < 2; ++i)
         manager.getDeck (i)->prepareToPlay (48000.0, 512);
 
-    manager.prepare (512);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     manager.process (buffer, midi);
