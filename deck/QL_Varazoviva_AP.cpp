@@ -63,7 +63,8 @@ QL_Varazoviva_AP::QL_Varazoviva_AP()
 
 QL_Varazoviva_AP::~QL_Varazoviva_AP()
 {
-    // The base writes the settings file as it goes; the decks' part has to be in it by then.
+    // The base's destructor writes the settings file but can no longer reach the decks, so their
+    // part goes into the tree here, once the load-save thread can no longer be using it.
     loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
 
     if (isRootProcessor)
