@@ -97,6 +97,12 @@ namespace
         /** The instance's own state with the tone of the given timecode type switched on. */
         static juce::MemoryBlock stateWithTone (juce::AudioProcessor& instance, int timecodeType)
         {
+            return stateWithOutput (instance, QL_Varazoviva_AP::toneOutput, timecodeType);
+        }
+
+        /** The instance's own state with the given output mode and tone type. */
+        static juce::MemoryBlock stateWithOutput (juce::AudioProcessor& instance, int outputMode, int timecodeType)
+        {
             const auto component = componentBytes (saveState (instance));
             auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
             EXPECT_NE (xml, nullptr);
@@ -104,7 +110,7 @@ namespace
             if (xml == nullptr)
                 return {};
 
-            xml->setAttribute (QL_Varazoviva_AP::outputModeKey, (int) QL_Varazoviva_AP::toneOutput);
+            xml->setAttribute (QL_Varazoviva_AP::outputModeKey, outputMode);
             xml->setAttribute (QL_Varazoviva_AP::outputTimecodeKey, timecodeType);
 
             juce::MemoryBlock processorBytes;
@@ -274,6 +280,41 @@ TEST_F (QuorlaneVst3Test, RestoredToneOfEveryTypeMeasuresItsCarrier)
     }
 }
 
+TEST_F (QuorlaneVst3Test, AbsoluteMidiModeSendsTheHostItsMessageEveryBlock)
+{
+    auto instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto state = stateWithOutput (*instance, QL_Varazoviva_AP::absoluteMidiOutput, 1);
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    const auto blockHasMessage = [&]
+    {
+        buffer.clear();
+        midi.clear();
+        instance->processBlock (buffer, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+
+            if (message.getRawDataSize() == 3 && message.getRawData()[0] == 0xb0
+                 && message.getRawData()[1] == 0x04 && message.getRawData()[2] == 0x3f)
+                return true;
+        }
+
+        return false;
+    };
+
+    // The state is applied by the plug-in's load job; from then on every block carries it.
+    ASSERT_TRUE (pumpMessagesUntil (blockHasMessage));
+
+    for (int block = 0; block < 20; ++block)
+        ASSERT_TRUE (blockHasMessage()) << "block " << block;
+}
+
 TEST_F (QuorlaneVst3Test, BypassPassesTheInputSampleForSample)
 {
     auto instance = newInstance (48000.0, 4096);
@@ -339,11 +380,12 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
     const auto component = componentBytes (saved);
     ASSERT_GT (component.getSize(), 31u);
     const auto values = parameterValues (*instance);
+    const auto savedTree = processorState (saved);
 
     juce::Random random (1234);
     std::vector<juce::MemoryBlock> junk;
 
-    // Random blobs and truncations hold no state tree: the parameters must stay.
+    // Random blobs and truncations must leave the state as it was.
     for (int i = 0; i < 20; ++i)
     {
         juce::MemoryBlock blob ((size_t) random.nextInt (200));
@@ -360,6 +402,12 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
         instance->setStateInformation (state.getData(), (int) state.getSize());
         pumpMessages (1);
         ASSERT_EQ (parameterValues (*instance), values);
+
+        // A truncation that keeps the whole processor part is the same state and loads; its
+        // load job only adds the clean mark.
+        auto now = processorState (saveState (*instance));
+        now.removeProperty ("dirty", nullptr);
+        ASSERT_TRUE (now.isEquivalentTo (savedTree)) << "state " << (&state - junk.data());
     }
 
     // A flipped bit may still be a valid state; it only must not bring the instance down.
