@@ -29,6 +29,10 @@ namespace
     {
         try
         {
+            // The processor is made with the framework's GUI support alive, as it is in the
+            // adapter's lifetime: a processor that locks the message thread in its constructor
+            // would otherwise meet no message manager of this thread.
+            const juce::ScopedJuceInitialiser_GUI guiSupport;
             return new AaxProcessorAdapter (createProcessor());
         }
         catch (...)

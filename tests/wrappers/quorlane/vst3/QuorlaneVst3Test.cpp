@@ -1,0 +1,437 @@
+#include "deck/QL_Varazoviva_AP.h"
+#include "support/MessagePump.h"
+#include "support/deck/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int midiChannels = 16, midiControllers = 130;
+
+    /** The shipped bundle through the framework's VST3 host: its one description, fresh
+        instances of it and the states a host keeps for them.
+    */
+    class QuorlaneVst3Test : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            format.findAllTypesForFile (descriptions, QUORLANE_VST3_BUNDLE);
+            ASSERT_EQ (descriptions.size(), 1);
+        }
+
+        /** A new instance, prepared unless asked not to (an active instance takes no new layout). */
+        std::unique_ptr<juce::AudioPluginInstance> newInstance (double sampleRate = 48000.0, int blockSize = 512,
+                                                                bool prepare = true)
+        {
+            juce::String error;
+            auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
+            EXPECT_NE (instance, nullptr) << error;
+
+            if (instance != nullptr && prepare)
+                instance->prepareToPlay (sampleRate, blockSize);
+
+            return instance;
+        }
+
+        static juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+        {
+            for (auto* parameter : processor.getParameters())
+                if (parameter->getName (100) == name)
+                    return parameter;
+
+            return nullptr;
+        }
+
+        static std::vector<float> parameterValues (juce::AudioProcessor& processor)
+        {
+            std::vector<float> values;
+
+            for (auto* parameter : processor.getParameters())
+                values.push_back (parameter->getValue());
+
+            return values;
+        }
+
+        static juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+        {
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            return state;
+        }
+
+        /** The processing component's bytes inside a host state. */
+        static juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
+        {
+            auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+            juce::MemoryBlock bytes;
+
+            if (xml != nullptr)
+                if (auto* component = xml->getChildByName ("IComponent"))
+                    bytes.fromBase64Encoding (component->getAllSubText());
+
+            return bytes;
+        }
+
+        /** A host state holding the given component bytes and nothing for the controller. */
+        static juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
+        {
+            juce::XmlElement xml ("VST3PluginState");
+            xml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+            juce::MemoryBlock state;
+            juce::AudioProcessor::copyXmlToBinary (xml, state);
+            return state;
+        }
+
+        /** The processor's state tree inside a host state. */
+        static juce::ValueTree processorState (const juce::MemoryBlock& hostState)
+        {
+            const auto component = componentBytes (hostState);
+
+            if (auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize()))
+                return juce::ValueTree::fromXml (*xml);
+
+            return {};
+        }
+
+        /** The instance's own state with the tone of the given timecode type switched on. */
+        static juce::MemoryBlock stateWithTone (juce::AudioProcessor& instance, int timecodeType)
+        {
+            return stateWithOutput (instance, QL_Varazoviva_AP::toneOutput, timecodeType);
+        }
+
+        /** The instance's own state with the given output mode and tone type. */
+        static juce::MemoryBlock stateWithOutput (juce::AudioProcessor& instance, int outputMode, int timecodeType)
+        {
+            const auto component = componentBytes (saveState (instance));
+            auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+            EXPECT_NE (xml, nullptr);
+
+            if (xml == nullptr)
+                return {};
+
+            xml->setAttribute (QL_Varazoviva_AP::outputModeKey, outputMode);
+            xml->setAttribute (QL_Varazoviva_AP::outputTimecodeKey, timecodeType);
+
+            juce::MemoryBlock processorBytes;
+            juce::AudioProcessor::copyXmlToBinary (*xml, processorBytes);
+            return hostStateWith (processorBytes);
+        }
+
+        static void fillWithSignal (juce::AudioBuffer<float>& buffer, int offset)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, std::sin (0.013f * (float) (offset + i)) * (ch == 0 ? 0.9f : -0.4f));
+        }
+
+        static bool allFinite (const juce::AudioBuffer<float>& buffer)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        return false;
+
+            return true;
+        }
+
+        /** Runs blocks of silence for a time and keeps the two output channels. */
+        static void record (juce::AudioProcessor& instance, double seconds, double rate,
+                            std::vector<float>& left, std::vector<float>& right)
+        {
+            constexpr int blockSize = 512;
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            left.clear();
+            right.clear();
+
+            for (auto done = 0; done < (int) (seconds * rate); done += blockSize)
+            {
+                buffer.clear();
+                midi.clear();
+                instance.processBlock (buffer, midi);
+                left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+                right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
+            }
+        }
+
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> descriptions;
+    };
+}
+
+TEST_F (QuorlaneVst3Test, ScanListsOneEffectUnderTheProductsIdentity)
+{
+    const auto& d = *descriptions[0];
+    EXPECT_EQ (d.name, "VL Quorlane");
+    EXPECT_EQ (d.manufacturerName, "Velmora Software");
+    EXPECT_EQ (d.version, "8.0.9");
+    EXPECT_EQ (d.category, "Fx");
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+    EXPECT_FALSE (d.isInstrument);
+}
+
+TEST_F (QuorlaneVst3Test, InstanceShowsTheProcessorsBusesAndTheWrappersParameters)
+{
+    auto instance = newInstance (48000.0, 512, false);
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (instance->getBus (true, 0)->getName(), "Vinyl In");
+    EXPECT_EQ (instance->getBus (false, 0)->getName(), "Out");
+    EXPECT_FALSE (instance->supportsDoublePrecisionProcessing());
+    EXPECT_DOUBLE_EQ (instance->getTailLengthSeconds(), 1.0);
+
+    for (const auto& set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::create5point1() })
+    {
+        auto layout = instance->getBusesLayout();
+        layout.inputBuses.getReference (0) = set;
+        layout.outputBuses.getReference (0) = set;
+        EXPECT_FALSE (instance->checkBusesLayoutSupported (layout)) << set.getDescription();
+    }
+
+    // The processor's own parameters in its order, the wrapper's bypass, then its MIDI
+    // controller parameters; no program parameter.
+    juce::StringArray expected;
+    QL_Varazoviva_AP reference;
+
+    for (auto* parameter : reference.getParameters())
+        expected.add (parameter->getName (100));
+
+    const auto ownParameters = expected.size();
+    expected.add ("Bypass");
+
+    for (int channel = 0; channel < midiChannels; ++channel)
+        for (int controller = 0; controller < midiControllers; ++controller)
+            expected.add ("MIDI CC " + juce::String (channel) + "|" + juce::String (controller));
+
+    juce::StringArray names;
+
+    for (auto* parameter : instance->getParameters())
+        names.add (parameter->getName (100));
+
+    EXPECT_EQ (names, expected);
+    EXPECT_EQ (names.size(), ownParameters + 1 + midiChannels * midiControllers);
+    std::cout << "own parameters " << ownParameters << ", in all " << names.size() << std::endl;
+}
+
+TEST_F (QuorlaneVst3Test, OutputStaysFiniteAtEveryRateAndBlockSize)
+{
+    constexpr int maximumBlock = 4096;
+    const int blockSizes[] { 1, 64, 512, 1544, 4096 };
+    juce::Random random (77);
+
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto instance = newInstance (rate, maximumBlock);
+        ASSERT_NE (instance, nullptr);
+        const auto state = stateWithTone (*instance, 1);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessages (100);
+
+        std::vector<int> sizes (std::begin (blockSizes), std::end (blockSizes));
+
+        for (int i = 0; i < 40; ++i)
+            sizes.push_back (1 + random.nextInt (maximumBlock));
+
+        juce::MidiBuffer midi;
+        int offset = 0;
+
+        for (const auto size : sizes)
+        {
+            juce::AudioBuffer<float> buffer (2, size);
+            fillWithSignal (buffer, offset);
+            midi.clear();
+            instance->processBlock (buffer, midi);
+            offset += size;
+            ASSERT_TRUE (allFinite (buffer)) << rate << " Hz, block " << size;
+        }
+
+        instance->releaseResources();
+    }
+}
+
+TEST_F (QuorlaneVst3Test, RestoredToneOfEveryTypeMeasuresItsCarrier)
+{
+    constexpr double rate = 48000.0, tolerance = 1.0e-4;   // 0.01 %
+
+    for (int type = 1; type <= 7; ++type)
+    {
+        auto instance = newInstance (rate, 512);
+        ASSERT_NE (instance, nullptr);
+        const auto state = stateWithTone (*instance, type);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+
+        const auto expected = (double) TranslationTone::frequencyForType (type);
+        std::vector<float> left, right;
+
+        // The state is applied by the plug-in's load job; the tone starts once it has run.
+        const auto toneStarted = pumpMessagesUntil ([&]
+        {
+            record (*instance, 0.05, rate, left, right);
+            return std::abs (quadratureFrequency (left.data(), right.data(), left.size(), rate) / expected - 1.0) < 1.0e-2;
+        });
+        ASSERT_TRUE (toneStarted) << "type " << type;
+
+        record (*instance, 1.0, rate, left, right);   // settles the deck's smoothing
+        record (*instance, 1.0, rate, left, right);
+        const auto measured = quadratureFrequency (left.data(), right.data(), left.size(), rate);
+        EXPECT_NEAR (measured / expected, 1.0, tolerance) << "type " << type << ": " << measured << " Hz";
+    }
+}
+
+TEST_F (QuorlaneVst3Test, AbsoluteMidiModeSendsTheHostItsMessageEveryBlock)
+{
+    auto instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto state = stateWithOutput (*instance, QL_Varazoviva_AP::absoluteMidiOutput, 1);
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    const auto blockHasMessage = [&]
+    {
+        buffer.clear();
+        midi.clear();
+        instance->processBlock (buffer, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+
+            if (message.getRawDataSize() == 3 && message.getRawData()[0] == 0xb0
+                 && message.getRawData()[1] == 0x04 && message.getRawData()[2] == 0x3f)
+                return true;
+        }
+
+        return false;
+    };
+
+    // The state is applied by the plug-in's load job; from then on every block carries it.
+    ASSERT_TRUE (pumpMessagesUntil (blockHasMessage));
+
+    for (int block = 0; block < 20; ++block)
+        ASSERT_TRUE (blockHasMessage()) << "block " << block;
+}
+
+TEST_F (QuorlaneVst3Test, BypassPassesTheInputSampleForSample)
+{
+    auto instance = newInstance (48000.0, 4096);
+    ASSERT_NE (instance, nullptr);
+    const auto state = stateWithTone (*instance, 5);
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    pumpMessages (100);
+
+    findParameter (*instance, "Bypass")->setValueNotifyingHost (1.0f);
+    juce::MidiBuffer midi;
+    int offset = 0;
+
+    for (const auto size : { 1, 64, 512, 1544, 4096 })
+    {
+        juce::AudioBuffer<float> buffer (2, size), input (2, size);
+        fillWithSignal (input, offset);
+        buffer.makeCopyOf (input);
+        instance->processBlock (buffer, midi);
+        offset += size;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "block " << size;
+    }
+}
+
+TEST_F (QuorlaneVst3Test, StateMovesToAFreshInstanceUnchanged)
+{
+    auto first = newInstance();
+    ASSERT_NE (first, nullptr);
+    findParameter (*first, "Gain")->setValueNotifyingHost (0.25f);
+    const auto saved = saveState (*first);
+
+    // The processor's own state travels inside the host's bytes.
+    const auto savedTree = processorState (saved);
+    ASSERT_TRUE (savedTree.isValid());
+    EXPECT_TRUE (savedTree.getChildWithName (QL_Varazoviva_AP::stateChildType).isValid());
+    EXPECT_EQ ((float) savedTree.getChildWithName ("Gain")["value"], 0.25f);
+
+    auto second = newInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    // The restored processor holds the first one's state; its load job marks it clean, which
+    // its saved state records as "dirty" = 0 where the first one's had no mark.
+    juce::ValueTree restored;
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+    {
+        restored = processorState (saveState (*second));
+        return restored.hasProperty ("dirty");
+    }));
+
+    restored.removeProperty ("dirty", nullptr);
+    EXPECT_TRUE (restored.isEquivalentTo (savedTree));
+}
+
+TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
+{
+    auto instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+    findParameter (*instance, "Gain")->setValueNotifyingHost (0.25f);
+    const auto saved = saveState (*instance);
+    const auto component = componentBytes (saved);
+    ASSERT_GT (component.getSize(), 31u);
+    const auto values = parameterValues (*instance);
+    const auto savedTree = processorState (saved);
+
+    juce::Random random (1234);
+    std::vector<juce::MemoryBlock> junk;
+
+    // Random blobs and truncations must leave the state as it was.
+    for (int i = 0; i < 20; ++i)
+    {
+        juce::MemoryBlock blob ((size_t) random.nextInt (200));
+        random.fillBitsRandomly (blob.getData(), blob.getSize());
+        junk.push_back (blob);
+        junk.push_back (hostStateWith (blob));
+    }
+
+    for (size_t length = 0; length < component.getSize(); length += 1 + component.getSize() / 60)
+        junk.push_back (hostStateWith (juce::MemoryBlock (component.getData(), length)));
+
+    for (const auto& state : junk)
+    {
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessages (1);
+        ASSERT_EQ (parameterValues (*instance), values);
+
+        // A truncation that keeps the whole processor part is the same state and loads; its
+        // load job only adds the clean mark.
+        auto now = processorState (saveState (*instance));
+        now.removeProperty ("dirty", nullptr);
+        ASSERT_TRUE (now.isEquivalentTo (savedTree)) << "state " << (&state - junk.data());
+    }
+
+    // A flipped bit may still be a valid state; it only must not bring the instance down.
+    for (int i = 0; i < 100; ++i)
+    {
+        auto flipped = component;
+        const auto bit = random.nextInt ((int) flipped.getSize() * 8);
+        flipped[(size_t) bit / 8] ^= (char) (1 << (bit % 8));
+        const auto state = hostStateWith (flipped);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    // A private-block length beyond the bytes counts as no private block.
+    auto longLength = component;
+    const auto lengthOffset = longLength.getSize() - 15 - 8;
+    const juce::int64 hugeLength = 0x7fffffffffffll;
+    longLength.copyFrom (&hugeLength, lengthOffset, sizeof (hugeLength));
+    const auto damaged = hostStateWith (longLength);
+    instance->setStateInformation (damaged.getData(), (int) damaged.getSize());
+    pumpMessages (200);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    instance->processBlock (buffer, midi);
+    EXPECT_TRUE (allFinite (buffer));
+}
