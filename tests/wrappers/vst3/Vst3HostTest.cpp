@@ -1,3 +1,4 @@
+#include "support/wrappers/Vst3HostHelpers.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,8 @@ namespace
     /** The test plug-in's bundle through the framework's VST3 host: one description and fresh
         instances of it.
     */
-    class Vst3HostTest : public testing::Test
+    class Vst3HostTest  : public testing::Test,
+                          protected Vst3HostHelpers
     {
     protected:
         void SetUp() override
@@ -22,45 +24,6 @@ namespace
             auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
             EXPECT_NE (instance, nullptr) << error;
             return instance;
-        }
-
-        static juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
-        {
-            for (auto* parameter : processor.getParameters())
-                if (parameter->getName (100) == name)
-                    return parameter;
-
-            return nullptr;
-        }
-
-        static juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-        {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
-            return state;
-        }
-
-        /** The processing component's own bytes inside a host state. */
-        static juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
-        {
-            auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            juce::MemoryBlock bytes;
-
-            if (xml != nullptr)
-                if (auto* component = xml->getChildByName ("IComponent"))
-                    bytes.fromBase64Encoding (component->getAllSubText());
-
-            return bytes;
-        }
-
-        /** A host state holding the given component bytes and nothing for the controller. */
-        static juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
-        {
-            juce::XmlElement xml ("VST3PluginState");
-            xml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-            juce::MemoryBlock state;
-            juce::AudioProcessor::copyXmlToBinary (xml, state);
-            return state;
         }
 
         static void fillWithSignal (juce::AudioBuffer<float>& buffer, int offset)

@@ -1,6 +1,7 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/MessagePump.h"
 #include "support/deck/ProcessorFixture.h"
+#include "support/wrappers/Vst3HostHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ namespace
     /** The shipped bundle through the framework's VST3 host: its one description, fresh
         instances of it and the states a host keeps for them.
     */
-    class QuorlaneVst3Test : public testing::Test
+    class QuorlaneVst3Test  : public testing::Test,
+                              protected Vst3HostHelpers
     {
     protected:
         void SetUp() override
@@ -34,15 +36,6 @@ namespace
             return instance;
         }
 
-        static juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
-        {
-            for (auto* parameter : processor.getParameters())
-                if (parameter->getName (100) == name)
-                    return parameter;
-
-            return nullptr;
-        }
-
         static std::vector<float> parameterValues (juce::AudioProcessor& processor)
         {
             std::vector<float> values;
@@ -51,36 +44,6 @@ namespace
                 values.push_back (parameter->getValue());
 
             return values;
-        }
-
-        static juce::MemoryBlock saveState (juce::AudioProcessor& processor)
-        {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
-            return state;
-        }
-
-        /** The processing component's bytes inside a host state. */
-        static juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
-        {
-            auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            juce::MemoryBlock bytes;
-
-            if (xml != nullptr)
-                if (auto* component = xml->getChildByName ("IComponent"))
-                    bytes.fromBase64Encoding (component->getAllSubText());
-
-            return bytes;
-        }
-
-        /** A host state holding the given component bytes and nothing for the controller. */
-        static juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
-        {
-            juce::XmlElement xml ("VST3PluginState");
-            xml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-            juce::MemoryBlock state;
-            juce::AudioProcessor::copyXmlToBinary (xml, state);
-            return state;
         }
 
         /** The processor's state tree inside a host state. */
