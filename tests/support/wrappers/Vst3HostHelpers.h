@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** What the VST3 host tests read from and build for an instance hosted through the framework's
@@ -7,6 +8,18 @@
 */
 struct Vst3HostHelpers
 {
+    /** Every bundle built by the project's VST3 function scans as this one effect. */
+    static void expectProductDescription (const juce::PluginDescription& d)
+    {
+        EXPECT_EQ (d.name, "VL Quorlane");
+        EXPECT_EQ (d.manufacturerName, "Velmora Software");
+        EXPECT_EQ (d.version, "8.0.9");
+        EXPECT_EQ (d.category, "Fx");
+        EXPECT_EQ (d.numInputChannels, 2);
+        EXPECT_EQ (d.numOutputChannels, 2);
+        EXPECT_FALSE (d.isInstrument);
+    }
+
     static juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
     {
         for (auto* parameter : processor.getParameters())

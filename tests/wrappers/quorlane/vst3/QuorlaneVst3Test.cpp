@@ -125,14 +125,7 @@ namespace
 
 TEST_F (QuorlaneVst3Test, ScanListsOneEffectUnderTheProductsIdentity)
 {
-    const auto& d = *descriptions[0];
-    EXPECT_EQ (d.name, "VL Quorlane");
-    EXPECT_EQ (d.manufacturerName, "Velmora Software");
-    EXPECT_EQ (d.version, "8.0.9");
-    EXPECT_EQ (d.category, "Fx");
-    EXPECT_EQ (d.numInputChannels, 2);
-    EXPECT_EQ (d.numOutputChannels, 2);
-    EXPECT_FALSE (d.isInstrument);
+    expectProductDescription (*descriptions[0]);
 }
 
 TEST_F (QuorlaneVst3Test, InstanceShowsTheProcessorsBusesAndTheWrappersParameters)
