@@ -48,6 +48,10 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
     liveParam.addChangeListener (this);
     loadStateRequest.addChangeListener (this);
     savePresetRequest.addChangeListener (this);
+
+    // Nothing has changed a new processor's defaults yet; a state saved now and applied to
+    // another processor comes back unchanged, as the applied state is marked clean too.
+    setDirty (false);
     presetInfo.addListener (this);
     stateTree.addListener (this);
     shared->getAudioDeviceManager().addChangeListener (this);

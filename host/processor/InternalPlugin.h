@@ -143,6 +143,11 @@ public:
     virtual bool saveSettings();
 
     void setDirty (bool isDirty);
+
+    /** Tells the host listeners every parameter's value from the calling thread (the message
+        thread after a state was applied, where the plug-in wrappers pass reports on at once).
+    */
+    void reportParameterValuesToHost();
     void resetPresetInfoAndState();
 
     /** `presetInfo`'s "asset" child, created when missing. */

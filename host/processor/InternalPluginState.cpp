@@ -26,6 +26,21 @@ namespace
         return "favorite" + juce::String (slot);
     }
 
+    /** True when a framework XML block ("VC2!", the text's length, the text) holds all the text
+        it announces. The framework parses whatever part is there, and a text cut inside its
+        first tag still reads as an element: a shortened block is a damaged state.
+    */
+    bool holdsWholeXmlText (const void* data, int sizeInBytes)
+    {
+        constexpr int headerBytes = 8;
+
+        if (data == nullptr || sizeInBytes <= headerBytes)
+            return false;
+
+        const auto announced = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        return announced <= (juce::uint32) (sizeInBytes - headerBytes);
+    }
+
     /** The settings file of a processor name: a plain name inside the "Midi Maps" folder. */
     juce::File settingsFileFor (const juce::String& pluginName)
     {
@@ -89,7 +104,7 @@ void InternalPlugin::setStateInformation (const void* data, int sizeInBytes)
     defaultPresetRequested = true;
     lastStateTime = juce::Time::getMillisecondCounter();
 
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (const auto xml = holdsWholeXmlText (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
         restoreStateXml (*xml);
     else
         isLoadingPreset = false;
@@ -206,6 +221,14 @@ void InternalPlugin::setDirty (bool isDirty)
 {
     if (presetInfo.isValid())
         presetInfo.setProperty (dirtyProperty, isDirty, nullptr);
+}
+
+void InternalPlugin::reportParameterValuesToHost()
+{
+    enabledParam.sendValueToHost();
+
+    for (auto* parameter : parameters)
+        parameter->sendValueToHost();
 }
 
 void InternalPlugin::resetPresetInfoAndState()

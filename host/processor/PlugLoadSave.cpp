@@ -67,12 +67,15 @@ void InternalPlugin::PlugLoadSave::applyState()
 
     owner->isLoadingPreset = false;
 
+    // The parameters reported their values from this thread; a VST3 host hears such reports only
+    // through a later block's output changes, so they are repeated from the message thread.
     callOnMessageThread ([isDefault] (InternalPlugin& processor)
     {
         if (isDefault)
             processor.setOwned (true);
 
         processor.setDirty (false);
+        processor.reportParameterValuesToHost();
     });
 
     owner->sendChangeMessage();

@@ -488,15 +488,21 @@ void MidiParam::notifyHost()
 
     if (isNotifyingHostImmediately())
     {
-        sendValueChangedMessageToListeners (getValue());
+        sendValueToHost();
         return;
     }
 
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MidiParam> (this)]
     {
         if (auto* param = weakThis.get())
-            param->sendValueChangedMessageToListeners (param->getValue());
+            param->sendValueToHost();
     });
+}
+
+void MidiParam::sendValueToHost()
+{
+    if (getParameterIndex() != -1)
+        sendValueChangedMessageToListeners (getValue());
 }
 
 void MidiParam::beginGesture()

@@ -156,6 +156,11 @@ public:
     /** Reports the current proportion to the host listeners, at once or from the message thread. */
     void notifyHost();
 
+    /** Reports the current proportion to the host listeners on the calling thread, whatever the
+        notification mode; nothing while no processor has registered the parameter.
+    */
+    void sendValueToHost();
+
     void beginGesture();
     void endGesture();
 

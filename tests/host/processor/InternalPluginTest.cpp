@@ -124,9 +124,11 @@ TEST_F (InternalPluginTest, ParameterPropertiesOfTheStateMarkThePresetDirty)
     processor->addTestParameter ("Cutoff");
     processor->addTestParameter ("Morph")->setMetaParameter (true);
 
+    // A new processor starts clean; properties that are no plain parameter leave it so.
+    ASSERT_TRUE (processor->presetInfo.hasProperty ("dirty"));
     processor->stateTree.setProperty ("Other", 1, nullptr);
     processor->stateTree.setProperty ("Morph", 1, nullptr);
-    EXPECT_FALSE (processor->presetInfo.hasProperty ("dirty"));
+    EXPECT_FALSE ((bool) processor->presetInfo["dirty"]);
 
     processor->stateTree.setProperty ("Cutoff", 0.5, nullptr);
     EXPECT_TRUE ((bool) processor->presetInfo["dirty"]);

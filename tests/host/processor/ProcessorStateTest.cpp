@@ -110,7 +110,14 @@ TEST_F (ProcessorStateTest, DamagedOrForeignBlocksChangeNothing)
     const juce::MemoryBlock truncated (good.getData(), good.getSize() / 2);
     const juce::MemoryBlock headerOnly (good.getData(), 8);
 
-    for (const auto* blob : std::initializer_list<const juce::MemoryBlock*> { &noise, &truncated, &headerOnly })
+    // Cut right after the root's first attribute: the framework reads that as an empty element.
+    constexpr int headerBytes = 8;
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + headerBytes, (int) good.getSize() - headerBytes);
+    const auto firstValue = text.indexOf (text.indexOf ("<MyFX2"), "=\"") + 2;
+    const juce::MemoryBlock cutInFirstTag (good.getData(), (size_t) (headerBytes + text.indexOf (firstValue, "\"") + 1));
+    ASSERT_NE (xmlOf (cutInFirstTag), nullptr);
+
+    for (const auto* blob : std::initializer_list<const juce::MemoryBlock*> { &noise, &truncated, &headerOnly, &cutInFirstTag })
     {
         source.isLoadingPreset = true;
         source.setStateInformation (blob->getData(), (int) blob->getSize());

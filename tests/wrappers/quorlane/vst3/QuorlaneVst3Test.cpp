@@ -314,17 +314,13 @@ TEST_F (QuorlaneVst3Test, StateMovesToAFreshInstanceUnchanged)
     ASSERT_NE (second, nullptr);
     second->setStateInformation (saved.getData(), (int) saved.getSize());
 
-    // The restored processor holds the first one's state; its load job marks it clean, which
-    // its saved state records as "dirty" = 0 where the first one's had no mark.
-    juce::ValueTree restored;
-    EXPECT_TRUE (pumpMessagesUntil ([&]
-    {
-        restored = processorState (saveState (*second));
-        return restored.hasProperty ("dirty");
-    }));
+    // The restored processor applies the state on its load job and then tells the host.
+    const auto expectedValues = parameterValues (*first);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return parameterValues (*second) == expectedValues; }));
 
-    restored.removeProperty ("dirty", nullptr);
-    EXPECT_TRUE (restored.isEquivalentTo (savedTree));
+    const auto savedAgain = saveState (*second);
+    EXPECT_EQ (savedAgain, saved);
+    EXPECT_TRUE (processorState (savedAgain).isEquivalentTo (savedTree));
 }
 
 TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
@@ -359,11 +355,8 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
         pumpMessages (1);
         ASSERT_EQ (parameterValues (*instance), values);
 
-        // A truncation that keeps the whole processor part is the same state and loads; its
-        // load job only adds the clean mark.
-        auto now = processorState (saveState (*instance));
-        now.removeProperty ("dirty", nullptr);
-        ASSERT_TRUE (now.isEquivalentTo (savedTree)) << "state " << (&state - junk.data());
+        // A truncation that keeps the whole processor part is the same state and loads.
+        ASSERT_TRUE (processorState (saveState (*instance)).isEquivalentTo (savedTree)) << "state " << (&state - junk.data());
     }
 
     // A flipped bit may still be a valid state; it only must not bring the instance down.
