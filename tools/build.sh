@@ -15,12 +15,16 @@ packages=(
     libgl-dev libglu1-mesa-dev mesa-common-dev
     fonts-dejavu-core fonts-dejavu-extra
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox imagemagick
+    xvfb xauth openbox imagemagick valgrind
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
 tsan_suites=(tests_params_model tests_effects_oscillators_dsp tests_host_processor tests_host_presets)
 tsan_labels='^(params/model|effects/oscillators/dsp|host/processor|host/presets)$'
+
+# Test programs that end plug-in instances in every order a host may; they run a second time
+# under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
+memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw)
 
 install_missing() {
     local missing=()
@@ -56,6 +60,11 @@ case "${1:-}" in
         install_missing
         build build/test Release
         (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+
+        for suite in "${memcheck_suites[@]}"; do
+            (cd build/test && ../../tools/with-display.sh \
+                valgrind --error-exitcode=1 --leak-check=no --quiet "tests/$suite")
+        done
 
         # The suites with cross-thread stress tests run again under ThreadSanitizer.
         cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=thread \

@@ -1,7 +1,6 @@
-#include "wrappers/vst3/raw/Vst3Module.h"
+#include "wrappers/vst3/raw/Vst3RawTest.h"
 
 #include <juce_core/juce_core.h>
-#include <gtest/gtest.h>
 
 using namespace Steinberg;
 
@@ -15,23 +14,20 @@ namespace
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
     }
 
-    class Vst3FactoryTest : public testing::Test
+    class Vst3FactoryTest  : public Vst3RawTest
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NE (Vst3Module::get().handle, nullptr) << dlerror();
-            factory.pointer = Vst3Module::get().getFactory();
-            ASSERT_NE (factory.get(), nullptr);
+            Vst3RawTest::SetUp();
             ASSERT_EQ (factory->queryInterface (IPluginFactory3::iid, factory3.out()), kResultOk);
         }
 
-        Vst3Ref<IPluginFactory> factory;
         Vst3Ref<IPluginFactory3> factory3;
     };
 }
 
-TEST_F (Vst3FactoryTest, DescribesTheVendorAndTwoClasses)
+TEST_P (Vst3FactoryTest, DescribesTheVendorAndTwoClasses)
 {
     PFactoryInfo info;
     ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
@@ -75,7 +71,7 @@ TEST_F (Vst3FactoryTest, DescribesTheVendorAndTwoClasses)
     }
 }
 
-TEST_F (Vst3FactoryTest, BadArgumentsAreRefusedAndLeaveNoInstance)
+TEST_P (Vst3FactoryTest, BadArgumentsAreRefusedAndLeaveNoInstance)
 {
     PClassInfo info;
     PClassInfo2 info2;
@@ -117,10 +113,10 @@ TEST_F (Vst3FactoryTest, BadArgumentsAreRefusedAndLeaveNoInstance)
     EXPECT_EQ (factory->createInstance (component, Vst::IComponent::iid, nullptr), kInvalidArgument);
 }
 
-TEST_F (Vst3FactoryTest, OneSharedFactoryLivesUntilItsLastRelease)
+TEST_P (Vst3FactoryTest, OneSharedFactoryLivesUntilItsLastRelease)
 {
     // The fixture holds two references: the first call's and its query for the third interface.
-    Vst3Ref<IPluginFactory> second (Vst3Module::get().getFactory());
+    Vst3Ref<IPluginFactory> second (module().getFactory());
     EXPECT_EQ (second.get(), factory.get());
     EXPECT_EQ (second->addRef(), 4u);
     EXPECT_EQ (second->release(), 3u);
@@ -131,9 +127,11 @@ TEST_F (Vst3FactoryTest, OneSharedFactoryLivesUntilItsLastRelease)
     factory.pointer = nullptr;
 
     // A fresh factory starts counting from one again.
-    Vst3Ref<IPluginFactory> third (Vst3Module::get().getFactory());
+    Vst3Ref<IPluginFactory> third (module().getFactory());
     ASSERT_NE (third.get(), nullptr);
     EXPECT_EQ (third->addRef(), 2u);
     EXPECT_EQ (third->release(), 1u);
     EXPECT_EQ (third->countClasses(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P (QUORLANE_RAW_VST3_SUITE, Vst3FactoryTest, testing::Values (Vst3ModulePath { QUORLANE_RAW_VST3_MODULE }), Vst3RawTest::nameOfModule);

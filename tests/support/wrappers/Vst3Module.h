@@ -3,16 +3,29 @@
 #include "wrappers/vst3/Vst3SdkHeaders.h"
 
 #include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <string>
 
-/** The test plug-in's VST3 module, loaded and entered once for the test program. */
-struct Vst3Module
+/** A VST3 module loaded and entered once for the test program, as a host without the framework
+    loads it: dlopen, ModuleEntry, then GetPluginFactory on demand.
+*/
+class Vst3Module
 {
-    static Vst3Module& get()
+public:
+    /** The module at a path, loaded on the first call. */
+    static Vst3Module& load (const std::string& path)
     {
-        static Vst3Module module;
-        return module;
+        static std::map<std::string, std::unique_ptr<Vst3Module>> modules;
+        auto& module = modules[path];
+
+        if (module == nullptr)
+            module.reset (new Vst3Module (path));
+
+        return *module;
     }
 
+    /** A new reference to the module's factory, or null. */
     Steinberg::IPluginFactory* getFactory() const
     {
         using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
@@ -20,10 +33,11 @@ struct Vst3Module
         return getPluginFactory != nullptr ? getPluginFactory() : nullptr;
     }
 
-    void* const handle = dlopen (QUORLANE_TEST_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+    void* const handle;
 
 private:
-    Vst3Module()
+    explicit Vst3Module (const std::string& path)
+        : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
     {
         using ModuleEntry = bool (*) (void*);
 
