@@ -2,6 +2,7 @@
 #include "platform/aax/AaxEffectParameters.h"
 #include "platform/aax/AaxHostParameters.h"
 #include "platform/aax/AcfModuleExports.h"
+#include "support/AllocationCounter.h"
 #include "support/TemporaryAppData.h"
 #include "support/aax/StereoBlock.h"
 #include "wrappers/aax/TestAaxHost.h"
@@ -23,6 +24,20 @@ namespace
     juce::File buildFolder()
     {
         return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
+    }
+
+    /** Runs the benchmark's loop and reports the heap allocations per block beside the time; the
+        program exports its counting allocator, so a loaded module's allocations count too.
+    */
+    template <typename ProcessOneBlock>
+    void measureBlocks (benchmark::State& state, ProcessOneBlock&& processOneBlock)
+    {
+        const AllocationCounter counter;
+
+        for (auto _ : state)
+            processOneBlock();
+
+        state.counters["allocsPerBlock"] = benchmark::Counter ((double) counter.getCount() / (double) state.iterations());
     }
 
     void fill (juce::AudioBuffer<float>& buffer)
@@ -47,13 +62,13 @@ static void BM_DirectProcessBlock (benchmark::State& state)
     fill (input);
     juce::MidiBuffer midi;
 
-    for (auto _ : state)
+    measureBlocks (state, [&]
     {
         block.makeCopyOf (input, true);
         midi.clear();
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
+    });
 }
 BENCHMARK (BM_DirectProcessBlock)->Unit (benchmark::kMicrosecond);
 
@@ -91,13 +106,13 @@ static void BM_Vst3ProcessBlock (benchmark::State& state)
     fill (input);
     juce::MidiBuffer midi;
 
-    for (auto _ : state)
+    measureBlocks (state, [&]
     {
         block.makeCopyOf (input, true);
         midi.clear();
         instance->processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
+    });
 }
 BENCHMARK (BM_Vst3ProcessBlock)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
@@ -139,11 +154,12 @@ static void BM_AaxRender (benchmark::State& state)
         return;
     }
 
-    for (auto _ : state)
+    measureBlocks (state, [&]
     {
+        block.sentPackets.clear();
         instance->render (context);
         benchmark::DoNotOptimize (block.outputs[0].data());
-    }
+    });
 }
 BENCHMARK (BM_AaxRender)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "platform/aax/AaxEffectParameters.h"
 #include "platform/aax/AaxHostParameters.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/aax/StereoBlock.h"
 #include "wrappers/aax/AaxModule.h"
@@ -146,6 +147,37 @@ TEST_F (QuorlaneAaxTest, RendersFiniteOutputAndBypassPassesTheInput)
     StereoBlock bypassed (512);
     ASSERT_EQ (instance->render (bypassed.context()), AaxResults::success);
     EXPECT_EQ (bypassed.outputs, bypassed.inputs);
+}
+
+TEST_F (QuorlaneAaxTest, SteadyRendersAllocateNothing)
+{
+    // The test program exports its counting allocator, so the module's allocations count too.
+    constexpr int settlingBlocks = 50, countedBlocks = 200;
+
+    auto instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+    pumpMessages (200);
+
+    StereoBlock block (512);
+    const auto& context = block.context();
+
+    const auto renderBlocks = [&] (int numBlocks)
+    {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            block.sentPackets.clear();
+            instance->render (context);
+        }
+    };
+
+    for (const auto bypass : { 0.0, 1.0 })
+    {
+        ASSERT_EQ (instance->setParameterValue (AaxHostParameters::bypassId, bypass), AaxResults::success);
+        renderBlocks (settlingBlocks);
+        const AllocationCounter counter;
+        renderBlocks (countedBlocks);
+        EXPECT_EQ (counter.getCount(), 0u) << "bypass " << bypass;
+    }
 }
 
 TEST_F (QuorlaneAaxTest, StateChunkMovesToAFreshInstanceUnchanged)

@@ -1,4 +1,5 @@
 #include "deck/QL_Varazoviva_AP.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/deck/ProcessorFixture.h"
 #include "support/wrappers/Vst3HostHelpers.h"
@@ -294,6 +295,60 @@ TEST_F (QuorlaneVst3Test, BypassPassesTheInputSampleForSample)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < size; ++i)
                 ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "block " << size;
+    }
+}
+
+TEST_F (QuorlaneVst3Test, SteadyProcessCallsAllocateNoMoreThanTheFrameworksWrapper)
+{
+    // The test program exports its counting allocator, so a module's allocations count too. The
+    // framework's VST3 wrapper allocates in its process call itself (it copies each input bus's
+    // channel mapping); the test plug-in's processor allocates nothing, so its module shows what
+    // the wrapper alone costs, and the shipped module must cost no more in any output mode.
+    constexpr int settlingBlocks = 50, countedBlocks = 200;
+
+    const auto allocationsOfSteadyBlocks = [] (juce::AudioPluginInstance& instance)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        int offset = 0;
+
+        const auto processBlocks = [&] (int numBlocks)
+        {
+            for (int block = 0; block < numBlocks; ++block, offset += buffer.getNumSamples())
+            {
+                fillWithSignal (buffer, offset);
+                midi.clear();
+                instance.processBlock (buffer, midi);
+            }
+        };
+
+        processBlocks (settlingBlocks);
+        const AllocationCounter counter;
+        processBlocks (countedBlocks);
+        return counter.getCount();
+    };
+
+    juce::OwnedArray<juce::PluginDescription> testPlugin;
+    format.findAllTypesForFile (testPlugin, QUORLANE_TEST_VST3_BUNDLE);
+    ASSERT_EQ (testPlugin.size(), 1);
+    juce::String error;
+    auto wrapperOnly = format.createInstanceFromDescription (*testPlugin[0], 48000.0, 512, error);
+    ASSERT_NE (wrapperOnly, nullptr) << error;
+    wrapperOnly->prepareToPlay (48000.0, 512);
+    const auto wrapperAllocations = allocationsOfSteadyBlocks (*wrapperOnly);
+    std::cout << "framework wrapper: " << (double) wrapperAllocations / countedBlocks << " allocations per block" << std::endl;
+
+    for (const auto outputMode : { QL_Varazoviva_AP::toneOutput, QL_Varazoviva_AP::absoluteMidiOutput,
+                                   QL_Varazoviva_AP::relativeMidiOutput })
+    {
+        auto instance = newInstance();
+        ASSERT_NE (instance, nullptr);
+        const auto state = stateWithOutput (*instance, outputMode, 1);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessages (200);
+
+        EXPECT_EQ (allocationsOfSteadyBlocks (*instance), wrapperAllocations) << "output mode " << outputMode;
     }
 }
 
