@@ -68,7 +68,7 @@ namespace
             benchmark::DoNotOptimize (block.getReadPointer (0));
         }
 
-        state.counters["allocs/block"] = benchmark::Counter ((double) allocations / (double) state.iterations());
+        state.counters["allocsPerBlock"] = benchmark::Counter ((double) allocations / (double) state.iterations());
         state.SetItemsProcessed (state.iterations() * benchBlock);
     }
 
