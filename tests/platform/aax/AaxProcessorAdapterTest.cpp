@@ -1,6 +1,7 @@
 #include "platform/aax/AaxEditorView.h"
 #include "platform/aax/AaxProcessorAdapter.h"
 #include "support/AllocationCounter.h"
+#include "support/aax/AaxChunkTransfer.h"
 #include "support/aax/StereoBlock.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
@@ -37,33 +38,8 @@ namespace
             return value;
         }
 
-        juce::MemoryBlock saveChunk (AaxEffectParameters& effect, std::uint32_t chunkId)
-        {
-            std::uint32_t size = 0;
-            EXPECT_EQ (effect.getChunkSize (chunkId, &size), AaxResults::success);
-            juce::MemoryBlock bytes (size);
-            AaxChunk chunk;
-            chunk.size = size;
-            chunk.data = bytes.getData();
-            EXPECT_EQ (effect.getChunk (chunkId, &chunk), AaxResults::success);
-            EXPECT_EQ (chunk.type, chunkId);
-            lastChunkName = chunk.name;
-            bytes.setSize (chunk.size);
-            return bytes;
-        }
-
-        static AcfResult restoreChunk (AaxEffectParameters& effect, std::uint32_t chunkId, const juce::MemoryBlock& bytes)
-        {
-            AaxChunk chunk;
-            chunk.type = chunkId;
-            chunk.size = (std::uint32_t) bytes.getSize();
-            chunk.data = const_cast<void*> (bytes.getData());
-            return effect.setChunk (chunkId, &chunk);
-        }
-
         TestGainProcessor* processor;
         AcfPtr<AaxProcessorAdapter> adapter;
-        std::string lastChunkName;
     };
 }
 
@@ -263,17 +239,18 @@ TEST_F (AaxProcessorAdapterTest, StateChunkRoundTripsTheProcessorsBytesExactly)
 
     juce::MemoryBlock expected;
     processor->getStateInformation (expected);
-    const auto saved = saveChunk (*adapter, AaxProcessorAdapter::stateChunkId);
+    std::string chunkName;
+    const auto saved = AaxChunkTransfer::save (*adapter, AaxProcessorAdapter::stateChunkId, &chunkName);
     EXPECT_EQ (saved, expected);
-    EXPECT_EQ (lastChunkName, "Processor State");
+    EXPECT_EQ (chunkName, "Processor State");
 
     auto* otherProcessor = new TestGainProcessor();
     AcfPtr<AaxProcessorAdapter> other (new AaxProcessorAdapter (std::unique_ptr<juce::AudioProcessor> (otherProcessor)));
     ASSERT_EQ (other->initialise (sampleRate, AaxStemFormat::stereo, AaxStemFormat::stereo), AaxResults::success);
-    ASSERT_EQ (restoreChunk (*other, AaxProcessorAdapter::stateChunkId, saved), AaxResults::success);
+    ASSERT_EQ (AaxChunkTransfer::restore (*other, AaxProcessorAdapter::stateChunkId, saved), AaxResults::success);
 
     EXPECT_EQ (otherProcessor->extraState, processor->extraState);
-    EXPECT_EQ (saveChunk (*other, AaxProcessorAdapter::stateChunkId), saved);
+    EXPECT_EQ (AaxChunkTransfer::save (*other, AaxProcessorAdapter::stateChunkId), saved);
 
     double gain = 0.0;
     ASSERT_EQ (other->getParameterValue (TestGainProcessor::gainId, &gain), AaxResults::success);
@@ -281,8 +258,8 @@ TEST_F (AaxProcessorAdapterTest, StateChunkRoundTripsTheProcessorsBytesExactly)
 
     // Bytes that are no state leave it as it was.
     const juce::MemoryBlock junk ("not a state", 11);
-    EXPECT_EQ (restoreChunk (*other, AaxProcessorAdapter::stateChunkId, junk), AaxResults::success);
-    EXPECT_EQ (saveChunk (*other, AaxProcessorAdapter::stateChunkId), saved);
+    EXPECT_EQ (AaxChunkTransfer::restore (*other, AaxProcessorAdapter::stateChunkId, junk), AaxResults::success);
+    EXPECT_EQ (AaxChunkTransfer::save (*other, AaxProcessorAdapter::stateChunkId), saved);
 }
 
 TEST_F (AaxProcessorAdapterTest, ControlsChunkRoundTripsTheHostValuesAndRejectsDamage)
@@ -290,24 +267,25 @@ TEST_F (AaxProcessorAdapterTest, ControlsChunkRoundTripsTheHostValuesAndRejectsD
     ASSERT_EQ (initialiseStereo(), AaxResults::success);
     adapter->setParameterValue (TestGainProcessor::gainId, 0.3);
     adapter->setParameterValue (AaxHostParameters::bypassId, 1.0);
-    const auto saved = saveChunk (*adapter, AaxProcessorAdapter::controlsChunkId);
-    EXPECT_EQ (lastChunkName, "Complete Controls State");
+    std::string chunkName;
+    const auto saved = AaxChunkTransfer::save (*adapter, AaxProcessorAdapter::controlsChunkId, &chunkName);
+    EXPECT_EQ (chunkName, "Complete Controls State");
 
     adapter->setParameterValue (TestGainProcessor::gainId, 0.9);
     adapter->setParameterValue (AaxHostParameters::bypassId, 0.0);
 
     // Truncations and a count larger than the bytes change nothing.
     for (size_t length = 0; length < saved.getSize(); ++length)
-        EXPECT_EQ (restoreChunk (*adapter, AaxProcessorAdapter::controlsChunkId, juce::MemoryBlock (saved.getData(), length)),
+        EXPECT_EQ (AaxChunkTransfer::restore (*adapter, AaxProcessorAdapter::controlsChunkId, juce::MemoryBlock (saved.getData(), length)),
                    AaxResults::incorrectChunkSize) << "length " << length;
 
     auto hugeCount = saved;
     hugeCount[0] = (char) 0x7f;
-    EXPECT_EQ (restoreChunk (*adapter, AaxProcessorAdapter::controlsChunkId, hugeCount), AaxResults::incorrectChunkSize);
+    EXPECT_EQ (AaxChunkTransfer::restore (*adapter, AaxProcessorAdapter::controlsChunkId, hugeCount), AaxResults::incorrectChunkSize);
     EXPECT_FLOAT_EQ ((float) hostValue (TestGainProcessor::gainId), 0.9f);
     EXPECT_EQ (hostValue (AaxHostParameters::bypassId), 0.0);
 
-    ASSERT_EQ (restoreChunk (*adapter, AaxProcessorAdapter::controlsChunkId, saved), AaxResults::success);
+    ASSERT_EQ (AaxChunkTransfer::restore (*adapter, AaxProcessorAdapter::controlsChunkId, saved), AaxResults::success);
     EXPECT_FLOAT_EQ ((float) hostValue (TestGainProcessor::gainId), 0.3f);
     EXPECT_FLOAT_EQ (processor->gain.get(), 0.3f);
     EXPECT_EQ (hostValue (AaxHostParameters::bypassId), 1.0);

@@ -1,79 +1,16 @@
 #include "platform/aax/AaxEffectGui.h"
-#include "platform/aax/AaxEffectParameters.h"
-#include "wrappers/aax/AaxModule.h"
-#include "wrappers/aax/TestAaxHost.h"
 #include "support/aax/StereoBlock.h"
+#include "wrappers/aax/AaxRegisteredModuleTest.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    constexpr std::uint32_t controlsChunk = 0x656c636b;   // 'elck'
-    constexpr std::uint32_t stateChunk = 0x6a756365;      // 'juce'
-
-    /** Registers the module with a host supporting every stem format and makes instances and
-        views through the factories it registered, as a host does after its scan.
-    */
-    class AaxModuleInstanceTest : public testing::Test
+    class AaxModuleInstanceTest  : public AaxRegisteredModuleTest
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_NE (module.handle, nullptr) << dlerror();
-
-            std::vector<AaxStemFormat> formats;
-
-            for (int i = 1; i < AaxStemFormats::count; ++i)
-                formats.push_back (static_cast<AaxStemFormat> (i));
-
-            host.collection.reset (new AaxRecordingCollection (formats));
-            AcfUnknown* definition = nullptr;
-            ASSERT_EQ (module.registerPlugin (&host, &definition), AaxResults::success);
-            definition->release();
-            factories = host.collection->getEffects().front().second->getFactories();
-        }
-
-        void TearDown() override
-        {
-            EXPECT_EQ (module.canUnloadNow(), 0);
-        }
-
-        AcfPtr<AaxEffectParameters> newInstance()
-        {
-            AcfPtr<AaxEffectParameters> instance (factories.createEffectParameters());
-            EXPECT_NE (instance, nullptr);
-
-            if (instance != nullptr)
-                EXPECT_EQ (instance->initialise (44100.0, AaxStemFormat::stereo, AaxStemFormat::stereo), AaxResults::success);
-
-            return instance;
-        }
-
-        static juce::MemoryBlock saveChunk (AaxEffectParameters& instance, std::uint32_t chunkId)
-        {
-            std::uint32_t size = 0;
-            EXPECT_EQ (instance.getChunkSize (chunkId, &size), AaxResults::success);
-            juce::MemoryBlock bytes (size);
-            AaxChunk chunk;
-            chunk.size = size;
-            chunk.data = bytes.getData();
-            EXPECT_EQ (instance.getChunk (chunkId, &chunk), AaxResults::success);
-            return bytes;
-        }
-
-        static AcfResult restoreChunk (AaxEffectParameters& instance, std::uint32_t chunkId, juce::MemoryBlock bytes)
-        {
-            AaxChunk chunk;
-            chunk.type = chunkId;
-            chunk.size = (std::uint32_t) bytes.getSize();
-            chunk.data = bytes.getData();
-            return instance.setChunk (chunkId, &chunk);
-        }
-
-        const AaxModule& module = AaxModule::get();
-        TestAaxHost host;
-        AaxEffectFactories factories;
+        AcfPtr<AaxEffectParameters> newInstance()     { return AaxRegisteredModuleTest::newInstance (44100.0); }
     };
 }
 
@@ -83,7 +20,7 @@ TEST_F (AaxModuleInstanceTest, InstanceRendersItsProcessorCreatedForAax)
     ASSERT_NE (instance, nullptr);
     EXPECT_GT (module.canUnloadNow(), 0);
 
-    const auto state = saveChunk (*instance, stateChunk);
+    const auto state = AaxChunkTransfer::save (*instance, stateChunk);
     EXPECT_EQ (TestGainProcessor::wrapperTypeOfState (state.getData(), state.getSize()),
                (int) juce::AudioProcessor::wrapperType_AAX);
 
@@ -114,13 +51,13 @@ TEST_F (AaxModuleInstanceTest, ChunksCarryStateAndControlsToAFreshInstance)
     std::uint32_t chunkId = 0;
     EXPECT_EQ (first->getChunkIdFromIndex (2, &chunkId), AaxResults::invalidChunkIndex);
 
-    const auto state = saveChunk (*first, stateChunk);
-    const auto controls = saveChunk (*first, controlsChunk);
+    const auto state = AaxChunkTransfer::save (*first, stateChunk);
+    const auto controls = AaxChunkTransfer::save (*first, controlsChunk);
 
     auto second = newInstance();
     ASSERT_NE (second, nullptr);
-    ASSERT_EQ (restoreChunk (*second, stateChunk, state), AaxResults::success);
-    EXPECT_EQ (saveChunk (*second, stateChunk), state);
+    ASSERT_EQ (AaxChunkTransfer::restore (*second, stateChunk, state), AaxResults::success);
+    EXPECT_EQ (AaxChunkTransfer::save (*second, stateChunk), state);
 
     double gain = 0.0, bypass = 0.0;
     ASSERT_EQ (second->getParameterValue (TestGainProcessor::gainId, &gain), AaxResults::success);
@@ -128,10 +65,10 @@ TEST_F (AaxModuleInstanceTest, ChunksCarryStateAndControlsToAFreshInstance)
     ASSERT_EQ (second->getParameterValue ("MasterBypassID", &bypass), AaxResults::success);
     EXPECT_EQ (bypass, 0.0);    // the state chunk leaves the host's bypass alone
 
-    ASSERT_EQ (restoreChunk (*second, controlsChunk, controls), AaxResults::success);
+    ASSERT_EQ (AaxChunkTransfer::restore (*second, controlsChunk, controls), AaxResults::success);
     ASSERT_EQ (second->getParameterValue ("MasterBypassID", &bypass), AaxResults::success);
     EXPECT_EQ (bypass, 1.0);
-    EXPECT_EQ (saveChunk (*second, controlsChunk), controls);
+    EXPECT_EQ (AaxChunkTransfer::save (*second, controlsChunk), controls);
 }
 
 TEST_F (AaxModuleInstanceTest, MonoTrackFailsInitialisation)
@@ -173,7 +110,7 @@ TEST_F (AaxModuleInstanceTest, ClosingTheLastInstanceAndViewDeletesTheShutDownSi
         auto instance = newInstance();
         AcfPtr<AaxEffectGui> view (factories.createEffectGui (instance.get()));
         EXPECT_EQ (view->openView (nullptr), AaxResults::success);
-        const auto state = saveChunk (*instance, stateChunk);
+        const auto state = AaxChunkTransfer::save (*instance, stateChunk);
         view->closeView();
         return TestGainProcessor::singletonsMadeInState (state.getData(), state.getSize());
     };

@@ -1,5 +1,6 @@
 #include "platform/aax/AaxSdkVersion.h"
 #include "wrappers/aax/AaxModule.h"
+#include "wrappers/aax/AaxProductRegistration.h"
 #include "wrappers/aax/TestAaxHost.h"
 #include "wrappers/testplugin/TestGainProcessor.h"
 
@@ -9,16 +10,6 @@
 
 namespace
 {
-    std::vector<AaxStemFormat> allStemFormats()
-    {
-        std::vector<AaxStemFormat> formats;
-
-        for (int i = 1; i < AaxStemFormats::count; ++i)
-            formats.push_back (static_cast<AaxStemFormat> (i));
-
-        return formats;
-    }
-
     class AaxModuleRegistrationTest : public testing::Test
     {
     protected:
@@ -54,40 +45,8 @@ TEST_F (AaxModuleRegistrationTest, DescribesTheEffectUnderTheProductsIdentity)
     ASSERT_EQ (definition, static_cast<AcfUnknown*> (host.collection.get()));
     definition->release();
 
-    const auto& collection = *host.collection;
-    EXPECT_EQ (collection.getManufacturerName(), "Velmora Software");
-    EXPECT_EQ (collection.getPackageNames(), (std::vector<std::string> { "VL Quorlane", "VL Quorlane" }));
-    EXPECT_EQ (collection.getPackageVersion(), 0x80009u);
-
-    ASSERT_EQ (collection.getEffects().size(), 1u);
-    const auto& [effectId, descriptor] = collection.getEffects().front();
-    EXPECT_EQ (effectId, "com.VelmoraSoftware.Quorlane");
-    EXPECT_EQ (descriptor->getNames(), (std::vector<std::string> { "VL Quorlane", "Test Gain" }));
-    EXPECT_EQ (descriptor->getCategories(), 0x2C00u);
-    EXPECT_NE (descriptor->getFactories().createEffectParameters, nullptr);
-    EXPECT_NE (descriptor->getFactories().createEffectGui, nullptr);
-
-    ASSERT_EQ (descriptor->getComponents().size(), 1u);
-    const auto& component = descriptor->getComponents().front();
-    const auto& c = component.description;
-    EXPECT_EQ (c.inputStem, AaxStemFormat::stereo);
-    EXPECT_EQ (c.outputStem, AaxStemFormat::stereo);
-    EXPECT_EQ (c.manufacturerId, 0x566C6D72u);     // 'Vlmr'
-    EXPECT_EQ (c.productId, 0x51726C6Eu);          // 'Qrln'
-
     TestGainProcessor reference;
-    const auto stereo = juce::AudioChannelSet::stereo();
-    EXPECT_EQ (c.pluginIdNative, reference.getAAXPluginIDForMainBusConfig (stereo, stereo, false));
-    EXPECT_EQ (c.pluginIdAudioSuite, reference.getAAXPluginIDForMainBusConfig (stereo, stereo, true));
-    EXPECT_NE (c.pluginIdNative, c.pluginIdAudioSuite);
-    EXPECT_TRUE (c.canBypass);
-    EXPECT_TRUE (c.supportsMultiMono);
-    EXPECT_TRUE (c.observesTransportState);
-    EXPECT_EQ (component.midiInputName, "VL Quorlane");
-    EXPECT_EQ (c.midiInputChannelMask, 0xFFFFu);
-    EXPECT_EQ (component.midiOutputName, "VL Quorlane Out");
-    EXPECT_EQ (c.midiOutputChannelMask, 0xFFFFu);
-
+    expectProductRegistration (*host.collection, "Test Gain", reference);
     EXPECT_EQ (module.canUnloadNow(), 0);
 }
 

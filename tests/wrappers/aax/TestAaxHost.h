@@ -55,3 +55,14 @@ public:
     using AaxRecordingCollection::AaxRecordingCollection;
     AaxEffectDescriptor* newDescriptor() override     { return nullptr; }
 };
+
+/** Every stem format, as a host that supports them all offers them. */
+inline std::vector<AaxStemFormat> allStemFormats()
+{
+    std::vector<AaxStemFormat> formats;
+
+    for (int i = 1; i < AaxStemFormats::count; ++i)
+        formats.push_back (static_cast<AaxStemFormat> (i));
+
+    return formats;
+}

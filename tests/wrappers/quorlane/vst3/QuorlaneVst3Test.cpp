@@ -2,7 +2,7 @@
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/deck/ProcessorFixture.h"
-#include "support/wrappers/Vst3HostHelpers.h"
+#include "support/wrappers/Vst3BundleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,11 @@ namespace
 {
     constexpr int midiChannels = 16, midiControllers = 130;
 
-    /** The shipped bundle through the framework's VST3 host: its one description, fresh
-        instances of it and the states a host keeps for them.
-    */
-    class QuorlaneVst3Test  : public testing::Test,
-                              protected Vst3HostHelpers
+    /** The shipped bundle through the framework's VST3 host, and the states a host keeps for it. */
+    class QuorlaneVst3Test  : public Vst3BundleTest
     {
     protected:
-        void SetUp() override
-        {
-            format.findAllTypesForFile (descriptions, QUORLANE_VST3_BUNDLE);
-            ASSERT_EQ (descriptions.size(), 1);
-        }
-
-        /** A new instance, prepared unless asked not to (an active instance takes no new layout). */
-        std::unique_ptr<juce::AudioPluginInstance> newInstance (double sampleRate = 48000.0, int blockSize = 512,
-                                                                bool prepare = true)
-        {
-            juce::String error;
-            auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
-            EXPECT_NE (instance, nullptr) << error;
-
-            if (instance != nullptr && prepare)
-                instance->prepareToPlay (sampleRate, blockSize);
-
-            return instance;
-        }
+        QuorlaneVst3Test() : Vst3BundleTest (QUORLANE_VST3_BUNDLE) {}
 
         static std::vector<float> parameterValues (juce::AudioProcessor& processor)
         {
@@ -82,13 +61,6 @@ namespace
             return hostStateWith (processorBytes);
         }
 
-        static void fillWithSignal (juce::AudioBuffer<float>& buffer, int offset)
-        {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, std::sin (0.013f * (float) (offset + i)) * (ch == 0 ? 0.9f : -0.4f));
-        }
-
         static bool allFinite (const juce::AudioBuffer<float>& buffer)
         {
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -119,14 +91,12 @@ namespace
             }
         }
 
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> descriptions;
     };
 }
 
 TEST_F (QuorlaneVst3Test, ScanListsOneEffectUnderTheProductsIdentity)
 {
-    expectProductDescription (*descriptions[0]);
+    expectProductDescription();
 }
 
 TEST_F (QuorlaneVst3Test, InstanceShowsTheProcessorsBusesAndTheWrappersParameters)
@@ -134,18 +104,7 @@ TEST_F (QuorlaneVst3Test, InstanceShowsTheProcessorsBusesAndTheWrappersParameter
     auto instance = newInstance (48000.0, 512, false);
     ASSERT_NE (instance, nullptr);
 
-    EXPECT_EQ (instance->getBus (true, 0)->getName(), "Vinyl In");
-    EXPECT_EQ (instance->getBus (false, 0)->getName(), "Out");
-    EXPECT_FALSE (instance->supportsDoublePrecisionProcessing());
-    EXPECT_DOUBLE_EQ (instance->getTailLengthSeconds(), 1.0);
-
-    for (const auto& set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::create5point1() })
-    {
-        auto layout = instance->getBusesLayout();
-        layout.inputBuses.getReference (0) = set;
-        layout.outputBuses.getReference (0) = set;
-        EXPECT_FALSE (instance->checkBusesLayoutSupported (layout)) << set.getDescription();
-    }
+    expectStereoBusesAndTail (*instance, "Vinyl In", "Out");
 
     // The processor's own parameters in its order, the wrapper's bypass, then its MIDI
     // controller parameters; no program parameter.
@@ -389,20 +348,9 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
     const auto values = parameterValues (*instance);
     const auto savedTree = processorState (saved);
 
-    juce::Random random (1234);
-    std::vector<juce::MemoryBlock> junk;
-
     // Random blobs and truncations must leave the state as it was.
-    for (int i = 0; i < 20; ++i)
-    {
-        juce::MemoryBlock blob ((size_t) random.nextInt (200));
-        random.fillBitsRandomly (blob.getData(), blob.getSize());
-        junk.push_back (blob);
-        junk.push_back (hostStateWith (blob));
-    }
-
-    for (size_t length = 0; length < component.getSize(); length += 1 + component.getSize() / 60)
-        junk.push_back (hostStateWith (juce::MemoryBlock (component.getData(), length)));
+    juce::Random random (1234);
+    const auto junk = junkStates (component, 1 + component.getSize() / 60, random);
 
     for (const auto& state : junk)
     {
@@ -417,19 +365,12 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
     // A flipped bit may still be a valid state; it only must not bring the instance down.
     for (int i = 0; i < 100; ++i)
     {
-        auto flipped = component;
-        const auto bit = random.nextInt ((int) flipped.getSize() * 8);
-        flipped[(size_t) bit / 8] ^= (char) (1 << (bit % 8));
-        const auto state = hostStateWith (flipped);
+        const auto state = withFlippedBit (component, random);
         instance->setStateInformation (state.getData(), (int) state.getSize());
     }
 
     // A private-block length beyond the bytes counts as no private block.
-    auto longLength = component;
-    const auto lengthOffset = longLength.getSize() - 15 - 8;
-    const juce::int64 hugeLength = 0x7fffffffffffll;
-    longLength.copyFrom (&hugeLength, lengthOffset, sizeof (hugeLength));
-    const auto damaged = hostStateWith (longLength);
+    const auto damaged = hostStateWith (withPrivateBlockLengthBeyondTheBytes (component));
     instance->setStateInformation (damaged.getData(), (int) damaged.getSize());
     pumpMessages (200);
 
