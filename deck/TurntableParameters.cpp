@@ -167,10 +167,20 @@ void Turntable::setUpSpeedDisplay()
 
 void Turntable::restyleTransportButtons()
 {
-    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+    // Settings load on the load-save thread; the buttons' looks belong to the message thread.
+    // They are posted there rather than set under the message thread's lock: the owner stops
+    // the load-save thread when a new state arrives, and a lock attempt broken off by that stop
+    // can race with the message thread granting it, which then writes into the ended attempt.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<InternalPlugin> (this)]
+        {
+            if (auto* deck = dynamic_cast<Turntable*> (weak.get()))
+                deck->restyleTransportButtons();
+        });
 
-    if (! lock.lockWasGained())
         return;
+    }
 
     takeIcon (*param (playIndex), IconSet::play);
     takeIcon (*param (stopIndex), IconSet::stop);

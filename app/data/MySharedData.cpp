@@ -210,9 +210,18 @@ void MySharedData::initAudioDevice (int numInputChannels, int numOutputChannels)
 void MySharedData::storeDeviceState()
 {
     const auto state = deviceManager->createStateXml();
-    settings->setValue (deviceSetupKey,
-                        state != nullptr ? state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                         : juce::String());
+    const auto text = state != nullptr ? state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                       : juce::String();
+
+    // This runs as the shared data ends, which can be after the framework's shut-down (a VST3
+    // host may release the plug-in's component, which holds the framework, before its
+    // controller, which holds the processor). A value set the usual way would start the file's
+    // save timer, and with it a new timer thread that nothing starts any more: the next
+    // instance's timers would never run. The value goes into the file's properties unannounced
+    // and the file is saved at once instead.
+    const juce::ScopedLock sl (settings->getLock());
+    settings->getAllProperties().set (deviceSetupKey, text);
+    settings->setNeedsToBeSaved (true);
 }
 
 void MySharedData::handleDeviceChange()

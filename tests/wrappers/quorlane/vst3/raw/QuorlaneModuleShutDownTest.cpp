@@ -6,11 +6,12 @@
 namespace
 {
     // The framework's timer thread is one of its shut-down objects: the module's first timer
-    // starts it, and the framework's shut-down deletes it once the last component and view of
-    // the module have gone. The test program itself runs no timers.
+    // starts it, and the framework's shut-down deletes it once the module's last component,
+    // processor and view have gone. The test program itself runs no timers.
     const juce::String timerThreadName ("JUCE Timer");
 
-    constexpr int shutDownWaitMs = 2000;
+    // The timer thread starts once the module's message thread has run; it ends with a shut-down.
+    constexpr int settleWaitMs = 2000;
 
     int threadsNamed (const juce::String& name)
     {
@@ -23,11 +24,12 @@ namespace
         return count;
     }
 
-    bool timerThreadEnds()
+    /** Waits a while for the number of timer threads to become the given one. */
+    bool timerThreadsBecome (int count)
     {
-        for (auto waited = 0; waited < shutDownWaitMs; waited += 10)
+        for (auto waited = 0; waited < settleWaitMs; waited += 10)
         {
-            if (threadsNamed (timerThreadName) == 0)
+            if (threadsNamed (timerThreadName) == count)
                 return true;
 
             juce::Thread::sleep (10);
@@ -43,18 +45,20 @@ TEST_P (QuorlaneModuleShutDownTest, ClosingTheLastInstanceAndViewDeletesTheShutD
 {
     ASSERT_EQ (threadsNamed (timerThreadName), 0);
 
-    // Round one ends the component first, so the framework shuts down while the controller
-    // still holds the processor; round two ends the controller first.
-    for (const bool componentFirst : { true, false })
+    // The component ends first in rounds one and two: the framework's component holds its GUI
+    // support, its controller only the processor, so the processor outlives the component. Its
+    // tear-down must not leave framework objects behind, or the next instance's timers never run.
+    // Round three ends the controller first.
+    for (const bool componentFirst : { true, true, false, true })
     {
         Vst3InstancePair instance (*factory.get(), componentClass.cid, controllerClass.cid);
         ASSERT_TRUE (instance.isConnected());
         EXPECT_TRUE (instance.openView());
         EXPECT_TRUE (instance.processBlocks (40));
-        EXPECT_EQ (threadsNamed (timerThreadName), 1);
+        EXPECT_TRUE (timerThreadsBecome (1)) << "component first " << componentFirst;
 
         instance.release (componentFirst);
-        EXPECT_TRUE (timerThreadEnds()) << "component first " << componentFirst;
+        EXPECT_TRUE (timerThreadsBecome (0)) << "component first " << componentFirst;
     }
 }
 
