@@ -85,6 +85,27 @@ protected:
                 buffer.setSample (ch, i, std::sin (0.013f * (float) (offset + i)) * (ch == 0 ? 0.9f : -0.4f));
     }
 
+    /** Blocks of 1, 64, 512, 1544 and 4096 samples of the signal through the instance; each must
+        come out as its input times the gain, sample for sample.
+    */
+    static void expectBlocksScaledBy (juce::AudioProcessor& instance, float gain, int& offset, const juce::String& what)
+    {
+        juce::MidiBuffer midi;
+
+        for (const auto size : { 1, 64, 512, 1544, 4096 })
+        {
+            juce::AudioBuffer<float> buffer (2, size), input (2, size);
+            fillWithSignal (input, offset);
+            buffer.makeCopyOf (input);
+            instance.processBlock (buffer, midi);
+            offset += size;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < size; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i) * gain) << what << ", block " << size;
+        }
+    }
+
     //==============================================================================
     static juce::MemoryBlock saveState (juce::AudioProcessor& processor)
     {

@@ -37,30 +37,11 @@ TEST_F (Vst3HostTest, ProcessesAtEveryRateAndBlockSizeAndBypassPassesTheInput)
         auto instance = newInstance (rate, 4096);
         ASSERT_NE (instance, nullptr);
 
-        juce::MidiBuffer midi;
         int offset = 0;
-
-        // Every block comes out as the input scaled by the expected gain, sample for sample.
-        const auto expectBlocksScaledBy = [&] (float gain, const char* what)
-        {
-            for (const auto size : { 1, 64, 512, 1544, 4096 })
-            {
-                juce::AudioBuffer<float> buffer (2, size), input (2, size);
-                fillWithSignal (input, offset);
-                buffer.makeCopyOf (input);
-                instance->processBlock (buffer, midi);
-                offset += size;
-
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < size; ++i)
-                        ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i) * gain)
-                            << what << ", " << rate << " Hz, block " << size;
-            }
-        };
-
-        expectBlocksScaledBy (TestGainProcessor::defaultGain, "processed");
+        const auto at = juce::String (rate) + " Hz";
+        expectBlocksScaledBy (*instance, TestGainProcessor::defaultGain, offset, "processed at " + at);
         findParameter (*instance, "Bypass")->setValueNotifyingHost (1.0f);
-        expectBlocksScaledBy (1.0f, "bypassed");
+        expectBlocksScaledBy (*instance, 1.0f, offset, "bypassed at " + at);
         instance->releaseResources();
     }
 }

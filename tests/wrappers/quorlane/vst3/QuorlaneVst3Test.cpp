@@ -240,21 +240,8 @@ TEST_F (QuorlaneVst3Test, BypassPassesTheInputSampleForSample)
     pumpMessages (100);
 
     findParameter (*instance, "Bypass")->setValueNotifyingHost (1.0f);
-    juce::MidiBuffer midi;
     int offset = 0;
-
-    for (const auto size : { 1, 64, 512, 1544, 4096 })
-    {
-        juce::AudioBuffer<float> buffer (2, size), input (2, size);
-        fillWithSignal (input, offset);
-        buffer.makeCopyOf (input);
-        instance->processBlock (buffer, midi);
-        offset += size;
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < size; ++i)
-                ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "block " << size;
-    }
+    expectBlocksScaledBy (*instance, 1.0f, offset, "bypassed");
 }
 
 TEST_F (QuorlaneVst3Test, SteadyProcessCallsAllocateNoMoreThanTheFrameworksWrapper)
