@@ -148,6 +148,7 @@ public:
         thread after a state was applied, where the plug-in wrappers pass reports on at once).
     */
     void reportParameterValuesToHost();
+
     void resetPresetInfoAndState();
 
     /** `presetInfo`'s "asset" child, created when missing. */
