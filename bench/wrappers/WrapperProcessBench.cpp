@@ -53,6 +53,7 @@ static void BM_DirectProcessBlock (benchmark::State& state)
 {
     const TemporaryAppData appData;
     QL_Varazoviva_AP processor;
+    processor.setPlayHead (&processor.shared->playHead);   // as a wrapper gives it one; without, blocks are silenced
     processor.prepareToPlay (benchRate, benchBlock);
 
     while (processor.isBusyLoading())

@@ -25,6 +25,7 @@ AaxProcessorAdapter::AaxProcessorAdapter (std::unique_ptr<juce::AudioProcessor> 
     : processor (std::move (processorToOwn)),
       hostParameters (*processor)
 {
+    processor->setPlayHead (this);
 }
 
 AaxProcessorAdapter::~AaxProcessorAdapter()
@@ -125,6 +126,11 @@ void AaxProcessorAdapter::renderBlock (const AaxRenderContext& context)
 
     lastBlockSize = context.numSamples;
 
+    hostReportsTransport = context.transport != nullptr;
+
+    if (hostReportsTransport)
+        blockTransport = *context.transport;
+
     const auto numChannels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
     copyInputsToOutputs (context, numChannels);
     juce::AudioBuffer<float> buffer (context.outputs, numChannels, context.numSamples);
@@ -145,6 +151,28 @@ void AaxProcessorAdapter::renderBlock (const AaxRenderContext& context)
     }
 
     sendMidiOutput (context);
+    renderedSamples += context.numSamples;
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> AaxProcessorAdapter::getPosition() const
+{
+    PositionInfo position;
+
+    if (! hostReportsTransport)
+    {
+        position.setTimeInSamples (renderedSamples);
+        position.setTimeInSeconds (sampleRate > 0.0 ? (double) renderedSamples / sampleRate : 0.0);
+        return position;
+    }
+
+    position.setIsPlaying (blockTransport.isPlaying);
+    position.setBpm (blockTransport.tempo);
+    position.setTimeSignature (juce::AudioPlayHead::TimeSignature { blockTransport.timeSignatureNumerator,
+                                                                    blockTransport.timeSignatureDenominator });
+    position.setTimeInSamples (blockTransport.samplePosition);
+    position.setTimeInSeconds (sampleRate > 0.0 ? (double) blockTransport.samplePosition / sampleRate : 0.0);
+    position.setPpqPosition (blockTransport.ppqPosition);
+    return position;
 }
 
 void AaxProcessorAdapter::copyInputsToOutputs (const AaxRenderContext& context, int numChannels) const

@@ -13,8 +13,12 @@
     start at 1024); a render block longer than that prepares it again first, inside the same
     callback. Each render hands the processor the outputs holding a copy of the inputs and the MIDI
     that arrived, and sends the short MIDI messages it leaves in the block out of the host's node.
+
+    The adapter is the processor's play head: during a render it reports the host's transport for
+    that block; without one from the host, a stopped transport at the samples rendered so far.
 */
-class AaxProcessorAdapter final : public AcfObject<AaxEffectParameters>
+class AaxProcessorAdapter final : public AcfObject<AaxEffectParameters>,
+                                  private juce::AudioPlayHead
 {
 public:
     static constexpr std::uint32_t controlsChunkId = 0x656c636b;      // 'elck'
@@ -48,6 +52,8 @@ public:
     juce::AudioProcessor& getProcessor() noexcept      { return *processor; }
 
 private:
+    juce::Optional<PositionInfo> getPosition() const override;
+
     void prepareProcessor();
     void releaseProcessor();
     bool applyLayout (AaxStemFormat input, AaxStemFormat output);
@@ -69,6 +75,10 @@ private:
     bool prepared = false;
 
     juce::MidiBuffer midiBuffer;
+    AaxTransport blockTransport;
+    bool hostReportsTransport = false;
+    std::int64_t renderedSamples = 0;
+
     std::uint32_t snapshotChunkId = 0;
     juce::MemoryBlock chunkSnapshot;
 

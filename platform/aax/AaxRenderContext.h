@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/aax/AaxMidiOutputNode.h"
+#include "platform/aax/AaxTransport.h"
 
 /** What the host passes to one render callback. The output channels may be the same memory as
     the input channels.
@@ -16,4 +17,6 @@ struct AaxRenderContext
     const AaxMidiPacket* midiInput = nullptr;
     std::int32_t numMidiInputPackets = 0;
     AaxMidiOutputNode* midiOutput = nullptr;   ///< null: the host takes no MIDI from this instance
+
+    const AaxTransport* transport = nullptr;   ///< null: the host reports no transport
 };

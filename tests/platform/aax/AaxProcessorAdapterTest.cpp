@@ -128,6 +128,35 @@ TEST_F (AaxProcessorAdapterTest, BypassPassesTheInputAndSuspensionGivesSilence)
     EXPECT_EQ (processor->processCount, 0);
 }
 
+TEST_F (AaxProcessorAdapterTest, IsTheProcessorsPlayHeadReportingTheHostsTransport)
+{
+    ASSERT_EQ (initialiseStereo(), AaxResults::success);
+    ASSERT_NE (processor->getPlayHead(), nullptr);
+
+    // Without a transport from the host: stopped, at the samples rendered so far.
+    StereoBlock block (480);
+    render (block);
+    render (block);
+    auto position = processor->getPlayHead()->getPosition();
+    ASSERT_TRUE (position.hasValue());
+    EXPECT_FALSE (position->getIsPlaying());
+    EXPECT_EQ (position->getTimeInSamples().orFallback (-1), 960);
+    EXPECT_DOUBLE_EQ (position->getTimeInSeconds().orFallback (-1.0), 0.02);
+    EXPECT_FALSE (position->getBpm().hasValue());
+
+    block.transport = AaxTransport { true, 98.0, 3, 4, 48000, 8.0 };
+    render (block);
+    position = processor->getPlayHead()->getPosition();
+    ASSERT_TRUE (position.hasValue());
+    EXPECT_TRUE (position->getIsPlaying());
+    EXPECT_EQ (position->getBpm().orFallback (0.0), 98.0);
+    EXPECT_EQ (position->getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {}).numerator, 3);
+    EXPECT_EQ (position->getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {}).denominator, 4);
+    EXPECT_EQ (position->getTimeInSamples().orFallback (-1), 48000);
+    EXPECT_DOUBLE_EQ (position->getTimeInSeconds().orFallback (-1.0), 1.0);
+    EXPECT_DOUBLE_EQ (position->getPpqPosition().orFallback (-1.0), 8.0);
+}
+
 TEST_F (AaxProcessorAdapterTest, OfflineRenderingSetsTheNonRealtimeFlag)
 {
     adapter->setOfflineRendering (true);

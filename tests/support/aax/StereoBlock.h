@@ -3,10 +3,11 @@
 #include "platform/aax/AaxRenderContext.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 /** A stereo render block for a test host: distinct input signals on both channels, outputs
-    filled with garbage, and the host's MIDI in and out.
+    filled with garbage, the host's MIDI in and out, and optionally the host's transport.
 */
 struct StereoBlock final : public AaxMidiOutputNode
 {
@@ -33,13 +34,15 @@ struct StereoBlock final : public AaxMidiOutputNode
         inputPointers = { inputs[0].data(), inputs[1].data() };
         outputPointers = { outputs[0].data(), outputs[1].data() };
         renderContext = { inputPointers.data(), 2, outputPointers.data(), 2, numSamples,
-                          midiIn.data(), (std::int32_t) midiIn.size(), this };
+                          midiIn.data(), (std::int32_t) midiIn.size(), this,
+                          transport.has_value() ? &*transport : nullptr };
         return renderContext;
     }
 
     int numSamples;
     std::vector<std::vector<float>> inputs, outputs;
     std::vector<AaxMidiPacket> midiIn, sentPackets;
+    std::optional<AaxTransport> transport;     ///< none: the host reports no transport
 
 private:
     std::vector<const float*> inputPointers;
