@@ -1,7 +1,20 @@
-# The core library: subsystems 1 to 9 and the platform stand-ins. Every source file below these
-# folders belongs to it; the deliverables and the tests link it.
+# The core library: subsystems 1 to 9 and the platform stand-ins. Every source file below the
+# folders of the layers in tools/layers.txt belongs to it, except the deliverables' own code in
+# wrappers/; the deliverables and the tests link it.
 
-set(QUORLANE_CORE_FOLDERS app params deck sampler effects effects_ui host online platform)
+file(STRINGS "${CMAKE_SOURCE_DIR}/tools/layers.txt" QUORLANE_LAYER_LINES REGEX "^layer ")
+set(QUORLANE_CORE_FOLDERS)
+foreach(line IN LISTS QUORLANE_LAYER_LINES)
+    string(REGEX REPLACE "^layer [^:]*: *" "" folders "${line}")
+    separate_arguments(folders UNIX_COMMAND "${folders}")
+    foreach(folder IN LISTS folders)
+        string(REGEX REPLACE "/.*" "" top "${folder}")
+        list(APPEND QUORLANE_CORE_FOLDERS "${top}")
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES QUORLANE_CORE_FOLDERS)
+list(REMOVE_ITEM QUORLANE_CORE_FOLDERS wrappers)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/layers.txt")
 
 set(QUORLANE_CORE_GLOBS)
 foreach(folder IN LISTS QUORLANE_CORE_FOLDERS)

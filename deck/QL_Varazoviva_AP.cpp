@@ -1,6 +1,6 @@
 #include "deck/QL_Varazoviva_AP.h"
 
-#include "host/processor/PlugLoadSave.h"
+#include "plugin/frame/PlugLoadSave.h"
 
 const juce::Identifier QL_Varazoviva_AP::stateChildType ("Quorlane");
 const juce::Identifier QL_Varazoviva_AP::outputModeKey ("outputMode");

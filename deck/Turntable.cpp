@@ -1,9 +1,9 @@
 #include "deck/Turntable.h"
 
-#include "app/data/SamplesPerBar.h"
-#include "deck/TurntableOwner.h"
 #include "deck/input/TurntableMidiAdaptor.h"
 #include "deck/input/VinylAdaptor.h"
+#include "deck/TurntableOwner.h"
+#include "params/model/SamplesPerBar.h"
 
 namespace
 {

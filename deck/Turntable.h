@@ -1,9 +1,9 @@
 #pragma once
 
+#include "deck/input/PrecisionBiquad.h"
 #include "deck/SpeedHistory.h"
 #include "deck/TurntableEffectsHost.h"
-#include "deck/input/PrecisionBiquad.h"
-#include "host/processor/InternalPlugin.h"
+#include "plugin/frame/InternalPlugin.h"
 
 #include <atomic>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/base/ObjectWithParamArray.h"
+#include "plugin/frame/ObjectWithParamArray.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>

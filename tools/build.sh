@@ -15,12 +15,12 @@ packages=(
     libgl-dev libglu1-mesa-dev mesa-common-dev
     fonts-dejavu-core fonts-dejavu-extra
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox imagemagick valgrind
+    xvfb xauth openbox imagemagick valgrind python3
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
-tsan_suites=(tests_params_model tests_effects_oscillators_dsp tests_host_processor tests_host_presets)
-tsan_labels='^(params/model|effects/oscillators/dsp|host/processor|host/presets)$'
+tsan_suites=(tests_params_model tests_dsp_oscillators tests_effects_lfo_dsp tests_plugin_frame tests_plugin_presets)
+tsan_labels='^(params/model|dsp/oscillators|effects/lfo/dsp|plugin/frame|plugin/presets)$'
 
 # Test programs that end plug-in instances in every order a host may; they run a second time
 # under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
@@ -58,6 +58,7 @@ case "${1:-}" in
         ;;
     test)
         install_missing
+        python3 tools/check-layers.py
         build build/test Release
         (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 

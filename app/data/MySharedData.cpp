@@ -1,16 +1,17 @@
 #include "app/data/MySharedData.h"
 
-#include "params/model/MeasureLength.h"
-
 #include "app/data/CrashLog.h"
 #include "app/data/InternalEffectCatalogue.h"
 #include "app/data/PendingArchives.h"
-#include "app/data/SamplesPerBar.h"
 #include "app/data/UserRecordFile.h"
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
 #include "host/hosting/PluginListWindow.h"
+#include "online/updates/AutoUpdater.h"
+#include "params/model/MeasureLength.h"
+#include "params/model/SamplesPerBar.h"
 #include "platform/AppDataRoots.h"
+#include "sampler/AudioPlayer.h"
 
 #include <AccountSettings.h>
 #include <ProductIdentity.h>

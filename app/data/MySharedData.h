@@ -1,16 +1,17 @@
 #pragma once
 
+#include "app/data/CustomPlayHead.h"
 #include "app/data/RecentMidiRing.h"
-#include "deck/CustomPlayHead.h"
-#include "online/updates/AutoUpdater.h"
 #include "params/model/TransportSource.h"
-#include "sampler/AudioPlayer.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+
+class AudioPlayer;
+class AutoUpdater;
 
 /** What exists once per loaded module (the standalone program or one plug-in file), shared by all
     of its processors and editors: the settings file with the audio device set-up, the MIDI device

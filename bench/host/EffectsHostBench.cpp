@@ -1,5 +1,5 @@
 #include "effects/base/InternalEffectFactory.h"
-#include "host/processor/EffectsHost.h"
+#include "host/chain/EffectsHost.h"
 
 #include "support/AllocationCounter.h"
 

@@ -1,9 +1,9 @@
 #include "deck/input/TurntableMidiAdaptor.h"
 
 #include "deck/Turntable.h"
-#include "host/processor/InternalPlugin.h"
 #include "params/model/NoticeSink.h"
 #include "params/model/StateProperty.h"
+#include "plugin/frame/InternalPlugin.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "deck/input/VinylAdaptor.h"
 
-#include "host/processor/InternalPlugin.h"
 #include "params/model/StateProperty.h"
+#include "plugin/frame/InternalPlugin.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "deck/input/TimecodeDecoder.h"
-#include "effects/base/AudioNode.h"
 #include "params/model/MidiParam.h"
+#include "plugin/frame/AudioNode.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>

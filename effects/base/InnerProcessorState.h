@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/processor/InternalPlugin.h"
+#include "plugin/frame/InternalPlugin.h"
 
 /** The state of an effect's inner processor (a stage another effect owns), stored as a child of
     the owner's state tree whose type is the inner processor's display name reduced to letters,

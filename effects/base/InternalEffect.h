@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/processor/InternalPlugin.h"
+#include "plugin/frame/InternalPlugin.h"
 
 /** The frame every internal effect is built on: a stereo "In"/"Out" processor that reports its
     effect type number as its unique id and its own display name.

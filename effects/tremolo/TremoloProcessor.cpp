@@ -1,6 +1,6 @@
 #include "effects/tremolo/TremoloProcessor.h"
 
-#include "host/processor/SubEffectState.h"
+#include "plugin/frame/SubEffectState.h"
 
 namespace
 {

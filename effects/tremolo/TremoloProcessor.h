@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/oscillators/WaveGenProcessor.h"
+#include "effects/lfo/WaveGenProcessor.h"
 
 /** The "Tremolo" effect: multiplies the stereo block by a gain that follows a sine LFO.
 

@@ -1,6 +1,6 @@
 #include "host/hosting/EffectsReferencer.h"
 
-#include "host/processor/EffectsHost.h"
+#include "host/chain/EffectsHost.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/base/ObjectWithParamArray.h"
+#include "plugin/frame/ObjectWithParamArray.h"
 
 class EffectsHost;
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
-#include "host/processor/EffectsHost.h"
+#include "host/chain/EffectsHost.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/base/AudioNode.h"
-#include "effects/base/ObjectWithParamArray.h"
-#include "host/processor/InternalPlugin.h"
+#include "plugin/frame/AudioNode.h"
+#include "plugin/frame/InternalPlugin.h"
+#include "plugin/frame/ObjectWithParamArray.h"
 
 #include <functional>
 

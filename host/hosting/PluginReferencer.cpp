@@ -2,7 +2,7 @@
 
 #include "app/data/InternalEffectCatalogue.h"
 #include "effects/base/InternalEffectFactory.h"
-#include "host/processor/EffectsHost.h"
+#include "host/chain/EffectsHost.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "params/model/MeasureLength.h"
 
-#include "app/data/SamplesPerBar.h"
+#include "params/model/SamplesPerBar.h"
 
 int MeasureLength::getSamplesPerMeasure (double sampleRate, const juce::AudioPlayHead::PositionInfo& position) noexcept
 {

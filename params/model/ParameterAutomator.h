@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/oscillators/LFO_Generator.h"
+#include "dsp/oscillators/LFO_Generator.h"
 #include "params/model/ParameterValueObject.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

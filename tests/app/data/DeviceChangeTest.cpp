@@ -1,6 +1,7 @@
 #include "FakeAudioDeviceType.h"
 #include "SharedDataFixture.h"
 
+#include "sampler/AudioPlayer.h"
 #include "support/MessagePump.h"
 
 namespace

@@ -1,8 +1,9 @@
 #include "SharedDataFixture.h"
 
-#include "app/data/SamplesPerBar.h"
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
+#include "online/updates/AutoUpdater.h"
+#include "params/model/SamplesPerBar.h"
 #include "support/MessagePump.h"
 
 #include <ProductIdentity.h>

@@ -1,7 +1,7 @@
 #include "host/hosting/HostingFixture.h"
 
 #include "effects/base/InternalEffectFactory.h"
-#include "host/processor/EffectsHost.h"
+#include "host/chain/EffectsHost.h"
 #include "support/AllocationCounter.h"
 
 namespace

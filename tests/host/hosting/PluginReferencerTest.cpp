@@ -1,8 +1,8 @@
 #include "host/hosting/HostingFixture.h"
 
 #include "app/data/InternalEffectCatalogue.h"
+#include "host/chain/EffectsHost.h"
 #include "host/hosting/EffectsReferencer.h"
-#include "host/processor/EffectsHost.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/processor/PlugLoadSave.h"
+#include "plugin/frame/PlugLoadSave.h"
 #include "support/MessagePump.h"
 
 #include <atomic>

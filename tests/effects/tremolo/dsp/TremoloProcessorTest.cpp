@@ -1,6 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/tremolo/TremoloProcessor.h"
-#include "host/processor/SubEffectState.h"
+#include "plugin/frame/SubEffectState.h"
 #include "support/oscillators/ModulationTestRig.h"
 
 #include <vector>

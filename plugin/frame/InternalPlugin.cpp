@@ -1,0 +1,219 @@
+#include "plugin/frame/InternalPlugin.h"
+
+#include "app/shell/ProgramConstants.h"
+#include "app/style/StyleSheet.h"
+#include "plugin/frame/HostSupport.h"
+#include "plugin/frame/PlugLoadSave.h"
+
+#include <ProductIdentity.h>
+
+namespace
+{
+    // Host-visible parameter names are cut to this length, whatever the host asks for.
+    constexpr int hostNameLength = 10;
+
+    // The collector needs a rate before the first preparation tells it the real one.
+    constexpr double initialCollectorRate = 44100.0;
+
+    const juce::Colour liveColour (0xffadd8e6);
+
+    // Half-transparent until live mode colours it: the switch reads as "not yet styled".
+    constexpr juce::uint8 enabledInitialAlpha = 0x80;
+
+    const juce::Identifier dirtyProperty ("dirty");
+    const juce::Identifier presetNameProperties[] = { "name", "preset_name", "presetName" };
+
+    void takeIcon (MidiParam& parameter, int iconId, juce::Colour colour)
+    {
+        if (auto* icon = StyleSheet::getInstalled().getIcon (iconId))
+            parameter.getValueObject()->icon.path = icon->getPath();
+
+        parameter.getValueObject()->setColour (colour);
+    }
+}
+
+InternalPlugin::InternalPlugin (const BusesProperties& buses)
+    : juce::AudioPluginInstance (buses),
+      enabledParam ("intPlugEnabled", buttonRange),
+      gainParam ("Gain", juce::NormalisableRange<float> (0.0f, 1.0f)),
+      mixParam ("Mix", juce::NormalisableRange<float> (0.0f, 1.0f)),
+      liveParam ("live", buttonRange)
+{
+    setUpStandardParameters();
+    midiCollector.reset (initialCollectorRate);
+
+    enabledParam.sendChangeMessage();
+    loadSaveThread = std::make_unique<PlugLoadSave> (*this);
+
+    liveParam.addChangeListener (this);
+    loadStateRequest.addChangeListener (this);
+    savePresetRequest.addChangeListener (this);
+
+    // Nothing has changed a new processor's defaults yet; a state saved now and applied to
+    // another processor comes back unchanged, as the applied state is marked clean too.
+    setDirty (false);
+    presetInfo.addListener (this);
+    stateTree.addListener (this);
+    shared->getAudioDeviceManager().addChangeListener (this);
+    userDataTree = shared->userRecord;
+}
+
+InternalPlugin::~InternalPlugin()
+{
+    // The settings are written once the thread can no longer be reading them.
+    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+
+    if (isRootProcessor)
+        saveSettings();
+
+    isLoadingPreset = false;
+    isSavingPreset = false;
+    masterReference.clear();
+
+    liveParam.removeChangeListener (this);
+    presetInfo.removeListener (this);
+    stateTree.removeListener (this);
+
+    auto& deviceManager = shared->getAudioDeviceManager();
+    deviceManager.removeChangeListener (this);
+
+    // The device manager would otherwise go on calling a deleted processor.
+    for (const auto& identifier : listenedMidiInputs)
+        deviceManager.removeMidiInputDeviceCallback (identifier, this);
+}
+
+void InternalPlugin::setUpStandardParameters()
+{
+    installStyleSheet();
+
+    enabledParam.setName ("Enabled");
+    enabledParam.setUnitValue (1.0f);
+    takeIcon (enabledParam, IconSet::bypass, StyleSheet::getInstalled().findColour (StyleSheet::schemeYellowId)
+                                                                       .withAlpha (enabledInitialAlpha));
+
+    gainParam.setName ("Gain");
+    gainParam.setRange (-20.0f, 20.0f);
+    gainParam.setUnits ("dB");
+    gainParam.setUnitValue (0.0f);
+
+    mixParam.setName ("Mix");
+    mixParam.setRange (0.0f, 100.0f);
+    mixParam.setUnits ("%");
+    mixParam.setUnitValue (100.0f);
+
+    liveParam.setName ("Live");
+    liveParam.setUnitValue (0.0f);
+
+    // "Live" is a per-user setting: its value travels with the MIDI maps, not with the state.
+    liveParam.setStoreValueWithSettings (true);
+    takeIcon (liveParam, IconSet::lightning, liveColour);
+
+    for (auto* parameter : { &enabledParam, &gainParam, &mixParam, &liveParam })
+        parameter->setTransportSource (&shared.get());
+}
+
+//==============================================================================
+void InternalPlugin::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    if (newPlayHead != nullptr && newPlayHead != getPlayHead())
+        juce::AudioPluginInstance::setPlayHead (newPlayHead);
+}
+
+bool InternalPlugin::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    const auto output = layouts.getMainOutputChannelSet();
+
+    return input == output
+        && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}
+
+juce::String InternalPlugin::getParameterName (int index, int)
+{
+    if (auto* parameter = ObjectWithParamArray::getParameter (index))
+        return parameter->getName (hostNameLength);
+
+    return {};
+}
+
+void InternalPlugin::fillInPluginDescription (juce::PluginDescription& description) const
+{
+    description.name = getName();
+    description.descriptiveName = getName();
+    description.fileOrIdentifier = getName();
+    description.pluginFormatName = "custom";
+    description.category = "Native";
+    description.manufacturerName = ProductIdentity::companyName;
+    description.version = ProductIdentity::versionString;
+    description.uniqueId = uniqueId;
+    description.lastFileModTime = juce::Time (0);
+    description.numInputChannels = getTotalNumInputChannels();
+    description.numOutputChannels = getTotalNumOutputChannels();
+    description.isInstrument = getTotalNumInputChannels() == 0 || runsStandalone();
+}
+
+bool InternalPlugin::runsStandalone()
+{
+    return juce::JUCEApplicationBase::isStandaloneApp()
+        || juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+juce::Component* InternalPlugin::createDebugComponent()
+{
+    shared->developerMode = true;
+    return nullptr;
+}
+
+//==============================================================================
+juce::String InternalPlugin::getCurrentPresetName() const
+{
+    for (const auto& property : presetNameProperties)
+        if (const auto name = presetInfo[property].toString(); name.isNotEmpty())
+            return name;
+
+    return {};
+}
+
+void InternalPlugin::refreshPresetNameFlag()
+{
+    hasPresetName = getCurrentPresetName().isNotEmpty();
+}
+
+//==============================================================================
+void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &shared->getAudioDeviceManager())
+        attachMidiInputCallbacks();
+
+    if (source == &loadStateRequest)
+        startStateJob();
+    else if (source == &savePresetRequest)
+        startSaveJob();
+    else if (source == &liveParam)
+        setLiveMode (liveParam.getUnitValue() != 0.0f);
+}
+
+void InternalPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree == presetInfo)
+        refreshPresetNameFlag();
+
+    for (auto* parameter : parameters)
+    {
+        if (parameter->getIdentifier() != property)
+            continue;
+
+        if (parameter->isMetaParameter())
+            return;
+
+        presetInfo.setProperty (dirtyProperty, true, nullptr);
+    }
+}
+
+void InternalPlugin::valueTreeRedirected (juce::ValueTree& tree)
+{
+    if (tree == presetInfo)
+        refreshPresetNameFlag();
+
+    sendChangeMessage();
+}

@@ -1,0 +1,346 @@
+#pragma once
+
+#include "app/data/MySharedData.h"
+#include "plugin/frame/AudioNode.h"
+#include "plugin/frame/ObjectWithParamArray.h"
+#include "plugin/frame/PresetRequestHandOver.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/** The base of every processor the program implements itself: each internal effect, the deck
+    processor, the turntables and the sample player.
+
+    It presents the processor as a "Native" plug-in that a rack slot can host like an external
+    one, gives it the four standard parameters "Enabled", "Gain", "Mix" and "Live", and runs one
+    block frame around the subclass's `prepareInternal` and `processInternal`: level meters, MIDI
+    activity, the parameters' MIDI maps and modulation, and the processing load.
+
+    One processor per process is the root (the one the plug-in entry or the standalone shell
+    creates). Only the root pulls MIDI from the input devices, keeps the shared transport, records
+    the MIDI history, silences runaway channels, applies "Enabled"/"Mix" and its output node, and
+    steps presets on MIDI program changes.
+
+    The block frame runs on the audio thread and neither locks nor allocates at a steady block
+    size; everything else belongs to the message thread.
+*/
+class InternalPlugin  : public juce::AudioPluginInstance,
+                        public juce::Value::Listener,
+                        public juce::ChangeBroadcaster,
+                        public ObjectWithParamArray,
+                        public juce::ChangeListener,
+                        public juce::MidiInputCallback,
+                        public juce::ValueTree::Listener,
+                        public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit InternalPlugin (const BusesProperties& buses);
+    ~InternalPlugin() override;
+
+    //==============================================================================
+    const juce::String getName() const override                 { return "Plugin"; }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void memoryWarningReceived() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+
+    double getTailLengthSeconds() const override                { return 1.0; }
+    bool acceptsMidi() const override                           { return true; }
+    bool producesMidi() const override                          { return false; }
+    bool supportsMPE() const override                           { return false; }
+    bool isMidiEffect() const override                          { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
+    bool hasEditor() const override                             { return true; }
+
+    int getNumPrograms() override                               { return 1; }
+    int getCurrentProgram() override                            { return 1; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override            { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    /** The state block: "VC2!" and the state XML (see `createStateXml`). */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+
+    /** Takes a state block over; the parameters follow on the load-save thread. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Keeps the stored play head when given null or the same one. */
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+
+    /** Mono in and out, or stereo in and out. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    /** The array parameter's name, cut to 10 characters whatever maximum is asked; empty outside
+        the array.
+    */
+    juce::String getParameterName (int index, int maximumLength) override;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    using juce::AudioPluginInstance::processBlock;
+    using juce::AudioPluginInstance::processBlockBypassed;
+    // The framework's index-based parameter calls share their names with the parameter array's;
+    // reach the array's through ObjectWithParamArray.
+    using juce::AudioPluginInstance::getParameterName;
+    using ObjectWithParamArray::getParameterName;
+
+    void fillInPluginDescription (juce::PluginDescription& description) const override;
+
+    //==============================================================================
+    /** A preset or state is being loaded, or the load-save thread loads settings or a state. */
+    bool isBusyLoading() const noexcept;
+
+    /** A save was asked for, or the load-save thread has a save job. */
+    bool isBusySaving() const noexcept;
+
+    /** The subclass's preparation, called from `prepareToPlay` under the callback lock. */
+    virtual void prepareInternal (double sampleRate, int blockSize) = 0;
+
+    /** The subclass's audio work for one block; the MIDI is the block's input. */
+    virtual void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+
+    virtual void updateAsset() {}
+
+    /** The subclass's editor panel (may be null). */
+    virtual juce::Component* createPanel() = 0;
+
+    /** Switches the shared data's developer mode on; the base has no debug view of its own. */
+    virtual juce::Component* createDebugComponent();
+
+    virtual void openDownloadedFile (const juce::String&) {}
+
+    /** Subclasses restore what they added to the state (called on the load-save thread). */
+    virtual void restoreExtraState (juce::ValueTree) {}
+
+    /** Subclasses add their own entries to a state tree being built. */
+    virtual void saveExtraState (juce::ValueTree) {}
+
+    //==============================================================================
+    // State and settings (InternalPluginState.cpp).
+
+    /** The processor's name reduced to ASCII letters, digits and "_": the state's root tag. */
+    juce::Identifier getIdentifier() const;
+
+    /** The state XML; while a load is pending, the pending state as it was handed over. */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+
+    /** Keeps a state and asks for it to be applied on the load-save thread. */
+    void restoreStateXml (const juce::XmlElement& xml);
+
+    /** Restores this processor from its child in a container's state tree. */
+    void restoreFromContainer (const juce::ValueTree& container);
+
+    /** Reads the settings file of this processor's name into `settingsTree` and applies it. */
+    virtual void loadSettings();
+
+    /** Writes `settingsTree`, with the current settings, to its file. Returns false when
+        nothing was written.
+    */
+    virtual bool saveSettings();
+
+    void setDirty (bool isDirty);
+
+    /** Tells the host listeners every parameter's value from the calling thread (the message
+        thread after a state was applied, where the plug-in wrappers pass reports on at once).
+    */
+    void reportParameterValuesToHost();
+
+    void resetPresetInfoAndState();
+
+    /** `presetInfo`'s "asset" child, created when missing. */
+    juce::ValueTree getAssetNode();
+
+    /** The `presetList` child of that name, appended when missing. */
+    juce::ValueTree getPresetNode (const juce::String& name);
+    juce::ValueTree getPresetAssetNode (const juce::String& name);
+
+    /** "pack" of the preset information, "User" when absent. */
+    juce::String getPackName() const;
+
+    //==============================================================================
+    // Preset lists (plugin/presets/InternalPluginPresetLists.cpp).
+
+    /** This processor's folder under the presets root. */
+    juce::File getPluginPresetFolder() const;
+
+    juce::StringArray getPresetFileNames();
+    void scanPresetFiles (bool skipSearcherJob);
+
+    /** The preset file of that name, keeping the newest of several copies; an empty file when
+        there is none or the name cannot name a file.
+    */
+    juce::File findPresetFile (const juce::String& name);
+    juce::StringArray getPresetNamesInPack (const juce::String& pack) const;
+    juce::StringArray getPackNames();
+    juce::ValueTree buildPackTree();
+    void setPresetSearchResults (const juce::ValueTree& results);
+    juce::ValueTree getPresetInfo() const                       { return presetInfo; }
+
+    /** "name" of `presetInfo`, else "preset_name", else "presetName". */
+    juce::String getCurrentPresetName() const;
+
+    void loadPresetAt (int index);
+    virtual void loadNextPreset();
+    virtual void loadPreviousPreset();
+
+    juce::String getQuickLaunchName (int slot);
+    void setQuickLaunchName (int slot, const juce::String& name);
+
+    //==============================================================================
+    // Loading and saving presets (plugin/presets/InternalPluginPresetFiles.cpp). Message thread.
+
+    /** Loads the preset file of that name, or asks for its download when there is none. */
+    virtual void loadPreset (const juce::String& name);
+
+    /** Writes the current state and preset information to the preset file; true when the file
+        was written.
+    */
+    bool savePreset();
+
+    void registerPresetFile (const juce::File& file);
+    void registerPresetByName (const juce::String& name);
+
+    /** A finished download of a preset file: registers it, and loads it when it was asked for. */
+    void handleDownloadedPreset (const juce::File& file);
+
+    void clearPresetInfo();
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+
+    //==============================================================================
+    // Preset information, ownership and store requests. The store operations complete these;
+    // the base keeps only their local effect.
+
+    void applyPresetInfo (const juce::ValueTree& info);
+    void applyAssetInfo (const juce::ValueTree& info);
+    void requestPresetInfo();
+    void requestPresetUpdate (const juce::String& name);
+    void downloadPreset (const juce::String& name);
+    virtual bool isOwned();
+    virtual void setOwned (bool owned);
+
+    //==============================================================================
+    /** Marks this processor as the process's root and starts loading its settings. Call once,
+        right after construction, on the message thread.
+    */
+    void setRootProcessor();
+
+    /** Applies the block's MIDI to the parameters (activity, maps, modulation; for the root also
+        program changes and the MIDI history). Subclasses that handle MIDI themselves may call it
+        again from `processInternal`. Audio thread; only reads midi.
+    */
+    void processMidiAndAutomation (int numSamples, const juce::MidiBuffer& midi) noexcept;
+
+    /** Light blue and a momentary "Enabled" button in live mode, gold and a toggle otherwise;
+        leaving live mode switches the plug-in on.
+    */
+    void setLiveMode (bool live);
+
+    /** Outside the standalone program, listens to exactly the MIDI input devices that are enabled
+        in the device set-up.
+    */
+    void attachMidiInputCallbacks();
+
+    //==============================================================================
+    void valueChanged (juce::Value&) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override      { sendChangeMessage(); }
+    void valueTreeParentChanged (juce::ValueTree&) override                     { sendChangeMessage(); }
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+
+    void parameterValueChanged (int, float) override {}
+
+    /** While "Live" is on, "Enabled" follows whether any host parameter is being touched. */
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    /** True inside the standalone program (the framework's wrapper type or application). */
+    static bool runsStandalone();
+
+    //==============================================================================
+    AudioNode meterNode;
+    juce::SharedResourcePointer<MySharedData> shared;
+
+    /** Outside the standalone program the root copies the host's transport rather than running
+        its own clock.
+    */
+    std::atomic<bool> syncToHost { true };
+    juce::int64 lastStateTime = 0;
+
+    std::atomic<float> midiInActivity { 0.0f }, midiOutActivity { 0.0f };
+    juce::String requestedPresetName;
+    juce::ChangeBroadcaster loadStateRequest, savePresetRequest;
+    bool presetsScanned = false;
+
+    /** The share of its real time that the last block longer than 64 samples took. */
+    std::atomic<float> cpuLoad { 0.0f };
+
+    bool initialLoadStarted = false;
+    bool isRootProcessor = false;
+    juce::Array<int> activeGestures;
+    bool armToRec = false;
+    int lastProgramNumber = -1;
+
+    class PlugLoadSave;
+    std::unique_ptr<PlugLoadSave> loadSaveThread;
+
+    juce::AudioProcessorValueTreeState valueTreeState { *this, nullptr };
+    juce::ValueTree packTree { "packs" }, presetList { "presets" }, presetInfo { "meta" },
+                    stateTree { "state" }, settingsTree { "settings" };
+    juce::StringArray shownPresetNames, presetFileNames, quickLaunchNames;
+    std::atomic<bool> isLoadingPreset { false }, isSavingPreset { false };
+    juce::String defaultPresetName { "Default" };
+    std::atomic<bool> defaultPresetRequested { false };
+    int uniqueId = -1;
+
+    MidiParam enabledParam, gainParam, mixParam;
+    juce::AudioBuffer<float> dryBuffer;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> wetLevel { 0.0f };
+    MidiParam liveParam;
+    juce::MidiMessageCollector midiCollector;
+
+protected:
+    // Subclasses append to the parameter array, not to the framework's parameter list.
+    using ObjectWithParamArray::addParameter;
+
+private:
+    void setUpStandardParameters();
+    void refreshPresetNameFlag();
+
+    // The load-save thread's hand-over (PlugLoadSave.cpp).
+    void startStateJob();
+    void startSaveJob();
+
+    std::unique_ptr<juce::XmlElement> buildStateXml (const juce::ValueTree& info);
+    juce::MemoryBlock createStateBlock (const juce::ValueTree& info);
+    void stampPresetInfo();
+    bool writePresetFile (const juce::ValueTree& info);
+
+    // The block frame's stages (audio thread).
+    void updateTransport (int numSamples) noexcept;
+    void requestDefaultPresetOnce() noexcept;
+    void applyMidiMappings (const juce::MidiBuffer& midi) noexcept;
+    void updateParameterModulation (int numSamples) noexcept;
+    void applyWetDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void finishBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void recordLoad (juce::int64 startTicks, int numSamples) noexcept;
+    void handleProgramChange (int programNumber) noexcept;
+
+    // Kept by the message thread so that the audio thread never reads `presetInfo`.
+    std::atomic<bool> hasPresetName { false };
+    bool applyingLiveRule = false;
+
+    // The MIDI inputs this processor's callback is registered with (message thread).
+    juce::StringArray listenedMidiInputs;
+
+    juce::MidiBuffer midiCopy, midiFeedback;
+    PresetRequestHandOver presetRequests { *this };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (InternalPlugin)
+    JUCE_DECLARE_NON_COPYABLE (InternalPlugin)
+};

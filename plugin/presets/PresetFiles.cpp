@@ -1,0 +1,144 @@
+#include "plugin/presets/PresetFiles.h"
+
+#include "app/data/SafeFileWrite.h"
+
+const juce::String PresetFiles::extension (".fx");
+
+namespace
+{
+    const juce::String presetPattern ("*.fx");
+
+    bool isRefusedName (const juce::String& name)
+    {
+        return name.trim().isEmpty() || name == "." || name == ".."
+            || name.containsAnyOf ("/\\") || juce::File::isAbsolutePath (name);
+    }
+}
+
+juce::String PresetFiles::fileNameFor (const juce::String& name)
+{
+    if (isRefusedName (name))
+        return {};
+
+    const auto legal = juce::File::createLegalFileName (name);
+    return isRefusedName (legal) ? juce::String() : legal;
+}
+
+juce::File PresetFiles::childWithin (const juce::File& folder, const juce::String& name, const juce::String& fileExtension)
+{
+    const auto fileName = fileNameFor (name);
+
+    if (fileName.isEmpty())
+        return {};
+
+    const auto child = folder.getChildFile (fileName + fileExtension);
+    return child.isAChildOf (folder) ? child : juce::File();
+}
+
+juce::String PresetFiles::presetNameOf (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+juce::String PresetFiles::toHexText (const juce::MemoryBlock& block)
+{
+    return juce::String::toHexString (block.getData(), (int) block.getSize(), 1);
+}
+
+juce::MemoryBlock PresetFiles::fromHexText (const juce::String& text)
+{
+    // The framework's hex reader takes every letter for a digit; only 0-9, a-f and A-F count here.
+    juce::MemoryOutputStream bytes ((size_t) text.length() / 2);
+    auto pending = -1;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+        if (digit < 0)
+            continue;
+
+        if (pending < 0)
+        {
+            pending = digit;
+        }
+        else
+        {
+            bytes.writeByte ((char) ((pending << 4) | digit));
+            pending = -1;
+        }
+    }
+
+    return bytes.getMemoryBlock();
+}
+
+void PresetFiles::ensureFolder (const juce::File& folder)
+{
+    if (folder.existsAsFile())
+        folder.deleteFile();
+
+    folder.createDirectory();
+}
+
+bool PresetFiles::writeXml (const juce::XmlElement& xml, const juce::File& target)
+{
+    const auto text = xml.toString();
+
+    if (! replaceFileContent (target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return false;
+
+    target.setLastModificationTime (juce::Time::getCurrentTime());
+    return true;
+}
+
+bool PresetFiles::isTooLarge (const juce::File& file)
+{
+    return file.getSize() > largestPresetFileBytes;
+}
+
+std::unique_ptr<juce::XmlElement> PresetFiles::parse (const juce::File& file)
+{
+    return juce::XmlDocument::parse (file);
+}
+
+juce::File PresetFiles::findNewestAndRemoveOthers (const juce::File& folder, const juce::String& fileName)
+{
+    auto found = folder.findChildFiles (juce::File::findFiles, true, fileName);
+
+    if (found.isEmpty())
+        return {};
+
+    auto newest = found.getFirst();
+
+    for (const auto& file : found)
+        if (file.getLastModificationTime() > newest.getLastModificationTime())
+            newest = file;
+
+    for (const auto& file : found)
+        if (file != newest)
+            file.deleteFile();
+
+    return newest;
+}
+
+void PresetFiles::addPresetNamesBelow (const juce::File& folder, juce::StringArray& names)
+{
+    if (! folder.isDirectory())
+        return;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, presetPattern, juce::File::findFiles))
+        if (const auto name = presetNameOf (entry.getFile()); name.isNotEmpty())
+            names.addIfNotAlreadyThere (name);
+}
+
+juce::StringArray PresetFiles::presetNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    if (folder.isDirectory())
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, presetPattern))
+            names.add (presetNameOf (file));
+
+    names.sortNatural();
+    return names;
+}
