@@ -110,7 +110,7 @@ void AP_Editor::storeSettings()
     settings.setProperty (seedKey, colourToHex (style.findColour (StyleSheet::schemeSeedId)), nullptr);
     settings.setProperty (contrastKey, (double) style.contrast, nullptr);
     settings.setProperty (saturationKey, (double) style.saturation, nullptr);
-    settings.setProperty (useGLKey, openGLContext.isAttached(), nullptr);
+    settings.setProperty (useGLKey, isOpenGLEnabled(), nullptr);
 }
 
 void AP_Editor::setOpenGLEnabled (bool on)

@@ -19,7 +19,7 @@ public:
     ~AP_Editor() override;
 
     void setOpenGLEnabled (bool on);
-    bool isOpenGLEnabled() const noexcept                       { return openGLContext.isAttached(); }
+    bool isOpenGLEnabled() const noexcept                       { return openGLContext.getTargetComponent() != nullptr; }
 
     AP_Layout& getLayout() noexcept                             { return layout; }
     juce::TextButton& getOpenGLButton() noexcept                { return openGLButton; }

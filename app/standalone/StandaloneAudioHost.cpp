@@ -104,11 +104,12 @@ void StandaloneAudioHost::changeListenerCallback (juce::ChangeBroadcaster* sourc
 
 void StandaloneAudioHost::prepareForCurrentDevice()
 {
-    // A running device's own rate, even below 44.1 kHz: preparing at another rate would put
-    // every speed, pitch and filter of the processor off by the ratio. A closed device reports
-    // 0, and the processor is then prepared at the rate the program starts at.
+    // An open device's own rate, even below 44.1 kHz: preparing at another rate would put every
+    // speed, pitch and filter of the processor off by the ratio. Without an open device the
+    // processor is prepared at the rate the program starts at.
     const auto& setup = sharedData->deviceSetup;
-    const auto rate = setup.sampleRate > 0.0 ? setup.sampleRate : closedDeviceSampleRate;
+    const bool isOpen = sharedData->getAudioDeviceManager().getCurrentAudioDevice() != nullptr;
+    const auto rate = isOpen && setup.sampleRate > 0.0 ? setup.sampleRate : closedDeviceSampleRate;
     processor->prepareToPlay (rate, juce::jmax (minimumBlockSize, setup.bufferSize));
 }
 

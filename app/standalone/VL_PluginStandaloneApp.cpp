@@ -1,6 +1,7 @@
 #include "app/standalone/VL_PluginStandaloneApp.h"
 
 #include "deck/QL_Varazoviva_AP.h"
+#include "online/service/ServiceSession.h"
 
 #include <ProductIdentity.h>
 
@@ -21,6 +22,8 @@ const juce::String VL_PluginStandaloneApp::getApplicationVersion()
     return juce::String (MySharedData::getVersionNumber(), 2);
 }
 
+const juce::String VL_PluginStandaloneApp::serviceAddressKey { "serviceBaseAddress" };
+
 juce::File VL_PluginStandaloneApp::instanceMailboxFile()
 {
     return MySharedData::getSettingsFile().withFileExtension ("instance");
@@ -28,6 +31,11 @@ juce::File VL_PluginStandaloneApp::instanceMailboxFile()
 
 void VL_PluginStandaloneApp::initialise (const juce::String&)
 {
+    // The settings may name another service address than the built-in one (a staging or test
+    // server); the service session accepts only addresses it considers safe.
+    if (const auto address = sharedData->settings->getValue (serviceAddressKey); address.isNotEmpty())
+        ServiceSession::setBaseAddress (address);
+
     mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
                                                  [this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
     audioHost.start();

@@ -26,6 +26,9 @@ public:
     /** Where a second start leaves word for the running instance. */
     static juce::File instanceMailboxFile();
 
+    /** The settings file's key for the web service's base address. */
+    static const juce::String serviceAddressKey;
+
 private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     StandaloneAudioHost audioHost;
