@@ -10,3 +10,11 @@ target_link_libraries(quorlane_processor_entry PUBLIC quorlane_core)
 
 quorlane_add_vst3_plugin(QuorlaneVST3 PROCESSOR quorlane_processor_entry PRODUCT_NAME "${QUORLANE_PRODUCT_NAME}")
 quorlane_add_aax_module(QuorlaneAAX PROCESSOR quorlane_processor_entry OUTPUT_NAME "${QUORLANE_PRODUCT_NAME}")
+
+# The standalone program "VL Quorlane": its own application object plays the host's part for the
+# root processor. The executable lies where `tools/build.sh run` looks for it.
+add_executable(QuorlaneStandalone "${CMAKE_SOURCE_DIR}/wrappers/standalone/StandaloneMain.cpp")
+target_link_libraries(QuorlaneStandalone PRIVATE quorlane_core juce::juce_recommended_warning_flags)
+set_target_properties(QuorlaneStandalone PROPERTIES
+    OUTPUT_NAME "${QUORLANE_PRODUCT_NAME}"
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/QuorlaneStandalone_artefacts/$<CONFIG>")

@@ -1,5 +1,8 @@
 #include "deck/QL_Varazoviva_AP.h"
 
+#include "app/editor/AP_Editor.h"
+#include "app/style/StyleSheet.h"
+#include "online/service/API_Adaptor_Deleting.h"
 #include "plugin/frame/PlugLoadSave.h"
 
 const juce::Identifier QL_Varazoviva_AP::stateChildType ("Quorlane");
@@ -15,6 +18,9 @@ namespace
 
     // Room for a busy block's MIDI, so the copies never grow on the audio thread.
     constexpr size_t reservedMidiBytes = 8192;
+
+    // The deck view's size until the deck editor fills it.
+    constexpr int deckViewWidth = 550, deckViewHeight = 340;
 
     // The framework's bus properties are reachable only from a processor, hence the parameter.
     template <typename Buses>
@@ -104,7 +110,19 @@ void QL_Varazoviva_AP::registerParameters()
 //==============================================================================
 juce::AudioProcessorEditor* QL_Varazoviva_AP::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    // Every editor opens on the gold default; the editor then applies the user's own colours.
+    StyleSheet::getInstalled().setSeedColour (StyleSheet::getGoldSeed(), StyleSheet::defaultSaturation,
+                                              StyleSheet::defaultContrast);
+
+    auto deckView = std::make_unique<juce::Component>();
+    deckView->setSize (deckViewWidth, deckViewHeight);
+
+    auto* editor = new AP_Editor (std::move (deckView), *this);
+    editor->getLayout().showPresetControls();
+
+    // Announces the session to the service once per process; the client deletes itself.
+    (new API_Adaptor_Deleting())->startUsageSession();
+    return editor;
 }
 
 void QL_Varazoviva_AP::setPlayHead (juce::AudioPlayHead* newPlayHead)

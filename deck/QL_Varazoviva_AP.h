@@ -25,7 +25,7 @@ public:
     const juce::String getName() const override                 { return "Quorlane"; }
     void releaseResources() override {}
 
-    /** The framework's generic editor until the deck editor exists. */
+    /** The program's editor around the deck view, on the default colours. */
     juce::AudioProcessorEditor* createEditor() override;
     juce::Component* createPanel() override                     { return nullptr; }
 

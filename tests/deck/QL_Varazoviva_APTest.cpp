@@ -1,3 +1,5 @@
+#include "app/editor/AP_Editor.h"
+#include "app/style/StyleSheet.h"
 #include "support/deck/ProcessorFixture.h"
 
 namespace
@@ -100,10 +102,19 @@ TEST_F (ProcessorSurfaceTest, StoresANullPlayHeadAndPassesItOn)
     EXPECT_EQ (buffer.getMagnitude (0, 0, blockSize), 0.0f);
 }
 
-TEST_F (ProcessorSurfaceTest, GenericEditorUntilTheDeckEditorExists)
+TEST_F (ProcessorSurfaceTest, TheEditorIsTheProgramsOwnOnTheGoldDefault)
 {
+    auto& style = StyleSheet::getInstalled();
+    style.setSeedColour (juce::Colours::red, 0.3f, 0.5f);
+
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    auto* programEditor = dynamic_cast<AP_Editor*> (editor.get());
+    ASSERT_NE (programEditor, nullptr);
+    EXPECT_EQ (programEditor->getLayout().getDeckView().getBounds().getWidth(), 550);
+    EXPECT_EQ (programEditor->getLayout().getDeckView().getBounds().getHeight(), 340);
+
+    // The red scheme is gone: the seed is gold's again (with no saved colours of the user's).
+    EXPECT_EQ (style.findColour (StyleSheet::schemeSeedId).getARGB(), StyleSheet::getGoldSeed().getARGB());
 }
 
 //==============================================================================

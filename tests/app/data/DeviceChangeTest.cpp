@@ -1,5 +1,5 @@
-#include "FakeAudioDeviceType.h"
 #include "SharedDataFixture.h"
+#include "support/FakeAudioDeviceType.h"
 
 #include "sampler/AudioPlayer.h"
 #include "support/MessagePump.h"

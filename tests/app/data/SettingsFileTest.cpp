@@ -1,5 +1,5 @@
-#include "FakeAudioDeviceType.h"
 #include "SharedDataFixture.h"
+#include "support/FakeAudioDeviceType.h"
 
 #include "app/shell/ProgramConstants.h"
 

@@ -1,0 +1,72 @@
+#include "app/standalone/VL_PluginStandaloneApp.h"
+
+#include "deck/QL_Varazoviva_AP.h"
+#include "online/service/ServiceSession.h"
+
+#include <ProductIdentity.h>
+
+VL_PluginStandaloneApp::VL_PluginStandaloneApp()
+    : audioHost ([] { return std::make_unique<QL_Varazoviva_AP>(); })
+{
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    audioHost.closeEditorWindow = [this] { mainWindow.reset(); };
+}
+
+const juce::String VL_PluginStandaloneApp::getApplicationName()
+{
+    return ProductIdentity::productName;
+}
+
+const juce::String VL_PluginStandaloneApp::getApplicationVersion()
+{
+    return juce::String (MySharedData::getVersionNumber(), 2);
+}
+
+const juce::String VL_PluginStandaloneApp::serviceAddressKey { "serviceBaseAddress" };
+
+juce::File VL_PluginStandaloneApp::instanceMailboxFile()
+{
+    return MySharedData::getSettingsFile().withFileExtension ("instance");
+}
+
+void VL_PluginStandaloneApp::initialise (const juce::String&)
+{
+    // The settings may name another service address than the built-in one (a staging or test
+    // server); the service session accepts only addresses it considers safe.
+    if (const auto address = sharedData->settings->getValue (serviceAddressKey); address.isNotEmpty())
+        ServiceSession::setBaseAddress (address);
+
+    mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
+                                                 [this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
+    audioHost.start();
+    mainWindow = std::make_unique<VL_Plugin_Standalone_Window> (*audioHost.getProcessor());
+}
+
+void VL_PluginStandaloneApp::shutdown()
+{
+    // Without a start this process is a second one, which the framework ends before it starts:
+    // it tells the running instance and leaves the devices and their saved set-up alone.
+    if (! audioHost.isStarted())
+    {
+        InstanceMailbox::post (instanceMailboxFile(), getCommandLineParameters());
+        return;
+    }
+
+    mailbox.reset();
+    audioHost.stop();
+}
+
+void VL_PluginStandaloneApp::anotherInstanceStarted (const juce::String&)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Another Instance Running",
+                                            "There is another instance of " + MySharedData::productNameWithoutPrefix()
+                                                + " running currently.");
+}
+
+void VL_PluginStandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->setVisible (false);
+
+    quit();
+}

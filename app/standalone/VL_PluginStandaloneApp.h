@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/standalone/StandaloneAudioHost.h"
+#include "app/standalone/VL_Plugin_Standalone_Window.h"
+#include "platform/InstanceMailbox.h"
+
+/** The standalone program: one instance per user, playing the audio processor through the
+    audio device and showing its editor in a window.
+*/
+class VL_PluginStandaloneApp  : public juce::JUCEApplication
+{
+public:
+    VL_PluginStandaloneApp();
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override                  { return false; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+    void memoryWarningReceived() override {}
+    bool backButtonPressed() override                           { return false; }
+
+    /** Where a second start leaves word for the running instance. */
+    static juce::File instanceMailboxFile();
+
+    /** The settings file's key for the web service's base address. */
+    static const juce::String serviceAddressKey;
+
+private:
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    StandaloneAudioHost audioHost;
+    std::unique_ptr<VL_Plugin_Standalone_Window> mainWindow;
+    std::unique_ptr<InstanceMailbox> mailbox;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_PluginStandaloneApp)
+};

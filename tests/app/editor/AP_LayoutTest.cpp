@@ -1,0 +1,155 @@
+#include "EditorFixture.h"
+
+#include "app/editor/AP_Layout.h"
+#include "app/editor/AudioSettingsLayout.h"
+#include "app/style/StyleSheet.h"
+#include "support/MessagePump.h"
+
+namespace
+{
+    juce::Array<int> itemIds (const juce::PopupMenu& menu)
+    {
+        juce::Array<int> ids;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID != 0)
+                ids.add (it.getItem().itemID);
+
+        return ids;
+    }
+
+    juce::Component* topLevelWindowNamed (const juce::String& name)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c->getName() == name)
+                return c;
+
+        return nullptr;
+    }
+}
+
+class MainLayout  : public EditorFixture {};
+
+TEST_F (MainLayout, FramesTheDeckViewBelowTheHeaderAndTheFavouritesRow)
+{
+    struct Case { juce::AudioProcessor::WrapperType type; bool favourites; juce::Point<int> deck; juce::Rectangle<int> size; int previousX; };
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3,       false, { 4, 26 }, { 1008, 634 }, 44 },
+        { juce::AudioProcessor::wrapperType_VST3,       true,  { 4, 64 }, { 1008, 672 }, 44 },
+        { juce::AudioProcessor::wrapperType_Standalone, false, { 4, 26 }, { 1008, 634 }, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (c.type);
+        AP_Layout layout (deckView (1000, 600), *processor);
+        layout.favoritesButton.setToggleState (c.favourites, juce::dontSendNotification);
+        layout.resized();
+
+        EXPECT_EQ (layout.getDeckView().getPosition(), c.deck);
+        EXPECT_EQ (layout.getLocalBounds(), c.size);
+        EXPECT_EQ (layout.previousPresetButton.getX(), c.previousX);
+        EXPECT_EQ (layout.menuButton.getBounds(), juce::Rectangle<int> (1008 - 22, 4, 18, 18));
+    }
+}
+
+TEST_F (MainLayout, TheMenuOffersTheAudioPageOnlyOutsidePlugIns)
+{
+    auto standalone = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout standaloneLayout (deckView (550, 340), *standalone);
+    EXPECT_EQ (itemIds (standaloneLayout.createMainMenu()), juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+
+    auto plugIn = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    AP_Layout plugInLayout (deckView (550, 340), *plugIn);
+    EXPECT_EQ (itemIds (plugInLayout.createMainMenu()), juce::Array<int> ({ 1, 3, 4, 5 }));
+
+    // Asking for the page anyway opens nothing in a plug-in.
+    plugInLayout.handleMenuResult (AP_Layout::audioMidiItem);
+    EXPECT_EQ (topLevelWindowNamed ("Audio & Midi"), nullptr);
+}
+
+TEST_F (MainLayout, PrivilegedAccountsGetTheAdminEntriesInSteppedHues)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    shared->userRecord.setProperty ("id", 7, nullptr);
+    shared->userRecord.setProperty ("email", "developer@velmora-software.example", nullptr);
+    const auto menu = layout.createMainMenu();
+    EXPECT_EQ (itemIds (menu), juce::Array<int> ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+
+    juce::Array<juce::Colour> colours;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID >= AP_Layout::showDebugItem)
+            colours.add (it.getItem().colour);
+
+    ASSERT_EQ (colours.size(), 6);
+    EXPECT_EQ (colours[0], StyleSheet::getInstalled().findColour (StyleSheet::schemeTextId));
+
+    for (int i = 1; i < colours.size(); ++i)
+        EXPECT_EQ (colours[i], colours[i - 1].withRotatedHue (0.02f)) << i;
+
+    shared->userRecord.removeProperty ("id", nullptr);
+    EXPECT_EQ (itemIds (layout.createMainMenu()), juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+}
+
+TEST_F (MainLayout, MenuResultsOpenTheAudioPageAndTheDebugHeader)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    layout.handleMenuResult (AP_Layout::audioMidiItem);
+    pumpMessages (100);
+    auto* window = topLevelWindowNamed ("Audio & Midi");
+    ASSERT_NE (window, nullptr);
+
+    auto* dialog = dynamic_cast<juce::DialogWindow*> (window);
+    ASSERT_NE (dialog, nullptr);
+    auto* page = dynamic_cast<AudioSettingsLayout*> (dialog->getContentComponent());
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->getLocalBounds(), juce::Rectangle<int> (0, 0, 400, 500));
+    // The framework's selector then fits its height to the rows it shows.
+    EXPECT_EQ (page->getSelector().getBounds().withHeight (480), juce::Rectangle<int> (10, 10, 380, 480));
+    delete dialog;
+
+    EXPECT_FALSE (layout.debugButton.isShowing());
+    layout.handleMenuResult (AP_Layout::showDebugItem);
+    EXPECT_TRUE (shared->developerMode);
+    EXPECT_TRUE (layout.debugButton.isVisible());
+    EXPECT_EQ (layout.debugButton.getParentComponent(), &layout);
+    shared->developerMode = false;
+}
+
+TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    auto layout = std::make_unique<AP_Layout> (deckView (550, 340), *processor);
+    layout->addToDesktop (0);
+    layout->setVisible (true);
+
+    layout->menuButton.triggerClick();
+    pumpMessages (100);
+    layout.reset();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (100);
+    SUCCEED();
+}
+
+TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)
+{
+    AudioSettingsLayout page;
+    page.resized();
+    auto& selector = page.getSelector();
+    ASSERT_GT (selector.getNumChildComponents(), 0);
+
+    auto* child = selector.getChildComponent (0);
+    child->setColour (juce::ComboBox::backgroundColourId, juce::Colours::red);
+    page.resized();
+
+    EXPECT_FALSE (child->isColourSpecified (juce::ComboBox::backgroundColourId));
+    EXPECT_EQ (child->findColour (juce::Slider::thumbColourId), VL_AudioDevSelector::thumbColour);
+}

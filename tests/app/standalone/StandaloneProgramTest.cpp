@@ -1,0 +1,209 @@
+#include "app/data/MySharedData.h"
+#include "app/data/UserRecordFile.h"
+#include "app/shell/ProgramConstants.h"
+#include "online/service/net/LoopbackServer.h"
+#include "platform/AppDataRoots.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace
+{
+    constexpr int windowTimeoutMs = 30000;
+    constexpr int exitTimeoutMs = 15000;
+    const juce::String savedDeviceSetup { "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"No Such Device\"/>" };
+
+    /** Runs a shell command and returns what it printed. */
+    juce::String run (const juce::String& command)
+    {
+        juce::ChildProcess process;
+        return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput() : juce::String();
+    }
+
+    /** The size of the first top-level X window of that title, or an empty rectangle. */
+    juce::Rectangle<int> windowNamed (const juce::String& title)
+    {
+        for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
+        {
+            if (! line.contains ("\"" + title + "\""))
+                continue;
+
+            // 0x400006 "Quorlane": ("VL Quorlane" "VL Quorlane")  566x397+0+0  +681+353
+            const auto geometry = line.fromLastOccurrenceOf (")", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
+            return { geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
+                     geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() };
+        }
+
+        return {};
+    }
+
+    bool waitForWindow (const juce::String& title, int timeoutMs)
+    {
+        return pumpMessagesUntil ([&title] { return ! windowNamed (title).isEmpty(); }, timeoutMs);
+    }
+
+    /** One run of the program, with its home folder in the test's folder. */
+    class ProgramRun
+    {
+    public:
+        explicit ProgramRun (const juce::File& home) : pidFile (home.getChildFile ("pid-" + juce::String (++runs)))
+        {
+            // The shell's own pid is the program's: exec replaces it.
+            const auto command = "echo $$ > '" + pidFile.getFullPathName() + "'; HOME='" + home.getFullPathName()
+                               + "' exec '" QUORLANE_STANDALONE_PROGRAM "'";
+            started = process.start (juce::StringArray { "sh", "-c", command }, 0);
+        }
+
+        ~ProgramRun()
+        {
+            if (process.isRunning())
+                process.kill();
+        }
+
+        bool interrupt()
+        {
+            pumpMessagesUntil ([this] { return pidFile.existsAsFile(); }, 5000);
+            const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+            return pid > 0 && ::kill (pid, SIGINT) == 0;
+        }
+
+        bool finishesWithin (int ms)  { return process.waitForProcessToFinish (ms); }
+        juce::uint32 exitCode()       { return process.getExitCode(); }
+
+        bool started = false;
+
+    private:
+        static inline int runs = 0;
+        juce::File pidFile;
+        juce::ChildProcess process;
+    };
+
+    /** Is the picture more than one colour? */
+    bool hasSeveralColours (const juce::File& png)
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (png);
+
+        if (! image.isValid())
+            return false;
+
+        const auto first = image.getPixelAt (0, 0);
+
+        for (int y = 0; y < image.getHeight(); y += 7)
+            for (int x = 0; x < image.getWidth(); x += 7)
+                if (image.getPixelAt (x, y) != first)
+                    return true;
+
+        return false;
+    }
+}
+
+/** The program's folders as the started program sees them: its user root is the home's
+    ".config", as the system gives it. The test points its own roots there too, so the shared
+    code names the same files.
+*/
+class StandaloneProgram  : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (home.createDirectory());
+        AppDataRoots::redirect (home.getChildFile ("common"), home.getChildFile (".config"));
+        refreshProgramFolders();
+
+        juce::PropertiesFile::Options options;
+        juce::PropertiesFile settings (MySharedData::getSettingsFile(), options);
+        settings.setValue ("serviceBaseAddress", server.getBaseAddress());
+        settings.setValue ("DEVICESETUP", savedDeviceSetup);
+        ASSERT_TRUE (settings.save());
+        server.setAnswer ("/usage/start_session/", "{}");
+    }
+
+    void TearDown() override
+    {
+        AppDataRoots::useSystemRoots();
+        refreshProgramFolders();
+        home.deleteRecursively();
+    }
+
+    juce::String storedDeviceSetup() const
+    {
+        return juce::PropertiesFile (MySharedData::getSettingsFile(), {}).getValue ("DEVICESETUP");
+    }
+
+    juce::File home = juce::File::createTempFile ("home");
+    LoopbackServer server;
+};
+
+TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
+{
+    const auto startTime = juce::Time::getMillisecondCounterHiRes();
+    ProgramRun program (home);
+    ASSERT_TRUE (program.started);
+    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    std::cout << "Window shown " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - startTime)
+              << " ms after the process started" << std::endl;
+
+    const auto size = windowNamed ("Quorlane");
+    EXPECT_GE (size.getWidth(), 500);
+    EXPECT_GE (size.getHeight(), 200);
+
+    // No sound card here: the program still opens, and says so once.
+    ASSERT_TRUE (server.waitForRequests ("/usage/start_session/", 1, windowTimeoutMs));
+    EXPECT_EQ (server.requestsFor ("/usage/start_session/").front().method, "POST");
+
+    const auto artifacts = juce::File (QUORLANE_TEST_ARTIFACTS);
+    ASSERT_TRUE (artifacts.createDirectory());
+    const auto screenshot = artifacts.getChildFile ("standalone.png");
+    // The window may take a moment to paint after it is mapped.
+    EXPECT_TRUE (pumpMessagesUntil ([&screenshot]
+    {
+        run ("import -window root '" + screenshot.getFullPathName() + "'");
+        return hasSeveralColours (screenshot);
+    }, windowTimeoutMs));
+
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
+    EXPECT_EQ (server.requestsFor ("/usage/start_session/").size(), 1u);
+}
+
+TEST_F (StandaloneProgram, ASecondStartLeavesOneWindowAndTellsTheFirst)
+{
+    ProgramRun first (home);
+    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    const auto setupWhileRunning = storedDeviceSetup();
+
+    ProgramRun second (home);
+    ASSERT_TRUE (second.started);
+    EXPECT_TRUE (second.finishesWithin (exitTimeoutMs));
+    EXPECT_TRUE (waitForWindow ("Another Instance Running", windowTimeoutMs));
+    EXPECT_EQ (storedDeviceSetup(), setupWhileRunning);
+
+    const auto windows = run ("xwininfo -root -tree");
+    EXPECT_EQ (windows.indexOf ("\"Quorlane\": ("), windows.lastIndexOf ("\"Quorlane\": ("));
+
+    ASSERT_TRUE (first.interrupt());
+    ASSERT_TRUE (first.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (first.exitCode(), 0u);
+}
+
+TEST_F (StandaloneProgram, QuittingStoresTheDeviceSetupAndTheEditorsSettings)
+{
+    ProgramRun program (home);
+    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
+
+    EXPECT_TRUE (juce::PropertiesFile (MySharedData::getSettingsFile(), {}).containsKey ("DEVICESETUP"));
+
+    juce::ValueTree record ("userData");
+    ASSERT_EQ (UserRecordFile::load (MySharedData::getUserRecordFile(), record), UserRecordFile::Outcome::read);
+    const auto product = record.getChildWithName ("Quorlane");
+    ASSERT_TRUE (product.isValid());
+
+    for (const auto* key : { "version", "UISeedColor", "sat", "contrast", "useGL", "width", "height" })
+        EXPECT_TRUE (product.hasProperty (key)) << key;
+}
