@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/data/MySharedData.h"
+#include "app/style/StyleSheet.h"
+#include "support/MessagePump.h"
+#include "support/TemporaryAppData.h"
+
+#include <gtest/gtest.h>
+
+/** Fresh folders and the shared data (which installs the style sheet) for each test, with the
+    helpers the window tests share: snapshots, and mouse presses sent through a real window.
+*/
+class WindowsFixture  : public ::testing::Test
+{
+protected:
+    static StyleSheet& sheet()      { return StyleSheet::getInstalled(); }
+
+    /** The component as it draws itself, children included, into a transparent image. */
+    static juce::Image snapshotOf (juce::Component& c)
+    {
+        return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    }
+
+    static bool isTransparent (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                    return false;
+
+        return true;
+    }
+
+    /** A press (down and up, left button) at a point of a component that sits on the desktop,
+        sent through the peer of the window it is in, as the window system would. The press may
+        delete the component; the release then goes to what was its window, if that is left.
+    */
+    static void press (juce::Component& target, juce::Point<int> local)
+    {
+        auto* peer = target.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        const auto inPeer = peer->getComponent().getLocalPoint (&target, local).toFloat();
+        sendToPeer (*peer, inPeer, juce::ModifierKeys::leftButtonModifier);
+
+        if (juce::ComponentPeer::isValidPeer (peer))
+            sendToPeer (*peer, inPeer, juce::ModifierKeys());
+    }
+
+    /** One mouse event at a point of a component, through its window's peer. */
+    static void mouseEvent (juce::Component& target, juce::Point<int> local, juce::ModifierKeys buttons)
+    {
+        auto* peer = target.getPeer();
+        ASSERT_NE (peer, nullptr);
+        sendToPeer (*peer, peer->getComponent().getLocalPoint (&target, local).toFloat(), buttons);
+    }
+
+    static void sendToPeer (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        // Window drags follow the live pointer, so it moves with the events.
+        juce::Desktop::setMousePosition (peer.localToGlobal (position).roundToInt());
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+    }
+
+    TemporaryAppData appData;
+    juce::SharedResourcePointer<MySharedData> shared;
+};
