@@ -68,7 +68,7 @@ void CPU_Monitor::paint (juce::Graphics& g)
         textBrightness = juce::jmin (1.0f, textBrightness * lightSchemeTextDarkening);
 
     g.setColour (colour.withAlpha ((juce::uint8) 255).withBrightness (textBrightness));
-    g.drawText (juce::String ((int) (shownLoad * 100.0f)) + "%", getLocalBounds(), juce::Justification::centred, true);
+    g.drawText (getLoadText(), getLocalBounds(), juce::Justification::centred, true);
 
     g.setColour (findColour (StyleSheet::schemeRaisedId));
     g.drawRect (getLocalBounds(), 1);

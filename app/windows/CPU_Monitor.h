@@ -24,6 +24,9 @@ public:
     /** The smoothed load the bar shows, 0 to 1. */
     float getShownLoad() const noexcept              { return shownLoad; }
 
+    /** The percentage the meter shows: the whole-number part of the shown load, with "%". */
+    juce::String getLoadText() const                 { return juce::String ((int) (shownLoad * 100.0f)) + "%"; }
+
     /** How often the meter reads the load and repaints. */
     static constexpr int refreshIntervalMs = 100;
 
