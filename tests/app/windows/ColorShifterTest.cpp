@@ -19,6 +19,12 @@ namespace
             elsewhere.setBounds (10, 200, 100, 30);
             host->addToDesktop (0);
             host->setVisible (true);
+
+            // The window manager hands the window the focus in its own time; the panel must not
+            // open before, or the hand-over would take its focus away.
+            host->toFront (true);
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return host->getPeer()->isFocused(); }, 2000));
+            pumpMessages (100);
         }
 
         void TearDown() override

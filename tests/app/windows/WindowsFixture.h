@@ -33,18 +33,26 @@ protected:
 
     /** A press (down and up, left button) at a point of a component that sits on the desktop,
         sent through the peer of the window it is in, as the window system would. The press may
-        delete the component; the release then goes to what was its window, if that is left.
+        delete that window: the release then comes through the component's new window, or any
+        window left, so that the mouse never stays held down for the next test.
     */
     static void press (juce::Component& target, juce::Point<int> local)
     {
         auto* peer = target.getPeer();
         ASSERT_NE (peer, nullptr);
 
-        const auto inPeer = peer->getComponent().getLocalPoint (&target, local).toFloat();
-        sendToPeer (*peer, inPeer, juce::ModifierKeys::leftButtonModifier);
+        const juce::Component::SafePointer<juce::Component> watched (&target);
+        const auto onScreen = peer->localToGlobal (peer->getComponent().getLocalPoint (&target, local).toFloat());
+        sendToPeer (*peer, peer->globalToLocal (onScreen), juce::ModifierKeys::leftButtonModifier);
 
-        if (juce::ComponentPeer::isValidPeer (peer))
-            sendToPeer (*peer, inPeer, juce::ModifierKeys());
+        if (! juce::ComponentPeer::isValidPeer (peer))
+            peer = watched != nullptr ? watched->getPeer() : nullptr;
+
+        if (peer == nullptr && juce::ComponentPeer::getNumPeers() > 0)
+            peer = juce::ComponentPeer::getPeer (0);
+
+        if (peer != nullptr)
+            sendToPeer (*peer, peer->globalToLocal (onScreen), juce::ModifierKeys());
     }
 
     /** One mouse event at a point of a component, through its window's peer. */
