@@ -112,7 +112,8 @@ TEST_F (SettingsWindowTest, EveryWayOfClosingDeletesScreenWindowAndPanelOnce)
 
     // Shutdown comes last: it deletes the framework's other shut-down objects too.
     const Case cases[] = {
-        { "close button",      [this] { window->getCloseButton().triggerClick(); } },
+        { "close button",      [this] { press (window->getCloseButton(), { 10, 10 }); } },
+        { "close button command", [this] { window->getCloseButton().triggerClick(); } },
         { "press on dimming",  [this] { press (*screen, { 3, 3 }); } },
         { "panel hides",       [this] { panel->setVisible (false); } },
         { "panel resizes, then hides", [this] { panel->setSize (250, 250); panel->setVisible (false); } },
