@@ -17,6 +17,15 @@ struct ScreenGeometry
         return displayArea.getPosition() + juce::Point<int> (displayArea.getWidth() / 2, displayArea.getHeight() / 2);
     }
 
+    /** The user (work) area of the primary display; empty when there is no display at all. */
+    static juce::Rectangle<int> primaryUserArea()
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea;
+
+        return {};
+    }
+
     static ScreenGeometry of (const juce::Component& c)
     {
         const auto topLeft = c.localPointToGlobal (juce::Point<int>());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/MySharedData.h"
+#include "online/service/API_Adaptor.h"
 #include "plugin/frame/AudioNode.h"
 #include "plugin/frame/ObjectWithParamArray.h"
 #include "plugin/frame/PresetRequestHandOver.h"
@@ -265,6 +266,9 @@ public:
     //==============================================================================
     AudioNode meterNode;
     juce::SharedResourcePointer<MySharedData> shared;
+
+    /** The processor's own client of the web service: created with it, deleted before it. */
+    API_Adaptor serviceClient;
 
     /** Outside the standalone program the root copies the host's transport rather than running
         its own clock.

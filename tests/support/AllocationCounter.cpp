@@ -53,12 +53,35 @@ namespace
 
         throw std::bad_alloc();
     }
+
+    template <typename Allocate>
+    void* tryAllocate (Allocate&& allocate) noexcept
+    {
+        try
+        {
+            return allocate();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
+    }
 }
 
 void* operator new (std::size_t size)                                        { return countedAllocate (size); }
 void* operator new[] (std::size_t size)                                      { return countedAllocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)                    { return countedAllocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a)                  { return countedAllocateAligned (size, a); }
+// The non-throwing forms too: a sanitizer's own versions of them would hand out memory that
+// the replaced delete then frees with free().
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept                         { return tryAllocate ([&] { return countedAllocate (size); }); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept                       { return tryAllocate ([&] { return countedAllocate (size); }); }
+void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept     { return tryAllocate ([&] { return countedAllocateAligned (size, a); }); }
+void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept   { return tryAllocate ([&] { return countedAllocateAligned (size, a); }); }
+void operator delete (void* p, const std::nothrow_t&) noexcept                                { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept                              { std::free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept              { std::free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept            { std::free (p); }
 void operator delete (void* p) noexcept                                      { std::free (p); }
 void operator delete[] (void* p) noexcept                                    { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept                         { std::free (p); }

@@ -127,6 +127,12 @@ bool LoopbackServer::waitForRequests (const juce::String& path, size_t count, in
     return pumpMessagesUntil ([&] { return requestsFor (path).size() >= count; }, timeoutMs);
 }
 
+void LoopbackServer::waitForRelease() const
+{
+    while (! released && ! shouldStop())
+        juce::Thread::sleep (pollMs);
+}
+
 bool LoopbackServer::shouldStop() const
 {
     return stopping || juce::Time::getMillisecondCounter() - startedAt > (juce::uint32) lifetimeMs;
@@ -349,8 +355,7 @@ void LoopbackServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
         return;
 
     if (answer.behaviour == Behaviour::hold)
-        while (! released && ! shouldStop())
-            juce::Thread::sleep (pollMs);
+        waitForRelease();
 
     if (shouldStop())
         return;
@@ -362,5 +367,18 @@ void LoopbackServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
                        + "Content-Type: " + answer.contentType + "\r\n"
                        + "Content-Length: " + juce::String (announced) + "\r\n"
                        + "Connection: close\r\n\r\n");
+
+    if (answer.behaviour == Behaviour::halfThenHold)
+    {
+        const auto half = bodyBytes / 2;
+        socket->write (answer.body.toRawUTF8(), half);
+        waitForRelease();
+
+        if (! shouldStop())
+            socket->write (answer.body.toRawUTF8() + half, bodyBytes - half);
+
+        return;
+    }
+
     sendText (*socket, answer.body);
 }

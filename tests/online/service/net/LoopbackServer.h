@@ -42,7 +42,8 @@ public:
         answer,         ///< answers at once
         hold,           ///< answers once `releaseHeldAnswers` is called (or never, for a stall)
         drop,           ///< closes the connection without answering
-        truncate        ///< announces a longer body than it sends, then closes
+        truncate,       ///< announces a longer body than it sends, then closes
+        halfThenHold    ///< sends the first half of the body at once, the rest once `releaseHeldAnswers` is called
     };
 
     struct Answer
@@ -83,6 +84,7 @@ private:
     bool readRequest (juce::StreamingSocket& socket, Request& request, juce::MemoryBlock& body);
     bool readExactly (juce::StreamingSocket& socket, void* dest, int bytes);
     bool shouldStop() const;
+    void waitForRelease() const;
     Answer answerFor (const juce::String& path) const;
     static void parseBody (Request& request, const juce::MemoryBlock& body);
 
