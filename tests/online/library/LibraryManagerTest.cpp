@@ -43,6 +43,9 @@ TEST_F (LibraryTest, FirstStartLaysOutFoldersFilesAndTheTree)
     EXPECT_EQ (childTypes (library.library), juce::StringArray ({ "Packs", "Presets", "Samples", "Tracks" }));
     EXPECT_EQ (library.nextUID, 10000);
 
+    for (const auto* extension : { ".wav", ".aiff", ".flac", ".ogg" })
+        EXPECT_NE (library.formatManager.findFormatForFileExtension (extension), nullptr) << extension;
+
     ASSERT_TRUE (server.waitForRequests (packListPath, 1));
     pumpMessages (200);
     EXPECT_EQ (changes.count, 1);
@@ -112,6 +115,47 @@ TEST_F (LibraryTest, SettingsKeepEachExistingFolderOnceInTheirOwnLayout)
     const auto stored = written.getChild (1);
     ASSERT_EQ (childTypes (stored), juce::StringArray ("pathType"));
     EXPECT_EQ (stored.getChild (0)["path"].toString(), loops.getFullPathName());
+}
+
+TEST_F (LibraryTest, DamagedSettingsGiveNoFoldersAndAreWrittenAnew)
+{
+    juce::ValueTree settings ("settings"), pathList ("PathList");
+    settings.appendChild (pathList, nullptr);
+    pathList.appendChild (juce::ValueTree ("pathType", { { "path", folder ("Loops").getFullPathName() } }), nullptr);
+    const auto whole = streamOf (settings);
+
+    const char noise[] = "\x93\x01\xff\x7f garbage \x00\x12";
+    juce::MemoryOutputStream hugeCount;
+    hugeCount.writeString ("settings");
+    hugeCount.writeCompressedInt (1000000000);
+
+    const struct { const char* what; juce::MemoryBlock bytes; } cases[] = {
+        { "truncated",           { whole.getData(), whole.getSize() - 3 } },
+        { "random bytes",        { noise, sizeof (noise) - 1 } },
+        { "huge property count", hugeCount.getMemoryBlock() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        store (LibraryManager::getSettingsFile(), c.bytes);
+
+        EXPECT_EQ (open().scanFolders.getNumPaths(), 0);
+        close();
+
+        EXPECT_EQ (childTypes (readBack (LibraryManager::getSettingsFile())), juce::StringArray ({ "Library", "PathList" }));
+    }
+}
+
+TEST_F (LibraryTest, AFolderInPlaceOfTheSettingsIsKept)
+{
+    const auto settingsFolder = LibraryManager::getSettingsFile();
+    ASSERT_TRUE (settingsFolder.getChildFile ("inside").create().wasOk());
+
+    open().scanFolders.add (folder ("Loops"));
+    close();
+
+    EXPECT_TRUE (settingsFolder.getChildFile ("inside").existsAsFile());
 }
 
 TEST_F (LibraryTest, AFailedWriteAtExitKeepsTheOldFile)

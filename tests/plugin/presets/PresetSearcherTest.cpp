@@ -211,3 +211,23 @@ TEST_F (PresetSearcherTest, ABuildWithoutPacksTakesTheLibrarysPackList)
     EXPECT_EQ (tree, library().getPacksBranch ("Reverb"));
     EXPECT_TRUE (tree.getChildWithName ("Drums").isValid());
 }
+
+TEST_F (PresetSearcherTest, OnlyASavesTemporarySiblingIsPassedOver)
+{
+    const struct { const char* name; bool temporary; } cases[] = {
+        { "Warm_temp1a2b3c.fx", true },
+        { "Warm_tempfffffff0.fx", true },
+        { "Warm_temp.fx", false },
+        { "Warm_tempo.fx", false },
+        { "Warm_tempABC.fx", false },
+        { "_temp12.fx", false },
+        { "Warm.fx", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetFiles::isTemporarySibling (fileAt (c.name)), c.temporary) << c.name;
+
+    writePreset ("Core/Warm.fx");
+    writePreset ("Core/Warm_temp9c.fx");
+    EXPECT_EQ (processor.getPresetFileNames(), juce::StringArray ("Warm"));
+}
