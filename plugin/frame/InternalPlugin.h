@@ -182,6 +182,7 @@ public:
     juce::File findPresetFile (const juce::String& name);
     juce::StringArray getPresetNamesInPack (const juce::String& pack) const;
     juce::StringArray getPackNames();
+
     /** Fills `packTree` from the pack folders; a tree without packs is first replaced by the
         library's pack list for this processor.
     */

@@ -39,8 +39,10 @@ void InternalPlugin::scanPresetFiles (bool skipSearcherJob)
     // are part of its scan.
     adoptLibraryPresetList();
 
-    if (auto* searcher = presetSearcher.get(); ! skipSearcherJob && searcher != nullptr
-                                                && juce::Thread::getCurrentThread() != searcher)
+    auto* searcher = presetSearcher.get();
+
+    // Nothing the searcher does on its own thread starts it again.
+    if (! skipSearcherJob && searcher != nullptr && juce::Thread::getCurrentThread() != searcher)
         searcher->startScan (getName(), getPluginPresetFolder());
 
     PresetFiles::ensureFolder (userPresetsFolder);
