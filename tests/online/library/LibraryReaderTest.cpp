@@ -62,14 +62,17 @@ TEST_F (LibraryReaderTest, ADamagedBranchStaysEmptyAndTheOthersLoad)
         store ("Presets", stored.presets);
         store ("Packs", stored.packs);
 
-        auto& library = open();
-        CountedChanges changes (library);
+        {
+            auto& library = open();
+            CountedChanges changes (library);
 
-        EXPECT_TRUE (library.samples.isEquivalentTo (stored.samples));
-        EXPECT_EQ (library.tracks.getNumChildren(), 0);
-        EXPECT_TRUE (library.presets.isEquivalentTo (stored.presets));
-        EXPECT_TRUE (library.packs.isEquivalentTo (stored.packs));
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return changes.count > 0; }));
+            EXPECT_TRUE (library.samples.isEquivalentTo (stored.samples));
+            EXPECT_EQ (library.tracks.getNumChildren(), 0);
+            EXPECT_TRUE (library.presets.isEquivalentTo (stored.presets));
+            EXPECT_TRUE (library.packs.isEquivalentTo (stored.packs));
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return changes.count > 0; }));
+        }
+
         close();
 
         // The damaged file counted as read: an empty branch stands in its place now.
@@ -86,15 +89,18 @@ TEST_F (LibraryReaderTest, AFolderInPlaceOfAFileEndsTheLoadAndIsKept)
     ASSERT_TRUE (LibraryManager::getBranchFile ("Tracks").getChildFile ("inside").create().wasOk());
     const auto packsBefore = readBack (LibraryManager::getBranchFile ("Packs"));
 
-    auto& library = open();
-    CountedChanges changes (library);
+    {
+        auto& library = open();
+        CountedChanges changes (library);
 
-    EXPECT_TRUE (library.samples.isEquivalentTo (stored.samples));
-    EXPECT_EQ (library.packs.getNumChildren(), 0);
-    pumpMessages (200);
-    EXPECT_EQ (changes.count, 0);
+        EXPECT_TRUE (library.samples.isEquivalentTo (stored.samples));
+        EXPECT_EQ (library.packs.getNumChildren(), 0);
+        pumpMessages (200);
+        EXPECT_EQ (changes.count, 0);
 
-    library.packs.appendChild (juce::ValueTree ("Sample Player"), nullptr);
+        library.packs.appendChild (juce::ValueTree ("Sample Player"), nullptr);
+    }
+
     close();
 
     EXPECT_TRUE (LibraryManager::getBranchFile ("Tracks").getChildFile ("inside").existsAsFile());
