@@ -166,6 +166,12 @@ void LibraryManager::saveSettings (juce::ValueTree settingsTree) const
     }
 }
 
+void LibraryManager::continueUIDsFromSamples()
+{
+    const juce::ScopedLock sl (lock);
+    nextUID = (int) samples.getProperty (uidProperty, firstUID);
+}
+
 void LibraryManager::markBranchRead (const juce::String& branchName)
 {
     const juce::ScopedLock sl (lock);

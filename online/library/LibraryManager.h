@@ -78,6 +78,9 @@ public:
     */
     void saveSettings (juce::ValueTree settingsTree) const;
 
+    /** Sets `nextUID` from the loaded "Samples" branch's "UID", `firstUID` when it has none. */
+    void continueUIDsFromSamples();
+
     /** Records that the reader has handled the branch, so that it is written back at exit. */
     void markBranchRead (const juce::String& branchName);
 

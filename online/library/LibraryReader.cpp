@@ -6,8 +6,6 @@ namespace
 {
     // Thread start-up takes microseconds; this only bounds a start that never comes.
     constexpr int lockHandshakeTimeoutMs = 10000;
-
-    const juce::Identifier uidProperty ("UID");
 }
 
 LibraryReader::LibraryReader (LibraryManager& owner)
@@ -57,7 +55,7 @@ bool LibraryReader::loadBranches (LibraryManager& manager, const std::function<b
             manager.markBranchRead (name);
 
         if (name == "Samples")
-            manager.nextUID = (int) manager.samples.getProperty (uidProperty, LibraryManager::firstUID);
+            manager.continueUIDsFromSamples();
     }
 
     return true;

@@ -85,6 +85,8 @@ TEST_F (PresetSearcherTest, FilePassIndexesEveryPresetFileOnce)
                                "<asset image=\"warm.png\"/></Preset>");
     writeFile ("Core/Named.fx", "<Preset tags=\"new\" rating=\"5\"><asset image=\"named.png\"/></Preset>");
     const auto bad = writeFile ("Core/Bad.fx", "not xml at all");
+    const auto empty = fileAt ("Core/Empty.fx");
+    ASSERT_TRUE (empty.create().wasOk());
     const auto loose = writeFile ("Loose.fx", "<Preset tags=\"bought\"/>");
     const auto temporary = writeFile ("Core/Warm_temp1a2b3c.fx", "<Preset/>");
 
@@ -99,6 +101,7 @@ TEST_F (PresetSearcherTest, FilePassIndexesEveryPresetFileOnce)
     names.sort (false);
     EXPECT_EQ (names, juce::StringArray ({ "Loose", "Named", "Warm" }));
     EXPECT_FALSE (bad.exists());
+    EXPECT_FALSE (empty.exists());
     EXPECT_TRUE (temporary.existsAsFile());
 
     const auto warm = list.getChildWithProperty ("name", "Warm");
