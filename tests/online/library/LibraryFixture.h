@@ -2,6 +2,7 @@
 
 #include "online/library/LibraryManager.h"
 #include "online/service/net/ServiceTestFixture.h"
+#include "support/CountedChanges.h"
 
 #include <memory>
 
@@ -85,16 +86,4 @@ protected:
     }
 
     std::unique_ptr<LibraryManager> manager;
-};
-
-/** Counts the change messages of any broadcaster it is given. */
-struct CountedChanges  : public juce::ChangeListener
-{
-    explicit CountedChanges (juce::ChangeBroadcaster& b) : broadcaster (b)  { broadcaster.addChangeListener (this); }
-    ~CountedChanges() override                                              { broadcaster.removeChangeListener (this); }
-
-    void changeListenerCallback (juce::ChangeBroadcaster*) override         { ++count; }
-
-    juce::ChangeBroadcaster& broadcaster;
-    int count = 0;
 };
