@@ -7,6 +7,7 @@
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
 #include "host/hosting/PluginListWindow.h"
+#include "online/service/ServiceFields.h"
 #include "online/updates/AutoUpdater.h"
 #include "params/model/MeasureLength.h"
 #include "params/model/SamplesPerBar.h"
@@ -98,6 +99,8 @@ MySharedData::MySharedData()
 
 MySharedData::~MySharedData()
 {
+    // The library writes itself back while the folders and the service settings still stand.
+    libraryManager.reset();
     updater.reset();
     knownPluginList.removeChangeListener (this);
     saveUserRecord();
@@ -360,6 +363,28 @@ juce::String MySharedData::getUserEmail() const
 void MySharedData::setBalance (int balance)
 {
     userRecord.setProperty ("balance", balance, nullptr);
+}
+
+int MySharedData::getUserId() const
+{
+    return ServiceFields::userIdOf (userRecord);
+}
+
+float MySharedData::getBalance() const
+{
+    if (getUserId() == -1 || ! userRecord.hasProperty ("balance"))
+        return 0.0f;
+
+    return (float) userRecord["balance"];
+}
+
+void MySharedData::clearUserData()
+{
+    if (! userRecord.isValid())
+        return;
+
+    userRecord.removeAllChildren (nullptr);
+    userRecord.removeAllProperties (nullptr);
 }
 
 juce::ValueTree MySharedData::getProductSettings()

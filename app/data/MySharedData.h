@@ -12,6 +12,7 @@
 
 class AudioPlayer;
 class AutoUpdater;
+class LibraryManager;
 
 /** What exists once per loaded module (the standalone program or one plug-in file), shared by all
     of its processors and editors: the settings file with the audio device set-up, the MIDI device
@@ -67,6 +68,12 @@ public:
     /** The update checker, created when there is none. */
     AutoUpdater* getAutoUpdater();
 
+    /** The library manager, created on the first call from whichever thread makes it; never
+        null. A caller that finds another thread creating it polls every 100 ms rather than
+        blocking. Defined with the library (online/library), which also deletes it.
+    */
+    LibraryManager* getLibraryManager();
+
     //==============================================================================
     // The user record: who is signed in, and per-user settings.
 
@@ -81,6 +88,17 @@ public:
     juce::String getUserName() const;
     juce::String getUserEmail() const;
     void setBalance (int balance);
+
+    /** The signed-in user's account number, -1 when nobody is signed in. */
+    int getUserId() const;
+
+    /** The store credit of a signed-in user, else 0. */
+    float getBalance() const;
+
+    /** Removes every child and property of the record, keeping the tree itself (the processors
+        and the service client hold it too).
+    */
+    void clearUserData();
 
     /** The record's child for this product, created when absent. */
     juce::ValueTree getProductSettings();
@@ -159,6 +177,17 @@ public:
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<AutoUpdater> updater;
+
+    /** Deletes the library manager where its class is known (online/library). */
+    struct LibraryManagerDeleter
+    {
+        void operator() (LibraryManager*) const noexcept;
+    };
+
+    std::unique_ptr<LibraryManager, LibraryManagerDeleter> libraryManager;
+
+    /** Guards the creation of `libraryManager`; only ever tried, never waited on. */
+    juce::CriticalSection libraryManagerLock;
 
     /** Opens a web page; command 208 goes through it (tests replace it). */
     std::function<void (const juce::URL&)> openWebPage;

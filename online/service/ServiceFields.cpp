@@ -38,7 +38,12 @@ bool ServiceFields::hasUserEmail()
 
 int ServiceFields::userId()
 {
-    return static_cast<int> (userDataTree.getProperty ("id", -1));
+    return userIdOf (userDataTree);
+}
+
+int ServiceFields::userIdOf (const juce::ValueTree& userData)
+{
+    return static_cast<int> (userData.getProperty ("id", -1));
 }
 
 juce::String ServiceFields::shortProductName (const juce::String& productName)

@@ -26,6 +26,9 @@ public:
     /** The "userData" account number, -1 when nobody is signed in. */
     static int userId();
 
+    /** The account number a user tree holds ("id"), -1 when it has none. */
+    static int userIdOf (const juce::ValueTree& userData);
+
     /** The product name without its leading "VL " ("Quorlane"). */
     static juce::String shortProductName (const juce::String& productName);
 

@@ -4,6 +4,7 @@
 #include "app/style/StyleSheet.h"
 #include "plugin/frame/HostSupport.h"
 #include "plugin/frame/PlugLoadSave.h"
+#include "plugin/presets/PresetSearcher.h"
 
 #include <ProductIdentity.h>
 
@@ -44,6 +45,7 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
     enabledParam.sendChangeMessage();
     loadSaveThread = std::make_unique<PlugLoadSave> (*this);
+    presetSearcher.reset (new PresetSearcher (*this));
 
     liveParam.addChangeListener (this);
     loadStateRequest.addChangeListener (this);
@@ -60,6 +62,9 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    if (auto* searcher = presetSearcher.get())
+        searcher->stopThread (PresetSearcher::ownerStopTimeoutMs);
+
     // The settings are written once the thread can no longer be reading them.
     loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/MySharedData.h"
+#include "app/data/OwnedUntilShutdown.h"
 #include "online/service/API_Adaptor.h"
 #include "plugin/frame/AudioNode.h"
 #include "plugin/frame/ObjectWithParamArray.h"
@@ -169,6 +170,11 @@ public:
     juce::File getPluginPresetFolder() const;
 
     juce::StringArray getPresetFileNames();
+
+    /** Lists the preset files on disk and makes `presetList` the library's list for this
+        processor; unless told to skip it, or called from the searcher itself, also starts the
+        preset searcher that brings that list in step with the files.
+    */
     void scanPresetFiles (bool skipSearcherJob);
 
     /** The preset file of that name, keeping the newest of several copies; an empty file when
@@ -177,6 +183,10 @@ public:
     juce::File findPresetFile (const juce::String& name);
     juce::StringArray getPresetNamesInPack (const juce::String& pack) const;
     juce::StringArray getPackNames();
+
+    /** Fills `packTree` from the pack folders; a tree without packs is first replaced by the
+        library's pack list for this processor.
+    */
     juce::ValueTree buildPackTree();
     void setPresetSearchResults (const juce::ValueTree& results);
     juce::ValueTree getPresetInfo() const                       { return presetInfo; }
@@ -293,6 +303,9 @@ public:
     class PlugLoadSave;
     std::unique_ptr<PlugLoadSave> loadSaveThread;
 
+    class PresetSearcher;
+    OwnedUntilShutdown<PresetSearcher> presetSearcher;
+
     juce::AudioProcessorValueTreeState valueTreeState { *this, nullptr };
     juce::ValueTree packTree { "packs" }, presetList { "presets" }, presetInfo { "meta" },
                     stateTree { "state" }, settingsTree { "settings" };
@@ -315,6 +328,7 @@ protected:
 private:
     void setUpStandardParameters();
     void refreshPresetNameFlag();
+    void adoptLibraryPresetList();
 
     // The load-save thread's hand-over (PlugLoadSave.cpp).
     void startStateJob();

@@ -3,7 +3,9 @@
 #include "plugin/frame/InternalPlugin.h"
 
 #include "app/shell/ProgramConstants.h"
+#include "online/library/LibraryManager.h"
 #include "plugin/presets/PresetFiles.h"
+#include "plugin/presets/PresetSearcher.h"
 
 namespace
 {
@@ -33,9 +35,15 @@ juce::StringArray InternalPlugin::getPresetFileNames()
 
 void InternalPlugin::scanPresetFiles (bool skipSearcherJob)
 {
-    // The library's preset searcher and preset branch take part here once the library exists;
-    // until then `presetList` stays this processor's own tree.
-    juce::ignoreUnused (skipSearcherJob);
+    // The list is the library's before the searcher copies it, so that entries moved over below
+    // are part of its scan.
+    adoptLibraryPresetList();
+
+    auto* searcher = presetSearcher.get();
+
+    // Nothing the searcher does on its own thread starts it again.
+    if (! skipSearcherJob && searcher != nullptr && juce::Thread::getCurrentThread() != searcher)
+        searcher->startScan (getName(), getPluginPresetFolder());
 
     PresetFiles::ensureFolder (userPresetsFolder);
     PresetFiles::addPresetNamesBelow (getPluginPresetFolder(), presetFileNames);
@@ -45,6 +53,21 @@ void InternalPlugin::scanPresetFiles (bool skipSearcherJob)
         shownPresetNames.addArray (presetFileNames);
 
     sendChangeMessage();
+}
+
+void InternalPlugin::adoptLibraryPresetList()
+{
+    auto libraryList = shared->getLibraryManager()->getPresetsBranch (getName());
+
+    if (! libraryList.isValid() || presetList == libraryList)
+        return;
+
+    // Entries registered before the library was reached move over, unless it has them already.
+    for (const auto& entry : presetList)
+        if (! libraryList.getChildWithProperty (nameProperty, entry[nameProperty]).isValid())
+            libraryList.appendChild (entry.createCopy(), nullptr);
+
+    presetList = libraryList;
 }
 
 juce::File InternalPlugin::findPresetFile (const juce::String& name)
@@ -89,6 +112,10 @@ juce::StringArray InternalPlugin::getPackNames()
 
 juce::ValueTree InternalPlugin::buildPackTree()
 {
+    if (! packTree.isValid() || packTree.getNumChildren() == 0)
+        if (auto libraryPacks = shared->getLibraryManager()->getPacksBranch (getName()); libraryPacks.isValid())
+            packTree = libraryPacks;
+
     if (! packTree.isValid())
         packTree = juce::ValueTree ("packs");
 

@@ -8,6 +8,9 @@ namespace
 {
     const juce::String presetPattern ("*.fx");
 
+    // What the framework's temporary file puts between the target's name and its random number.
+    const juce::String temporaryMarker ("_temp");
+
     bool isRefusedName (const juce::String& name)
     {
         return name.trim().isEmpty() || name == "." || name == ".."
@@ -72,6 +75,18 @@ juce::MemoryBlock PresetFiles::fromHexText (const juce::String& text)
     return bytes.getMemoryBlock();
 }
 
+bool PresetFiles::isTemporarySibling (const juce::File& file)
+{
+    const auto name = presetNameOf (file);
+    const auto marker = name.lastIndexOf (temporaryMarker);
+
+    if (marker <= 0)
+        return false;
+
+    const auto digits = name.substring (marker + temporaryMarker.length());
+    return digits.isNotEmpty() && digits.containsOnly ("0123456789abcdef");
+}
+
 void PresetFiles::ensureFolder (const juce::File& folder)
 {
     if (folder.existsAsFile())
@@ -127,7 +142,7 @@ void PresetFiles::addPresetNamesBelow (const juce::File& folder, juce::StringArr
         return;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, presetPattern, juce::File::findFiles))
-        if (const auto name = presetNameOf (entry.getFile()); name.isNotEmpty())
+        if (const auto name = presetNameOf (entry.getFile()); name.isNotEmpty() && ! isTemporarySibling (entry.getFile()))
             names.addIfNotAlreadyThere (name);
 }
 

@@ -37,6 +37,11 @@ struct PresetFiles
     */
     static juce::MemoryBlock fromHexText (const juce::String& text);
 
+    /** True for the temporary sibling "<name>_temp<hex digits>.fx" that `writeXml` writes and
+        then moves over its target: it is no preset of its own.
+    */
+    static bool isTemporarySibling (const juce::File& file);
+
     /** Makes sure folder is a folder: a plain file in its place is deleted. */
     static void ensureFolder (const juce::File& folder);
 
@@ -54,7 +59,9 @@ struct PresetFiles
     */
     static juce::File findNewestAndRemoveOthers (const juce::File& folder, const juce::String& fileName);
 
-    /** Adds the preset name of every preset file below folder that the list lacks. */
+    /** Adds the preset name of every preset file below folder that the list lacks (temporary
+        siblings left out).
+    */
     static void addPresetNamesBelow (const juce::File& folder, juce::StringArray& names);
 
     /** Preset names of the preset files directly in folder, in natural order. */

@@ -3,6 +3,7 @@
 #include "app/shell/ProgramConstants.h"
 #include "plugin/presets/PresetFiles.h"
 #include "support/presets/PresetTestProcessor.h"
+#include "support/ServiceSwitchedOff.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -57,5 +58,6 @@ protected:
     }
 
     TemporaryAppData appData;
+    ServiceSwitchedOff noService;   // the library the scans reach asks the service for packs
     PresetTestProcessor processor;
 };

@@ -40,8 +40,9 @@ TEST_F (PresetListsTest, NoPluginFolderCreatesTheRootAndStillNotifies)
     userPresetsFolder.deleteRecursively();
     ASSERT_TRUE (userPresetsFolder.replaceWithText ("a file in the folder's place"));
 
+    // Without the searcher, whose hand-over sends a message of its own.
     ChangeCounter changes (processor);
-    processor.scanPresetFiles (false);
+    processor.scanPresetFiles (true);
     pumpMessagesUntil ([&] { return changes.count > 0; });
 
     EXPECT_TRUE (userPresetsFolder.isDirectory());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/frame/PlugLoadSave.h"
+#include "support/CountedChanges.h"
 #include "support/MessagePump.h"
 
 #include <atomic>
@@ -100,13 +101,4 @@ struct CountingHostListener  : public juce::AudioProcessorListener
 };
 
 /** Counts change messages of a broadcaster. */
-struct ChangeCounter  : public juce::ChangeListener
-{
-    explicit ChangeCounter (juce::ChangeBroadcaster& b) : broadcaster (b)   { broadcaster.addChangeListener (this); }
-    ~ChangeCounter() override                                               { broadcaster.removeChangeListener (this); }
-
-    void changeListenerCallback (juce::ChangeBroadcaster*) override         { ++count; }
-
-    juce::ChangeBroadcaster& broadcaster;
-    int count = 0;
-};
+using ChangeCounter = CountedChanges;
