@@ -24,6 +24,66 @@ namespace
         return false;
     }
 
+    /** A software renderer that records every font it is given. */
+    struct FontRecorder  : public juce::LowLevelGraphicsSoftwareRenderer
+    {
+        explicit FontRecorder (const juce::Image& target) : LowLevelGraphicsSoftwareRenderer (target) {}
+
+        void setFont (const juce::Font& font) override
+        {
+            fonts.push_back (font);
+            LowLevelGraphicsSoftwareRenderer::setFont (font);
+        }
+
+        std::vector<juce::Font> fonts;
+    };
+
+    /** The fonts text is drawn in by draw, on an image of the given size. */
+    std::vector<juce::Font> fontsUsedBy (int w, int h, const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        FontRecorder recorder (image);
+        juce::Graphics g (recorder);
+        draw (g);
+        return recorder.fonts;
+    }
+
+    bool allAre (const std::vector<juce::Font>& fonts, float height, int styleFlags)
+    {
+        return ! fonts.empty() && std::all_of (fonts.begin(), fonts.end(), [&] (const juce::Font& f)
+        {
+            return std::abs (f.getHeight() - height) < 0.01f && f.getStyleFlags() == styleFlags;
+        });
+    }
+
+    TEST_F (StyleSheetLooksTest, EachControlDrawsItsTextInItsFont)
+    {
+        juce::ToggleButton toggle ("Sync");
+        for (auto [height, fontHeight] : { std::pair (40, 12.0f), { 12, 9.0f } })
+        {
+            toggle.setSize (80, height);
+            EXPECT_TRUE (allAre (fontsUsedBy (80, height, [&] (juce::Graphics& g) { sheet.drawToggleButton (g, toggle, false, false); }),
+                                 fontHeight, juce::Font::plain)) << height;
+        }
+
+        juce::TextButton button ("Browse");
+        button.setSize (80, 30);
+        EXPECT_TRUE (allAre (fontsUsedBy (80, 30, [&] (juce::Graphics& g) { sheet.drawButtonText (g, button, false, false); }),
+                             sheet.getTextButtonFont (button, 30).getHeight(), juce::Font::plain));
+
+        juce::Label label ("name", "Text");
+        label.setFont (juce::Font (17.0f, juce::Font::italic));
+        label.setSize (80, 30);
+        EXPECT_TRUE (allAre (fontsUsedBy (80, 30, [&] (juce::Graphics& g) { sheet.drawLabel (g, label); }), 17.0f, juce::Font::italic));
+
+        EXPECT_TRUE (allAre (fontsUsedBy (200, 40, [&] (juce::Graphics& g) { sheet.drawPopupMenuSectionHeader (g, { 0, 0, 200, 30 }, "Mapped:"); }),
+                             sheet.getPopupMenuFont().getHeight(), sheet.getPopupMenuFont().getStyleFlags() | juce::Font::bold));
+
+        juce::TableHeaderComponent header;
+        EXPECT_TRUE (allAre (fontsUsedBy (100, 24, [&] (juce::Graphics& g) { sheet.drawTableHeaderColumn (g, header, "name", 1, 100, 24, false, false, 0); }),
+                             13.0f, juce::Font::italic));
+    }
+
     TEST_F (StyleSheetLooksTest, TextButtonsDrawTheirTextOnlyAboveElevenPixels)
     {
         juce::TextButton button ("W");
