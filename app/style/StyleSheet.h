@@ -93,6 +93,16 @@ public:
     int getDefaultScrollbarWidth() override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 
+    //==============================================================================
+    // Sliders (StyleSheetSliders.cpp): the program's own slider paints its knobs, so rotary
+    // sliders draw nothing here; linear ones are the framework's but for the two-value range bar.
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float minSliderPos, float maxSliderPos,
+                           juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPosProportional, float rotaryStartAngle,
+                           float rotaryEndAngle, juce::Slider&) override;
+
     /** The last settings given to setSeedColour (non-finite ones replaced by the defaults). */
     float contrast = 0.0f;
     float saturation = 0.0f;

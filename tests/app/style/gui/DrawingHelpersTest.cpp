@@ -1,6 +1,7 @@
 #include "InstalledStyleSheet.h"
 
 #include "app/style/DrawingHelpers.h"
+#include "support/ImageChecks.h"
 
 namespace
 {
@@ -13,29 +14,6 @@ namespace
         juce::Graphics g (image);
         draw (g, c);
         return image;
-    }
-
-    bool isEmpty (const juce::Image& image)
-    {
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() != 0)
-                    return false;
-
-        return true;
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
     }
 
     DrawFunction buttonShape (bool isOn)
@@ -69,7 +47,7 @@ TEST_F (DrawingHelpersTest, ButtonNeedsTenPixels)
     for (auto [width, height, drawn] : { std::tuple { 9, 30, false }, { 10, 30, true }, { 30, 9, false }, { 30, 10, true } })
     {
         button.setSize (width, height);
-        EXPECT_EQ (isEmpty (paintOf (button, buttonShape (false))), ! drawn) << width << " x " << height;
+        EXPECT_EQ (isBlank (paintOf (button, buttonShape (false))), ! drawn) << width << " x " << height;
     }
 }
 
@@ -173,10 +151,10 @@ TEST_F (DrawingHelpersTest, InsetFrameNeedsEightPixels)
     const DrawFunction frame = [] (juce::Graphics& g, juce::Component& comp) { drawInsetFrame (g, comp); };
 
     c.setBounds (100, 100, 50, 7);
-    EXPECT_TRUE (isEmpty (paintOf (c, frame)));
+    EXPECT_TRUE (isBlank (paintOf (c, frame)));
 
     c.setSize (50, 8);
-    EXPECT_FALSE (isEmpty (paintOf (c, frame)));
+    EXPECT_FALSE (isBlank (paintOf (c, frame)));
 }
 
 TEST_F (DrawingHelpersTest, TitledPanelPaintsItsTitleStrip)
@@ -216,7 +194,7 @@ TEST_F (DrawingHelpersTest, EmptyAreasDrawNothing)
     };
 
     for (const auto& draw : helpers)
-        EXPECT_TRUE (isEmpty (paintOf (empty, draw)));
+        EXPECT_TRUE (isBlank (paintOf (empty, draw)));
 }
 
 TEST_F (DrawingHelpersTest, SpinnerArrowsSitInTheRightHandSquare)
@@ -229,7 +207,7 @@ TEST_F (DrawingHelpersTest, SpinnerArrowsSitInTheRightHandSquare)
     EXPECT_NE (image.getPixelAt (90, 8).getAlpha(), 0);   // up triangle
     EXPECT_NE (image.getPixelAt (90, 12).getAlpha(), 0);  // down triangle
     EXPECT_EQ (image.getPixelAt (90, 10).getAlpha(), 0);  // the gap between them
-    EXPECT_TRUE (isEmpty (image.getClippedImage ({ 0, 0, 80, 20 })));
+    EXPECT_TRUE (isBlank (image.getClippedImage ({ 0, 0, 80, 20 })));
 }
 
 TEST_F (DrawingHelpersTest, CornerSheenHugsTheTopLeftCorner)

@@ -1,0 +1,58 @@
+#include "app/widgets/MidiLearnRequest.h"
+
+void requestLearn (MidiParam& param)
+{
+    // The learner sets its flag, shows " Waiting for Midi " and sends the change message.
+    param.startLearning();
+}
+
+juce::PopupMenu buildTriggerMenu (const MidiParam& param)
+{
+    juce::PopupMenu menu;
+    param.addLearnMenuItems (menu);
+
+    // The mapping rows only inform: the mapped message, in green, not selectable.
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        auto& item = it.getItem();
+
+        if (item.itemID >= MidiLearner::firstMappedItem && item.itemID < MidiLearner::addMidiTriggerItem)
+        {
+            item.colour = learnGreen;
+            item.isEnabled = false;
+        }
+    }
+
+    return menu;
+}
+
+bool handleTriggerClick (MidiParam& param, juce::Component& target, juce::ModifierKeys mods)
+{
+    if (param.isLearning())
+    {
+        requestLearn (param);
+        return true;
+    }
+
+    if (! mods.isRightButtonDown())
+        return false;
+
+    buildTriggerMenu (param).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+        [safeTarget = juce::Component::SafePointer<juce::Component> (&target),
+         weakParam = juce::WeakReference<MidiParam> (&param)] (int result)
+        {
+            if (safeTarget != nullptr && weakParam != nullptr)
+                triggerMenuCallback (result, *weakParam);
+        });
+
+    return true;
+}
+
+void triggerMenuCallback (int result, MidiParam& param)
+{
+    param.handleLearnMenuResult (result);
+
+    // Clearing ends learning without a word; the bound controls still have to drop their glow.
+    if (result == MidiLearner::clearShortcutsItem)
+        param.sendChangeMessageIfListened();
+}
