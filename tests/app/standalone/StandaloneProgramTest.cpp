@@ -22,15 +22,29 @@ namespace
         return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput() : juce::String();
     }
 
-    /** The size of the first top-level X window of that title, or an empty rectangle. */
-    juce::Rectangle<int> windowNamed (const juce::String& title)
+    /** The process that owns an X window, from the window manager's property. */
+    int windowProcess (const juce::String& windowId)
+    {
+        // _NET_WM_PID(CARDINAL) = 1234
+        return run ("xprop -id " + windowId + " _NET_WM_PID").fromLastOccurrenceOf ("=", false, false).trim().getIntValue();
+    }
+
+    /** The size of the process's X window of that title, or an empty rectangle. Other test
+        programs share the display, so windows are told apart by their process.
+    */
+    juce::Rectangle<int> windowOf (int pid, const juce::String& title)
     {
         for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
         {
-            if (! line.contains ("\"" + title + "\""))
+            if (! line.contains ("\"" + title + "\": ("))
                 continue;
 
             // 0x400006 "Quorlane": ("VL Quorlane" "VL Quorlane")  566x397+0+0  +681+353
+            const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false);
+
+            if (windowProcess (id) != pid)
+                continue;
+
             const auto geometry = line.fromLastOccurrenceOf (")", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
             return { geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
                      geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() };
@@ -39,9 +53,20 @@ namespace
         return {};
     }
 
-    bool waitForWindow (const juce::String& title, int timeoutMs)
+    int countWindowsOf (int pid, const juce::String& title)
     {
-        return pumpMessagesUntil ([&title] { return ! windowNamed (title).isEmpty(); }, timeoutMs);
+        int count = 0;
+
+        for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
+            if (line.contains ("\"" + title + "\": (") && windowProcess (line.trim().upToFirstOccurrenceOf (" ", false, false)) == pid)
+                ++count;
+
+        return count;
+    }
+
+    bool waitForWindow (int pid, const juce::String& title, int timeoutMs)
+    {
+        return pumpMessagesUntil ([pid, &title] { return ! windowOf (pid, title).isEmpty(); }, timeoutMs);
     }
 
     /** One run of the program, with its home folder in the test's folder. */
@@ -62,11 +87,16 @@ namespace
                 process.kill();
         }
 
+        int pid()
+        {
+            pumpMessagesUntil ([this] { return pidFile.loadFileAsString().trim().getIntValue() > 0; }, 5000);
+            return pidFile.loadFileAsString().trim().getIntValue();
+        }
+
         bool interrupt()
         {
-            pumpMessagesUntil ([this] { return pidFile.existsAsFile(); }, 5000);
-            const auto pid = pidFile.loadFileAsString().trim().getIntValue();
-            return pid > 0 && ::kill (pid, SIGINT) == 0;
+            const auto id = pid();
+            return id > 0 && ::kill (id, SIGINT) == 0;
         }
 
         bool finishesWithin (int ms)  { return process.waitForProcessToFinish (ms); }
@@ -102,12 +132,16 @@ namespace
 /** The program's folders as the started program sees them: its user root is the home's
     ".config", as the system gives it. The test points its own roots there too, so the shared
     code names the same files.
+
+    The program allows one instance on the machine (the framework's lock is not per user), so
+    the tests that start it take turns.
 */
 class StandaloneProgram  : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE (turn.enter (-1));
         ASSERT_TRUE (home.createDirectory());
         AppDataRoots::redirect (home.getChildFile ("common"), home.getChildFile (".config"));
         refreshProgramFolders();
@@ -132,6 +166,7 @@ protected:
         return juce::PropertiesFile (MySharedData::getSettingsFile(), {}).getValue ("DEVICESETUP");
     }
 
+    juce::InterProcessLock turn { "quorlane-standalone-program-tests" };
     juce::File home = juce::File::createTempFile ("home");
     LoopbackServer server;
 };
@@ -141,11 +176,11 @@ TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
     ProgramRun program (home);
     ASSERT_TRUE (program.started);
-    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
     std::cout << "Window shown " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - startTime)
               << " ms after the process started" << std::endl;
 
-    const auto size = windowNamed ("Quorlane");
+    const auto size = windowOf (program.pid(), "Quorlane");
     EXPECT_GE (size.getWidth(), 500);
     EXPECT_GE (size.getHeight(), 200);
 
@@ -172,17 +207,16 @@ TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
 TEST_F (StandaloneProgram, ASecondStartLeavesOneWindowAndTellsTheFirst)
 {
     ProgramRun first (home);
-    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    ASSERT_TRUE (waitForWindow (first.pid(), "Quorlane", windowTimeoutMs));
     const auto setupWhileRunning = storedDeviceSetup();
 
     ProgramRun second (home);
     ASSERT_TRUE (second.started);
     EXPECT_TRUE (second.finishesWithin (exitTimeoutMs));
-    EXPECT_TRUE (waitForWindow ("Another Instance Running", windowTimeoutMs));
+    EXPECT_TRUE (waitForWindow (first.pid(), "Another Instance Running", windowTimeoutMs));
     EXPECT_EQ (storedDeviceSetup(), setupWhileRunning);
-
-    const auto windows = run ("xwininfo -root -tree");
-    EXPECT_EQ (windows.indexOf ("\"Quorlane\": ("), windows.lastIndexOf ("\"Quorlane\": ("));
+    EXPECT_EQ (countWindowsOf (first.pid(), "Quorlane"), 1);
+    EXPECT_EQ (countWindowsOf (second.pid(), "Quorlane"), 0);
 
     ASSERT_TRUE (first.interrupt());
     ASSERT_TRUE (first.finishesWithin (exitTimeoutMs));
@@ -192,7 +226,7 @@ TEST_F (StandaloneProgram, ASecondStartLeavesOneWindowAndTellsTheFirst)
 TEST_F (StandaloneProgram, QuittingStoresTheDeviceSetupAndTheEditorsSettings)
 {
     ProgramRun program (home);
-    ASSERT_TRUE (waitForWindow ("Quorlane", windowTimeoutMs));
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
     ASSERT_TRUE (program.interrupt());
     ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
     EXPECT_EQ (program.exitCode(), 0u);
