@@ -103,6 +103,43 @@ public:
                            float sliderPosProportional, float rotaryStartAngle,
                            float rotaryEndAngle, juce::Slider&) override;
 
+    //==============================================================================
+    // Buttons, labels and text editors (StyleSheetButtons.cpp).
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool isHighlighted, bool isDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool isHighlighted, bool isDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool isHighlighted, bool isDown) override;
+    void drawDrawableButton (juce::Graphics&, juce::DrawableButton&, bool isHighlighted, bool isDown) override;
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    /** Whether a label of this name and text shows its text masked: a password label's text is
+        masked unless it is one of the login form's placeholders.
+    */
+    static bool masksLabelText (const juce::String& labelName, const juce::String& text);
+
+    //==============================================================================
+    // Combo boxes, menus, trees, tables, tabs, scrollbars and window frames (StyleSheetMenus.cpp).
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& sectionName) override;
+    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour,
+                                   bool isOpen, bool isMouseOver) override;
+    void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
+    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName,
+                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
+                                int columnFlags) override;
+    int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
+    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
+                        int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+    void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
+
+    /** The title a table column shows for its name: first letter capitalised, "User_Name" as "User". */
+    static juce::String tableColumnTitle (const juce::String& columnName);
+
     /** The last settings given to setSeedColour (non-finite ones replaced by the defaults). */
     float contrast = 0.0f;
     float saturation = 0.0f;

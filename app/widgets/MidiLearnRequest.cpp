@@ -1,5 +1,29 @@
 #include "app/widgets/MidiLearnRequest.h"
 
+namespace
+{
+    constexpr float learnGlowRadius = 3.0f;
+}
+
+void showLearnGlow (MidiParam& param, juce::Component& control, float otherRadius, juce::Colour otherColour)
+{
+    auto& glow = param.getGlow();
+
+    if (param.isLearning())
+    {
+        glow.radius = learnGlowRadius;
+        glow.colour = param.getNumMappings() > 0 ? learnOrange : learnGreen;
+    }
+    else
+    {
+        glow.radius = otherRadius;
+        glow.colour = otherColour;
+    }
+
+    // A glow of radius 0 shows nothing, so it is not rendered at all.
+    control.setComponentEffect (glow.radius > 0.0f ? &glow : nullptr);
+}
+
 void requestLearn (MidiParam& param)
 {
     // The learner sets its flag, shows " Waiting for Midi " and sends the change message.

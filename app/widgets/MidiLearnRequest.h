@@ -15,6 +15,16 @@ inline const juce::Colour learnGreen { 0xff008000 };
 /** The glow colour in learn mode once the parameter has a mapping. */
 inline const juce::Colour learnOrange { 0xffffa500 };
 
+/** The glow colour of a control with no glow to show. */
+inline const juce::Colour idleGlowColour { 0xff0000ff };
+
+/** Sets the parameter's glow for the control that shows it: in learn mode radius 3, orange when
+    the parameter has a mapping and green when not; otherwise the given radius and colour (none
+    by default). The glow is installed on the control only while its radius shows anything.
+*/
+void showLearnGlow (MidiParam& param, juce::Component& control,
+                    float otherRadius = 0.0f, juce::Colour otherColour = idleGlowColour);
+
 /** Makes the parameter the learn target: its learn flag, the " Waiting for Midi " notice and one
     change message, so that every control bound to it shows the learn glow.
 */

@@ -18,10 +18,6 @@ namespace
 
     constexpr int knobLabelHeight = 12;
 
-    // Learn glow radius; 0 shows no glow.
-    constexpr float learnGlowRadius = 3.0f;
-
-    const juce::Colour idleGlowColour { 0xff0000ff };
     const juce::Colour initialGlowColour { 0xffadd8e6 };
 
     // The unit text of values shown as a ratio 1 : x; a typed x means 1 - 1/x.
@@ -43,9 +39,7 @@ VL_Slider::VL_Slider (MidiParam* parameter)
     setName (param->getName (shownNameLength));
     setRepaintsOnMouseActivity (true);
 
-    param->getGlow().radius = 0.0f;
-    param->getGlow().colour = initialGlowColour;
-    installGlow();
+    showLearnGlow (*param, *this, 0.0f, initialGlowColour);
 
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -75,20 +69,7 @@ void VL_Slider::refreshFromParam()
 
     // The parameter's range is the value object's display range here, so its skew is shared
     // already and needs no copying.
-    auto& glow = param->getGlow();
-
-    if (param->isLearning())
-    {
-        glow.radius = learnGlowRadius;
-        glow.colour = param->getNumMappings() > 0 ? learnOrange : learnGreen;
-    }
-    else
-    {
-        glow.radius = 0.0f;
-        glow.colour = idleGlowColour;
-    }
-
-    installGlow();
+    showLearnGlow (*param, *this);
 
     if (paramOwner != nullptr)
     {
@@ -100,13 +81,6 @@ void VL_Slider::refreshFromParam()
         setEnabled (isParamActive());
 
     repaint();
-}
-
-void VL_Slider::installGlow()
-{
-    // A glow of radius 0 shows nothing, so it is not rendered at all.
-    auto& glow = param->getGlow();
-    setComponentEffect (glow.radius > 0.0f ? &glow : nullptr);
 }
 
 bool VL_Slider::isMouseHeldOnThis() const
@@ -328,7 +302,10 @@ void VL_Slider::mouseDown (const juce::MouseEvent& e)
     }
 
     if (e.mods.isRightButtonDown())
+    {
+        showSliderMenu();
         return;
+    }
 
     if (param->isLearning())
     {

@@ -50,6 +50,12 @@ public:
 
     MidiParam* getMidiParam() const noexcept                { return param; }
 
+    /** Opens the slider menu at the mouse (a right-click does). */
+    void showSliderMenu();
+
+    /** Counts the slider as having a parameter from now on (after a re-link). */
+    void markLinked() noexcept                              { linked = true; }
+
     /** False for a slider made without a parameter until something is linked to it. */
     bool hasParameter() const noexcept                      { return ownedParam == nullptr || linked; }
     NameAndValueLabel* getNameLabel() const noexcept        { return nameLabel.get(); }
@@ -121,7 +127,6 @@ private:
 
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
-    void installGlow();
     void copyColoursToLabel();
 
     // Painting (VL_SliderPainting.cpp).

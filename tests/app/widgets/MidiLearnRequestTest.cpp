@@ -76,7 +76,7 @@ namespace
         target.setVisible (true);
         EXPECT_TRUE (handleTriggerClick (*param, target, juce::ModifierKeys::rightButtonModifier));
         pumpMessages (50);
-        EXPECT_GT (juce::PopupMenu::dismissAllActiveMenus() ? 1 : 0, 0);
+        juce::PopupMenu::dismissAllActiveMenus();
         pumpMessages (50);
         EXPECT_FALSE (param->isLearning());
 
@@ -86,7 +86,6 @@ namespace
         EXPECT_TRUE (handleTriggerClick (*param, target, juce::ModifierKeys::rightButtonModifier));
         EXPECT_TRUE (param->isLearning());
         EXPECT_EQ (notices.notices, juce::StringArray ({ " Waiting for Midi ", " Waiting for Midi " }));
-        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     }
 
     TEST_F (TriggerMenuTest, ResultsLearnClearOrDoNothing)

@@ -5,16 +5,6 @@ namespace
     class StyleSheetSlidersTest  : public WidgetFixture
     {
     protected:
-        using Draw = std::function<void (juce::Graphics&)>;
-
-        static juce::Image drawn (int w, int h, const Draw& draw)
-        {
-            juce::Image image (juce::Image::ARGB, w, h, true);
-            juce::Graphics g (image);
-            draw (g);
-            return image;
-        }
-
         juce::Image rangeBar (juce::Slider& slider)
         {
             return drawn (100, 20, [&] (juce::Graphics& g)

@@ -25,6 +25,7 @@ namespace
 
         void TearDown() override
         {
+            juce::PopupMenu::dismissAllActiveMenus();
             slider.reset();
             WidgetFixture::TearDown();
         }

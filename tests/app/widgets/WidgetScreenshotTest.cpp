@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
 #include "app/widgets/DisplayWindow.h"
+#include "app/widgets/VL_Button.h"
+#include "app/widgets/VL_IconComboBox.h"
 #include "app/widgets/VL_Slider.h"
 
 namespace
@@ -43,7 +45,71 @@ namespace
         juce::OwnedArray<VL_Slider> sliders;
     };
 
+    /** Buttons, an icon combo box and framework controls in the style sheet's looks. */
+    struct ControlPanel  : public juce::Component
+    {
+        ControlPanel (TestProcessor& processor, StyleSheet& sheet)
+        {
+            const char* names[] { "Play", "Loop", "Sync", "Cue" };
+
+            for (int i = 0; i < 4; ++i)
+            {
+                auto& p = processor.add (std::make_unique<MidiParam> (names[i], juce::NormalisableRange<float> (0.0f, 1.0f)));
+                p.getValueObject()->setColour (juce::Colour (0.15f * (float) i, 0.7f, 0.8f, 1.0f));
+
+                if (i < 2)
+                {
+                    p.getValueObject()->icon.path = sheet.getIcon (IconSet::play + 5 * i)->getPath();
+                    p.getValueObject()->icon.fill = juce::Colours::white;
+                }
+
+                p.setNormalisedValue (i % 2 == 0 ? 1.0f : 0.0f, false, 0.0);
+                buttons.add (new VL_Button (&p));
+                addAndMakeVisible (buttons.getLast());
+                buttons.getLast()->setBounds (10 + 50 * i, 10, 44, 30);
+            }
+
+            for (auto id : { (int) IconSet::sine, (int) IconSet::noise, (int) IconSet::pulse })
+                shapes.addIcon (*sheet.getIcon (id));
+            shapes.setSelectedIndex (0);
+            addAndMakeVisible (shapes);
+            shapes.setBounds (220, 10, 80, 40);
+
+            toggle.setToggleState (true, juce::dontSendNotification);
+            for (auto* c : std::initializer_list<juce::Component*> { &text, &toggle, &plainToggle, &label, &editor })
+                addAndMakeVisible (c);
+
+            text.setBounds (10, 60, 80, 26);
+            toggle.setBounds (100, 60, 70, 26);
+            plainToggle.setBounds (180, 60, 70, 26);
+            label.setBounds (260, 60, 100, 26);
+            editor.setBounds (10, 95, 150, 24);
+            editor.setText ("typed text");
+            setSize (380, 130);
+        }
+
+        void paint (juce::Graphics& g) override     { g.fillAll (findColour (StyleSheet::schemeBackgroundId)); }
+
+        juce::OwnedArray<VL_Button> buttons;
+        VL_IconComboBox shapes { "Shape" };
+        juce::TextButton text { "Browse" };
+        juce::ToggleButton toggle { "On" }, plainToggle { "Off" };
+        juce::Label label { "password", "hidden" };
+        juce::TextEditor editor;
+    };
+
     class WidgetScreenshotTest  : public WidgetFixture {};
+
+    TEST_F (WidgetScreenshotTest, ButtonsAndFrameworkControlsAsTheyLook)
+    {
+        ControlPanel panel (processor, sheet);
+        const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 2.0f);
+        const auto file = screenshotFile ("controls");
+        writePng (image, file);
+        std::cout << "screenshot: " << file.getFullPathName() << std::endl;
+
+        EXPECT_FALSE (near (image.getPixelAt (60, 50), panel.findColour (StyleSheet::schemeBackgroundId), 4));
+    }
 
     TEST_F (WidgetScreenshotTest, SlidersAndANoticeAsTheyLook)
     {

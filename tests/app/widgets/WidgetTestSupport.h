@@ -28,6 +28,15 @@ inline juce::Image renderOf (juce::Component& c)
     return image;
 }
 
+/** What draw paints into a transparent image of the given size. */
+inline juce::Image drawn (int w, int h, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+
 /** Where screenshots of the widget tests go: the test's temporary application data. */
 inline juce::File screenshotFile (const juce::String& name)
 {
