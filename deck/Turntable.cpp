@@ -43,7 +43,7 @@ Turntable::Turntable (TurntableOwner* owner)
 
     midiAdaptor = std::make_unique<TurntableMidiAdaptor> (*this);
     effectsHost = std::make_unique<TurntableEffectsHost> (*this);
-    effectsHost->setName ("Turntable " + juce::String ((manager != nullptr ? manager->getNumDecks() : 0) + 1));
+    effectsHost->setHostName ("Turntable " + juce::String ((manager != nullptr ? manager->getNumDecks() : 0) + 1));
 
     const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
 

@@ -1,5 +1,15 @@
 #include "deck/TurntableEffectsHost.h"
 
+#include "app/widgets/ControlsContainer.h"
+#include "deck/Turntable.h"
+#include "deck/TurntableOwner.h"
+#include "deck/ui/ql_ScratchControl.h"
+
+namespace
+{
+    enum PanelIndex { deckControlPanel, loopRollPanel, effectsRackPanel, cuesPanel, scratchingPanel, slicerPanel };
+}
+
 const juce::Identifier TurntableEffectsHost::rackId { "effectsRack" };
 
 TurntableEffectsHost::TurntableEffectsHost (Turntable& owningDeck)
@@ -16,35 +26,111 @@ void TurntableEffectsHost::prepare (double sampleRate, int blockSize)
 {
     preparedRate = sampleRate;
     preparedBlockSize = blockSize;
+    EffectsHost::prepare (sampleRate, blockSize);
 }
 
-void TurntableEffectsHost::takeMidi (const juce::MidiBuffer&, juce::MidiBuffer&) noexcept
+void TurntableEffectsHost::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    if (getNumSlots() > 0)
+        EffectsHost::process (buffer, midi);
 }
 
-void TurntableEffectsHost::process (juce::AudioBuffer<float>&, juce::MidiBuffer&) noexcept
+void TurntableEffectsHost::takeMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out)
 {
+    processMidi (in, out);
 }
 
-void TurntableEffectsHost::saveSettings (juce::ValueTree deckSettings) const
+void TurntableEffectsHost::saveSettings (juce::ValueTree deckSettings)
 {
-    deckSettings.getOrCreateChildWithName (rackId, nullptr);
+    saveChainTo (deckSettings.getOrCreateChildWithName (rackId, nullptr));
 }
 
-void TurntableEffectsHost::loadSettings (juce::ValueTree)
+void TurntableEffectsHost::loadSettings (juce::ValueTree deckSettings)
 {
+    if (const auto rack = deckSettings.getChildWithName (rackId); rack.isValid())
+        loadChainFrom (rack);
 }
 
-void TurntableEffectsHost::saveState (juce::ValueTree deckState) const
+void TurntableEffectsHost::saveState (juce::ValueTree deckState)
 {
-    deckState.getOrCreateChildWithName (rackId, nullptr);
+    saveChainTo (deckState.getOrCreateChildWithName (rackId, nullptr));
 }
 
-void TurntableEffectsHost::loadState (juce::ValueTree)
+void TurntableEffectsHost::loadState (juce::ValueTree deckState)
 {
+    if (const auto rack = deckState.getChildWithName (rackId); rack.isValid())
+        loadChainFrom (rack);
 }
 
-void TurntableEffectsHost::changeListenerCallback (juce::ChangeBroadcaster*)
+//==============================================================================
+juce::StringArray TurntableEffectsHost::getExtraPanelNames()
 {
-    sendChangeMessage();
+    return { "Deck Control", "Loop Roll", "Effects Rack", "Cues", "Scratching", "Slicer" };
+}
+
+juce::Component* TurntableEffectsHost::createExtraPanel (int index)
+{
+    // The deck control, loop roll, rack, cue and slicer panels come with the deck's editor.
+    switch (index)
+    {
+        case scratchingPanel:   return new ql_ScratchControl (&deck);
+        default:                return nullptr;
+    }
+}
+
+void TurntableEffectsHost::updateExtras()
+{
+    deck.focus();
+}
+
+juce::Array<juce::Component*> TurntableEffectsHost::createExtraNodeViews()
+{
+    return { new ControlsContainer (this) };
+}
+
+//==============================================================================
+MidiParam* TurntableEffectsHost::deckParameter (int index) const
+{
+    return index < deck.ObjectWithParamArray::getNumParameters() ? deck.param (index) : nullptr;
+}
+
+MidiParam* TurntableEffectsHost::getParameter (int number) const
+{
+    if (number >= firstSlotParameterNumber)
+        return EffectsHost::getParameter (number);
+
+    switch (number)
+    {
+        case playSpeedNumber:   return deckParameter (Turntable::playSpeedIndex);
+        case tempoShiftNumber:  return deckParameter (Turntable::tempoShiftIndex);
+        case pitchShiftNumber:  return deckParameter (Turntable::pitchShiftIndex);
+        case panNumber:         return deck.meterNode.panParam.get();
+        default:                return deck.meterNode.volumeParam.get();
+    }
+}
+
+juce::String TurntableEffectsHost::getParameterName (int number) const
+{
+    if (number >= firstSlotParameterNumber)
+        return EffectsHost::getParameterName (number);
+
+    switch (number)
+    {
+        case playSpeedNumber:   return "Freq";
+        case tempoShiftNumber:  return "Bpm";
+        case pitchShiftNumber:  return "Pitch";
+        case stutterNumber:     return "Stutter";
+        case muteStutterNumber: return "Mute Stutter";
+        default:                return nodeParameterName (number);
+    }
+}
+
+juce::String TurntableEffectsHost::nodeParameterName (int number)
+{
+    switch (number)
+    {
+        case volumeNumber:  return "Volume";
+        case panNumber:     return "Pan";
+        default:            return "none";
+    }
 }

@@ -1,57 +1,79 @@
 #pragma once
 
-#include "plugin/frame/ObjectWithParamArray.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_events/juce_events.h>
+#include "host/chain/EffectsHost.h"
 
 class Turntable;
 
-/** A deck's effects host: named after its deck, prepared, run and saved with it.
-
-    It holds the deck's rack of effects. Until the rack machinery joins it, the rack is empty:
-    processing leaves the audio as it is and passes no MIDI, and the stored forms are empty
-    children, so that a saved deck already carries the place its rack will be stored in.
+/** A deck's effects host: the deck's effects chain, named after its deck ("Turntable 1", …),
+    prepared, run and saved with it. It names and builds the deck's panels, points the decks'
+    focus at its deck, and resolves the numbers MIDI learn and the rack use for the deck's own
+    parameters and for the parameters of the effects in its chain.
 */
-class TurntableEffectsHost  : public juce::ChangeBroadcaster,
-                              public juce::ChangeListener,
-                              public ObjectWithParamArray
+class TurntableEffectsHost  : public EffectsHost
 {
 public:
     explicit TurntableEffectsHost (Turntable& owningDeck);
     ~TurntableEffectsHost() override;
 
-    void setName (const juce::String& newName)         { name = newName; }
-    juce::String getName() const                       { return name; }
+    Turntable& getDeck() const noexcept                         { return deck; }
 
-    Turntable& getDeck() const noexcept                { return deck; }
-
+    /** Prepares the chain; the rate and block size are kept for the deck's panels. */
     void prepare (double sampleRate, int blockSize);
 
-    /** Moves the rack's share of the block's MIDI from in to out. Audio thread. */
-    void takeMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out) noexcept;
+    /** Runs the block through the chain; an empty chain leaves audio and MIDI as they are.
+        Audio thread.
+    */
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
-    /** Runs the block through the rack in rack order. Audio thread. */
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    /** Hands the block's MIDI to the chain's mapped parameters; their MIDI goes to out. */
+    void takeMidi (const juce::MidiBuffer& in, juce::MidiBuffer& out);
 
-    /** The rack's child of the deck's settings and of its plug-in state. */
-    void saveSettings (juce::ValueTree deckSettings) const;
+    /** The chain's place in the deck's settings and plug-in state. */
+    void saveSettings (juce::ValueTree deckSettings);
     void loadSettings (juce::ValueTree deckSettings);
-    void saveState (juce::ValueTree deckState) const;
+    void saveState (juce::ValueTree deckState);
     void loadState (juce::ValueTree deckState);
 
-    /** Passes every change on to its own listeners. */
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    double getSampleRate() const noexcept                       { return preparedRate; }
+    int getBlockSize() const noexcept                           { return preparedBlockSize; }
 
-    double getSampleRate() const noexcept              { return preparedRate; }
-    int getBlockSize() const noexcept                  { return preparedBlockSize; }
+    //==============================================================================
+    /** "Deck Control", "Loop Roll", "Effects Rack", "Cues", "Scratching", "Slicer". */
+    juce::StringArray getExtraPanelNames() override;
 
-    /** The stored rack's element name. */
+    /** The panel at that place of the names, owned by the caller; none where the program has
+        no such panel.
+    */
+    juce::Component* createExtraPanel (int index) override;
+
+    /** Points the decks' "focused turntable" and "focused item" at this host. */
+    void updateExtras() override;
+
+    /** The deck's strip of rack components: its panel chooser. */
+    juce::Array<juce::Component*> createExtraNodeViews() override;
+
+    /** 1001 "Play Speed", 1002 "Tempo Shift", 1003 "Pitch Shift", 1101 the deck's output volume,
+        1102 its pan, any other number below 2000 the volume; from 2000 on, the chain's.
+    */
+    MidiParam* getParameter (int number) const override;
+    juce::String getParameterName (int number) const override;
+
+    /** "Volume" for 1101, "Pan" for 1102, "none" for anything else. */
+    static juce::String nodeParameterName (int number);
+
+    enum ParameterNumber
+    {
+        playSpeedNumber = 1001, tempoShiftNumber, pitchShiftNumber, stutterNumber, muteStutterNumber,
+        volumeNumber = 1101, panNumber
+    };
+
+    /** The stored chain's element name in the deck's settings and state. */
     static const juce::Identifier rackId;
 
 private:
+    MidiParam* deckParameter (int index) const;
+
     Turntable& deck;
-    juce::String name;
     double preparedRate = 0.0;
     int preparedBlockSize = 0;
 

@@ -79,7 +79,7 @@ void TurntableManager::makeDecks()
     while (decks.size() < numDecks)
     {
         auto* deck = decks.add (std::make_unique<Turntable> (this));
-        deck->getEffectsHost().setName ("Turntable " + juce::String (decks.size()));
+        deck->getEffectsHost().setHostName ("Turntable " + juce::String (decks.size()));
     }
 
     focusedItem->pointAt (&decks.getFirst()->getEffectsHost());

@@ -26,8 +26,8 @@ namespace
 TEST_F (TurntableManagerTest, MakesTwoNamedDecksAndFocusesTheFirstAsTheItem)
 {
     ASSERT_EQ (manager.getNumDecks(), 2);
-    EXPECT_EQ (manager.getDeck (0)->getEffectsHost().getName(), "Turntable 1");
-    EXPECT_EQ (manager.getDeck (1)->getEffectsHost().getName(), "Turntable 2");
+    EXPECT_EQ (manager.getDeck (0)->getEffectsHost().hostName.toString(), "Turntable 1");
+    EXPECT_EQ (manager.getDeck (1)->getEffectsHost().hostName.toString(), "Turntable 2");
     EXPECT_EQ (manager.indexOfDeck (*manager.getDeck (1)), 1);
 
     EXPECT_EQ (manager.focusedItem->getName(), "focused item");

@@ -89,7 +89,7 @@ TEST_F (TurntableParametersTest, FreqShiftLivesOutsideTheArray)
 TEST_F (TurntableParametersTest, NameAndHostAreNamedAfterTheDeck)
 {
     EXPECT_EQ (deck->getName(), "Turntable");
-    EXPECT_EQ (deck->getEffectsHost().getName(), "Turntable 1");
+    EXPECT_EQ (deck->getEffectsHost().hostName.toString(), "Turntable 1");
     EXPECT_EQ (deck->createEditor(), nullptr);
     EXPECT_EQ (deck->getInputChannelName (0), "1");
     EXPECT_EQ (deck->indexInManager(), 0);

@@ -99,7 +99,7 @@ TEST_F (TurntableStateTest, ADeckOutsideItsOwnersListStoresUnderMinusOne)
 
     EXPECT_EQ (listed.indexInManager(), 0);
     EXPECT_EQ (unlisted.indexInManager(), -1);
-    EXPECT_EQ (listed.getEffectsHost().getName(), "Turntable 1");
+    EXPECT_EQ (listed.getEffectsHost().hostName.toString(), "Turntable 1");
 
     juce::ValueTree manager ("qlManager"), state ("state");
     unlisted.saveSettings (manager);
