@@ -321,6 +321,27 @@ namespace
         EXPECT_TRUE (slider->isEnabled());
     }
 
+    TEST_F (SliderTest, ADisabledParentMakesTheSliderInert)
+    {
+        juce::Component panel;
+        panel.addAndMakeVisible (*slider);
+        slider->setBounds (0, 0, 60, 20);
+        param->setNormalisedValue (0.6f, false, 0.0);
+        panel.setEnabled (false);
+
+        press ({ 15, 10 });
+        drag ({ 30, 10 });
+        release ({ 30, 10 });
+        slider->mouseDoubleClick (mouseEventOn (*slider, { 15, 10 }, { 15, 10 }));
+
+        EXPECT_TRUE (host.gestures.empty());
+        EXPECT_FLOAT_EQ (param->getValue(), 0.6f);
+
+        renderOf (*slider);
+        EXPECT_EQ (slider->getFillColour().getAlpha(), 128);
+        panel.removeChildComponent (slider.get());
+    }
+
     TEST_F (SliderTest, WithoutAValueObjectTheMouseAndRefreshDoNothing)
     {
         slider->setBounds (0, 0, 60, 20);
