@@ -387,16 +387,20 @@ namespace
         CountingSlider knob (param);
         window.addAndMakeVisible (knob);
         knob.setBounds (0, 0, 60, 60);
-        window.setBounds (100, 100, 60, 60);
+        // In a corner of the display, where windows of other tests rarely cover and expose it.
+        const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        window.setBounds (area.getRight() - 70, area.getBottom() - 70, 60, 60);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
         pumpMessages (300);
 
+        // The timer would repaint about nine times in 300 ms; one stray exposure is allowed for.
         knob.paints = 0;
         pumpMessages (300);
-        EXPECT_EQ (knob.paints, 0);
+        EXPECT_LE (knob.paints, 1);
 
         param->getOrCreateAutomator().setEnabled (true);
+        knob.paints = 0;
         pumpMessages (300);
         EXPECT_GE (knob.paints, 3);
 
