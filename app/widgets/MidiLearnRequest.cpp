@@ -62,14 +62,18 @@ bool handleTriggerClick (MidiParam& param, juce::Component& target, juce::Modifi
         return false;
 
     buildTriggerMenu (param).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-        [safeTarget = juce::Component::SafePointer<juce::Component> (&target),
-         weakParam = juce::WeakReference<MidiParam> (&param)] (int result)
-        {
-            if (safeTarget != nullptr && weakParam != nullptr)
-                triggerMenuCallback (result, *weakParam);
-        });
-
+                                            makeTriggerMenuCompletion (param, target));
     return true;
+}
+
+std::function<void (int)> makeTriggerMenuCompletion (MidiParam& param, juce::Component& target)
+{
+    return [safeTarget = juce::Component::SafePointer<juce::Component> (&target),
+            weakParam = juce::WeakReference<MidiParam> (&param)] (int result)
+    {
+        if (safeTarget != nullptr && weakParam != nullptr)
+            triggerMenuCallback (result, *weakParam);
+    };
 }
 
 void triggerMenuCallback (int result, MidiParam& param)

@@ -43,5 +43,10 @@ juce::PopupMenu buildTriggerMenu (const MidiParam& param);
 bool handleTriggerClick (MidiParam& param, juce::Component& target,
                          juce::ModifierKeys mods = juce::ModifierKeys::getCurrentModifiersRealtime());
 
+/** The trigger menu's completion: triggerMenuCallback while both the target and the parameter
+    still exist, nothing once either is gone.
+*/
+std::function<void (int)> makeTriggerMenuCompletion (MidiParam& param, juce::Component& target);
+
 /** 221 requests learning, 222 clears the mappings; every other result does nothing. */
 void triggerMenuCallback (int result, MidiParam& param);

@@ -130,9 +130,9 @@ void VL_Button::changeListenerCallback (juce::ChangeBroadcaster*)
 void VL_Button::mouseDown (const juce::MouseEvent& e)
 {
     pressActed = false;
-    const auto* parent = getParentComponent();
 
-    if (! isUsable() || ! isEnabled() || (parent != nullptr && ! parent->isEnabled()))
+    // isEnabled is false while a parent is disabled, too.
+    if (! isUsable() || ! isEnabled())
         return;
 
     if (handleTriggerClick (*param, *this, e.mods))

@@ -279,10 +279,8 @@ void VL_Slider::resized()
 //==============================================================================
 bool VL_Slider::canTakeMouse() const
 {
-    const auto* parent = getParentComponent();
-
-    return hasParameter() && param->getValueObject() != nullptr && isEnabled()
-        && (parent == nullptr || parent->isEnabled());
+    // isEnabled is false while a parent is disabled, too.
+    return hasParameter() && param->getValueObject() != nullptr && isEnabled();
 }
 
 void VL_Slider::mouseDown (const juce::MouseEvent& e)

@@ -86,9 +86,8 @@ void VL_Slider::paint (juce::Graphics& g)
     if (getWidth() < smallestPaintedSize || getHeight() < smallestPaintedSize)
         return;
 
-    const auto* parent = getParentComponent();
-    const auto disabled = ! isEnabled() || (parent != nullptr && ! parent->isEnabled());
-    updateWorkingColours (isMouseOverOrDragging (true) && isEnabled(), disabled);
+    // isEnabled covers the parents too.
+    updateWorkingColours (isMouseOverOrDragging (true) && isEnabled(), ! isEnabled());
 
     if (param->getValueObject() == nullptr)
     {

@@ -101,6 +101,20 @@ namespace
         EXPECT_GE (juce::Time::getMillisecondCounter() - created, (juce::uint32) DisplayWindow::fadeMilliseconds);
     }
 
+    TEST_F (DisplayWindowTest, AWindowFromABackgroundThreadLooksAndEndsTheSame)
+    {
+        DisplayWindow* made = nullptr;
+        std::thread ([&] { made = new DisplayWindow ("0123456789"); }).join();
+        SafeWindow window (made);
+
+        // Shown by the posted message, before its first tick puts it on the desktop and shrinks it.
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window != nullptr && window->isVisible(); }, 1000));
+        EXPECT_EQ (window->getBounds(), workArea().withSizeKeepingCentre (230, 60));
+
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window == nullptr || window->isOnDesktop(); }, 1000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return window == nullptr; }, 4000));
+    }
+
     TEST_F (DisplayWindowTest, WindowsFromManyThreadsNeverBlockAndAllEnd)
     {
         std::mutex lock;

@@ -108,6 +108,29 @@ namespace
         EXPECT_EQ (param->getNumMappings(), 0);
     }
 
+    TEST_F (TriggerMenuTest, ACompletionAfterTheTargetIsGoneDoesNothing)
+    {
+        map (7);
+        auto control = std::make_unique<juce::Component>();
+        const auto completion = makeTriggerMenuCompletion (*param, *control);
+
+        control.reset();
+        completion (222);
+        completion (221);
+        EXPECT_EQ (param->getNumMappings(), 1);
+        EXPECT_FALSE (param->isLearning());
+
+        auto gone = std::make_unique<MidiParam> ("Gone", juce::NormalisableRange<float> (0.0f, 1.0f));
+        const auto orphaned = makeTriggerMenuCompletion (*gone, target);
+        gone.reset();
+        orphaned (221);                 // nothing to reach: no crash, no notice
+        EXPECT_TRUE (notices.notices.isEmpty());
+
+        const auto live = makeTriggerMenuCompletion (*param, target);
+        live (222);
+        EXPECT_EQ (param->getNumMappings(), 0);
+    }
+
     TEST_F (TriggerMenuTest, RequestLearnSetsTheFlagShowsOneNoticeAndSendsOneChange)
     {
         struct Counter  : public juce::ChangeListener

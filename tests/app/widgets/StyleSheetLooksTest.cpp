@@ -186,6 +186,13 @@ namespace
         const auto image = drawn (60, 20, [&] (juce::Graphics& g) { sheet.drawLabel (g, label); });
         EXPECT_FALSE (isBlank (image));
         EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);     // no fill behind the text
+
+        for (auto name : { "name", "password" })
+        {
+            juce::Label empty (name, {});
+            empty.setSize (60, 20);
+            EXPECT_TRUE (isBlank (drawn (60, 20, [&] (juce::Graphics& g) { sheet.drawLabel (g, empty); }))) << name;
+        }
     }
 
     TEST_F (StyleSheetLooksTest, PasswordLabelsMaskAllButThePlaceholders)

@@ -321,6 +321,27 @@ namespace
         EXPECT_TRUE (slider->isEnabled());
     }
 
+    TEST_F (SliderTest, ADisabledParentMakesTheSliderInert)
+    {
+        juce::Component panel;
+        panel.addAndMakeVisible (*slider);
+        slider->setBounds (0, 0, 60, 20);
+        param->setNormalisedValue (0.6f, false, 0.0);
+        panel.setEnabled (false);
+
+        press ({ 15, 10 });
+        drag ({ 30, 10 });
+        release ({ 30, 10 });
+        slider->mouseDoubleClick (mouseEventOn (*slider, { 15, 10 }, { 15, 10 }));
+
+        EXPECT_TRUE (host.gestures.empty());
+        EXPECT_FLOAT_EQ (param->getValue(), 0.6f);
+
+        renderOf (*slider);
+        EXPECT_EQ (slider->getFillColour().getAlpha(), 128);
+        panel.removeChildComponent (slider.get());
+    }
+
     TEST_F (SliderTest, WithoutAValueObjectTheMouseAndRefreshDoNothing)
     {
         slider->setBounds (0, 0, 60, 20);
@@ -366,16 +387,20 @@ namespace
         CountingSlider knob (param);
         window.addAndMakeVisible (knob);
         knob.setBounds (0, 0, 60, 60);
-        window.setBounds (100, 100, 60, 60);
+        // In a corner of the display, where windows of other tests rarely cover and expose it.
+        const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        window.setBounds (area.getRight() - 70, area.getBottom() - 70, 60, 60);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
         pumpMessages (300);
 
+        // The timer would repaint about nine times in 300 ms; one stray exposure is allowed for.
         knob.paints = 0;
         pumpMessages (300);
-        EXPECT_EQ (knob.paints, 0);
+        EXPECT_LE (knob.paints, 1);
 
         param->getOrCreateAutomator().setEnabled (true);
+        knob.paints = 0;
         pumpMessages (300);
         EXPECT_GE (knob.paints, 3);
 

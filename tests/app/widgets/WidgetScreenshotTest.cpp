@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "app/widgets/CustomMenuItem.h"
 #include "app/widgets/DisplayWindow.h"
 #include "app/widgets/VL_Button.h"
 #include "app/widgets/VL_IconComboBox.h"
@@ -99,6 +100,35 @@ namespace
     };
 
     class WidgetScreenshotTest  : public WidgetFixture {};
+
+    TEST_F (WidgetScreenshotTest, AMenuAsItsPartsLook)
+    {
+        constexpr int w = 200, rowHeight = 25;
+        juce::Image image (juce::Image::ARGB, w, 4 * rowHeight + 10, true);
+
+        {
+            juce::Graphics g (image);
+            sheet.drawPopupMenuBackground (g, image.getWidth(), image.getHeight());
+            sheet.drawPopupMenuSectionHeader (g, { 0, 5, w, rowHeight }, "Mapped:");
+
+            CustomMenuItem invert (*sheet.getIcon (IconSet::swap), "Invert", true);
+            CustomMenuItem plain (*sheet.getIcon (IconSet::sine), {}, false);
+            CustomMenuItem labelled (*sheet.getIcon (IconSet::gear), "Settings", false);
+            int y = 5 + rowHeight;
+
+            for (auto* row : { &invert, &plain, &labelled })
+            {
+                row->setBounds (0, 0, w, rowHeight);
+                const juce::Graphics::ScopedSaveState state (g);
+                g.setOrigin (0, y);
+                row->paint (g);
+                y += rowHeight;
+            }
+        }
+
+        writePng (image, screenshotFile ("menu"));
+        EXPECT_FALSE (isBlank (image));
+    }
 
     TEST_F (WidgetScreenshotTest, ButtonsAndFrameworkControlsAsTheyLook)
     {
