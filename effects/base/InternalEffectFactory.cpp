@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 
+#include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
@@ -23,6 +24,7 @@ namespace
     const FactoryEntry factoryEntries[] {
         { GainProcessor::effectTypeNumber, &makeEffect<GainProcessor> },
         { TremoloProcessor::typeId,        &makeEffect<TremoloProcessor> },
+        { FFTProcessor::effectTypeNumber,  &makeEffect<FFTProcessor> },
     };
 }
 
