@@ -2,6 +2,7 @@
 
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
 namespace
@@ -22,9 +23,10 @@ namespace
 
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
-        { GainProcessor::effectTypeNumber, &makeEffect<GainProcessor> },
-        { TremoloProcessor::typeId,        &makeEffect<TremoloProcessor> },
-        { FFTProcessor::effectTypeNumber,  &makeEffect<FFTProcessor> },
+        { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
+        { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
+        { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
+        { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
     };
 }
 
