@@ -3,6 +3,7 @@
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/reverb/ReverbProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
 namespace
@@ -24,6 +25,7 @@ namespace
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
         { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
+        { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
         { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },

@@ -1,6 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/effects/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -93,18 +94,6 @@ namespace
         }
 
         static double toDecibels (double gain)    { return 20.0 * std::log10 (gain); }
-
-        static juce::AudioBuffer<float> noiseBlock (int seed, int length = blockSize, int channels = 2)
-        {
-            juce::Random random (seed);
-            juce::AudioBuffer<float> block (channels, length);
-
-            for (int channel = 0; channel < channels; ++channel)
-                for (int i = 0; i < length; ++i)
-                    block.setSample (channel, i, random.nextFloat() - 0.5f);
-
-            return block;
-        }
 
         MultiBandEQProcessor eq;
     };
@@ -263,7 +252,7 @@ TEST_F (MultiBandEQTest, FreqLoAndFreqHiChangeNothing)
 
     for (int b = 0; b < 20; ++b)
     {
-        auto a = noiseBlock (b);
+        auto a = noiseBlock (blockSize, b);
         auto c = a;
         eq.processBlock (a, midi);
         moved.processBlock (c, midi);
@@ -276,7 +265,7 @@ TEST_F (MultiBandEQTest, FreqLoAndFreqHiChangeNothing)
 TEST_F (MultiBandEQTest, TheAnalyserSeesTheOutput)
 {
     juce::MidiBuffer midi;
-    auto block = noiseBlock (3);
+    auto block = noiseBlock (blockSize, 3);
     eq.analyser.captureFifo.setSize (4096);
     eq.processBlock (block, midi);
 
@@ -311,7 +300,7 @@ TEST_F (MultiBandEQTest, ANonFiniteBlockIsSilencedAndLeavesNoTrace)
     prepare (fresh);
     juce::MidiBuffer midi;
 
-    auto warm = noiseBlock (1);
+    auto warm = noiseBlock (blockSize, 1);
     auto freshSilence = juce::AudioBuffer<float> (2, blockSize);
     freshSilence.clear();
     eq.processBlock (warm, midi);
@@ -320,7 +309,7 @@ TEST_F (MultiBandEQTest, ANonFiniteBlockIsSilencedAndLeavesNoTrace)
     for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
         SCOPED_TRACE (bad);
-        auto poisoned = noiseBlock (2);
+        auto poisoned = noiseBlock (blockSize, 2);
         poisoned.setSample (1, 100, bad);
         eq.processBlock (poisoned, midi);
 
@@ -328,7 +317,7 @@ TEST_F (MultiBandEQTest, ANonFiniteBlockIsSilencedAndLeavesNoTrace)
             EXPECT_EQ (poisoned.getMagnitude (channel, 0, blockSize), 0.0f);
 
         // The filters start again from rest: the next block is what a fresh equaliser gives.
-        auto next = noiseBlock (4);
+        auto next = noiseBlock (blockSize, 4);
         auto reference = next;
         eq.processBlock (next, midi);
         fresh.reset();
@@ -360,10 +349,10 @@ TEST_F (MultiBandEQTest, BlocksUpToThePreparedLengthAllocateNothing)
     for (const auto length : { 512, 1, 17, 300, 511, 0, 512, 64 })
         blocks.push_back (noiseBlock (length, length));
 
-    auto poisoned = noiseBlock (9);
+    auto poisoned = noiseBlock (blockSize, 9);
     poisoned.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
     blocks.push_back (poisoned);
-    blocks.push_back (noiseBlock (10));
+    blocks.push_back (noiseBlock (blockSize, 10));
 
     juce::MidiBuffer midi;
     parameter (MultiBandEQProcessor::midIndex).setUnitValue (-12.0f);
