@@ -41,7 +41,9 @@ public:
         analyses.
 
         The window ends at the newest sample written. A queue with fewer than 2 × count + 1
-        positions is first resized to that (and so reads zeros until the writer fills it).
+        positions is first resized to that (and so reads zeros until the writer fills it): room
+        for the window and as much again, so that the writer would have to push a whole window
+        during the copy before it overwrote part of it.
         Returns false, copying nothing, for a count below 1 or one too large to size the queue
         for.
     */

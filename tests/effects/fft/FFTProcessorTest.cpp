@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -282,4 +284,37 @@ TEST_F (FFTProcessorTest, BlocksUpToTheLongestAllocateNothing)
     }
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+// An editor resizes the analyser (and reads windows under the read-out lock) while blocks run:
+// the capture goes on into whichever queue stands, and nothing is torn.
+TEST_F (FFTProcessorTest, ResizesAndReadsWhileBlocksRun)
+{
+    std::atomic<bool> done { false };
+
+    std::thread editor ([&]
+    {
+        std::vector<float> frame (16384);
+
+        for (int round = 0; round < 300; ++round)
+        {
+            analyser.setFFTSize (round % 2 == 0 ? 2048 : 8192);
+
+            const juce::ScopedLock readOut (analyser.readOutLock);
+            const auto size = analyser.fftSize.load();
+            analyser.captureFifo.readLatestSamples (frame.data(), size);
+            ASSERT_EQ (analyser.window.size(), (size_t) size);
+        }
+
+        done = true;
+    });
+
+    auto block = makeBlock ({ 0.5f, 0.5f });
+
+    for (int count = 0; ! done || count < 200; ++count)
+        process (block);
+
+    editor.join();
+    EXPECT_EQ (analyser.fftSize.load(), 8192);
+    EXPECT_TRUE (analyser.signalPresent.load());
 }

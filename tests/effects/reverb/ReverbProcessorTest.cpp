@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -386,4 +388,46 @@ TEST (SendReverbFilter, TheSendFilterShapesWhatTheEngineHears)
     reverb.process (block, midi, 0.0, &filter);
     EXPECT_EQ (filter.resets, 4);
     EXPECT_EQ (block.getMagnitude (0, 0, block.getNumSamples()), 0.0f);
+}
+
+// The settings change on another thread while blocks run: the engine takes each record whole at
+// the start of a block, and ends on the last values set.
+TEST_F (ReverbTest, SettingsChangeWhileBlocksRun)
+{
+    std::atomic<bool> done { false };
+
+    std::thread changer ([&]
+    {
+        for (int round = 0; round < 2000; ++round)
+        {
+            const auto value = (float) (round % 100);
+            reverb.getEffectParameter (ReverbProcessor::sizeIndex).setUnitValue (value);
+            reverb.getEffectParameter (ReverbProcessor::dampingIndex).setUnitValue (100.0f - value);
+            reverb.getEffectParameter (ReverbProcessor::freezeIndex).setUnitValue (round % 2 == 0 ? 1.0f : 0.0f);
+        }
+
+        reverb.getEffectParameter (ReverbProcessor::sizeIndex).setUnitValue (25.0f);
+        reverb.getEffectParameter (ReverbProcessor::freezeIndex).setUnitValue (0.0f);
+        done = true;
+    });
+
+    juce::MidiBuffer midi;
+    bool finite = true;
+
+    for (int block = 0; ! done || block < 400; ++block)
+    {
+        auto buffer = noise (blockSize, block);
+        reverb.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                finite = finite && std::isfinite (buffer.getSample (channel, i));
+    }
+
+    changer.join();
+    render (reverb, silence (blockSize));
+
+    EXPECT_TRUE (finite);
+    EXPECT_FLOAT_EQ (reverb.reverb.getEngineSettings().roomSize, 0.25f);
+    EXPECT_FLOAT_EQ (reverb.reverb.getEngineSettings().freezeMode, 0.0f);
 }
