@@ -65,6 +65,9 @@ bool SampleFifo::readLatestSamples (float* destination, int count)
     if (getCapacity() < windowCapacity)
         resizeStorage (windowCapacity);
 
+    // The window reaches back into space the writer may fill, so a push that comes during the
+    // copy is dropped rather than written under it.
+    const juce::SpinLock::ScopedLockType copying (storageLock);
     const auto length = getCapacity();
 
     // Taking everything ready marks it read when the scope ends, after the copy below.

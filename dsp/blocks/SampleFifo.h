@@ -9,10 +9,10 @@
     of its output to its panel.
 
     The audio thread writes without waiting: samples that find the queue full are dropped. The
-    panel reads on its timer. Reading takes a short lock of the readers; resizing takes it too,
-    and also a storage lock that the writer only ever tries: a push that meets a resize drops its
-    samples instead of waiting, so a resize, even one asked for by a reader, never pulls the
-    storage from under either side.
+    panel reads on its timer. Reading takes a short lock of the readers; resizing and the window
+    read take it too, and also a storage lock that the writer only ever tries: a push that meets
+    a resize or a window being copied drops its samples instead of waiting, so neither a resize,
+    even one asked for by a reader, nor the writer ever works on storage the other side uses.
 */
 class SampleFifo
 {
@@ -42,8 +42,7 @@ public:
 
         The window ends at the newest sample written. A queue with fewer than 2 × count + 1
         positions is first resized to that (and so reads zeros until the writer fills it): room
-        for the window and as much again, so that the writer would have to push a whole window
-        during the copy before it overwrote part of it.
+        for the window and as much again. A push during the copy is dropped.
         Returns false, copying nothing, for a count below 1 or one too large to size the queue
         for.
     */

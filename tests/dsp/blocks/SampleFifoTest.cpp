@@ -209,9 +209,10 @@ TEST (SampleFifo, ReadLatestSamplesRefusesCountsItCannotServe)
     }
 }
 
-// The reader resizes the queue (growing windows, then shrinking it again) while the writer pushes
-// on: a push that meets a resize is dropped whole, never half-written, so every window the reader
-// gets is zeros (positions not yet written since the resize) followed by one unbroken run.
+// The reader resizes the queue (growing windows, then shrinking it again) and copies windows while
+// the writer pushes on: a push that meets a resize or a copy is dropped whole, never half-written,
+// so every window the reader gets is zeros (positions not yet written since the resize) followed
+// by one unbroken run.
 TEST (SampleFifo, WindowReadsAndResizesWhileTheWriterRuns)
 {
     SampleFifo fifo;
@@ -219,20 +220,14 @@ TEST (SampleFifo, WindowReadsAndResizesWhileTheWriterRuns)
 
     std::thread writer ([&]
     {
-        // Counting on from 1, advancing only by what was taken; kept a little ahead of the reader
-        // so that it never laps a window being copied.
+        // Counting on from 1, advancing only by what was taken, as fast as it can.
         int next = 1;
 
         while (! stop)
         {
-            if (fifo.getNumReady() >= 32)
-            {
-                std::this_thread::yield();
-                continue;
-            }
-
             const auto samples = counting (8, next);
             next += fifo.write (samples.data(), 8);
+            std::this_thread::yield();
         }
     });
 
