@@ -431,3 +431,81 @@ TEST_F (ReverbTest, SettingsChangeWhileBlocksRun)
     EXPECT_FLOAT_EQ (reverb.reverb.getEngineSettings().roomSize, 0.25f);
     EXPECT_FLOAT_EQ (reverb.reverb.getEngineSettings().freezeMode, 0.0f);
 }
+
+//==============================================================================
+namespace
+{
+    /** Stands in for the auto filter in the Reverb's send: scales the send by its "Cutoff"
+        value and counts what it is asked to do.
+    */
+    class SendStage  : public InternalEffect
+    {
+    public:
+        SendStage() : InternalEffect ("AutoFilter", 2)
+        {
+            addParameter (std::make_unique<MidiParam> ("Cutoff", juce::NormalisableRange<float> (0.0f, 1.0f)));
+            registerEffectParameters (*this);
+        }
+
+        void prepareInternal (double, int) override             { ++prepares; }
+        void reset() override                                    { ++resets; }
+
+        void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+        {
+            ++blocks;
+            buffer.applyGain (cutoff().getUnitValue());
+        }
+
+        MidiParam& cutoff() const    { return *ObjectWithParamArray::getParameter (0); }
+
+        int prepares = 0, resets = 0, blocks = 0;
+    };
+
+    SendStage& installSendStage (ReverbProcessor& reverb)
+    {
+        auto stage = std::make_unique<SendStage>();
+        auto& reference = *stage;
+        reverb.sendFilter = std::move (stage);
+        return reference;
+    }
+}
+
+TEST_F (ReverbTest, TheInnerFilterShapesTheSendAndIsSavedAsAutoFilter)
+{
+    ReverbProcessor processor;
+    auto& stage = installSendStage (processor);
+    prepare (processor);
+    EXPECT_EQ (stage.prepares, 1);
+    EXPECT_EQ (stage.getPlayHead(), &processor.shared->playHead);
+
+    // A closed send leaves only the block's share.
+    makeWetOnly (processor);
+    const auto input = noise (4 * blockSize);
+    const auto output = render (processor, input);
+    EXPECT_GT (stage.blocks, 4);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        ASSERT_EQ (output[(size_t) i], input.getSample (0, i) * 0.66f) << i;
+
+    // A bad block resets the filter with the engine.
+    auto poisoned = noise (blockSize, 2);
+    poisoned.setSample (0, 5, std::numeric_limits<float>::infinity());
+    juce::MidiBuffer midi;
+    processor.processBlock (poisoned, midi);
+    EXPECT_EQ (stage.resets, 1);
+
+    // Its settings go into the child "AutoFilter" and come back from it.
+    stage.cutoff().setUnitValue (0.25f);
+    juce::ValueTree tree ("Reverb");
+    processor.saveExtraState (tree);
+    ASSERT_TRUE (tree.getChildWithName ("AutoFilter").isValid());
+
+    ReverbProcessor reloaded;
+    auto& reloadedStage = installSendStage (reloaded);
+    reloaded.restoreExtraState (tree);
+    EXPECT_FLOAT_EQ (reloadedStage.cutoff().getUnitValue(), 0.25f);
+
+    // A tree from before the filter was saved leaves it as it is.
+    reloaded.restoreExtraState (juce::ValueTree ("Reverb"));
+    EXPECT_FLOAT_EQ (reloadedStage.cutoff().getUnitValue(), 0.25f);
+}
