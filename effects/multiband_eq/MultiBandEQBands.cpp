@@ -19,8 +19,17 @@ void MultiBandEQBands::prepare (double sampleRate, int maximumBlockSize)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
+    for (auto& band : bands)
+        for (auto* slots : { &band.lowPass, &band.highPass })
+            for (auto& filter : *slots)
+                filter.reset();
+
     for (size_t i = 0; i < crossovers.size(); ++i)
     {
+        // A crossover at or above half the rate has no design; its slots stay empty.
+        if (! (crossovers[i] < sampleRate * 0.5))
+            continue;
+
         const auto lowPass = Coefficients::makeLowPass (sampleRate, crossovers[i], crossoverQ);
         const auto highPass = Coefficients::makeHighPass (sampleRate, crossovers[i], crossoverQ);
 

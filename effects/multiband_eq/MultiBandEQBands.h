@@ -36,7 +36,8 @@ public:
     static constexpr double rampSeconds = 0.01;
 
     /** Makes new filters for the rate with cleared states, sizes the band buffers for blocks of
-        up to maximumBlockSize, and lets every level jump to its target.
+        up to maximumBlockSize, and lets every level jump to its target. At a rate too low for a
+        crossover (0 included) that crossover's slots stay empty.
     */
     void prepare (double sampleRate, int maximumBlockSize);
 

@@ -335,11 +335,32 @@ TEST (MultiBandEQUnprepared, ParameterChangesAndBlocksBeforeAnyPreparation)
     eq.getEffectParameter (MultiBandEQProcessor::lowIndex).setUnitValue (-30.0f);
 
     // No filters yet: every band passes the input at its level, and nothing crashes.
+    for (int band = 0; band < MultiBandEQBands::numBands; ++band)
+        eq.bands.setBandLevel (band, 0.5f);
+
     juce::AudioBuffer<float> block (2, 64);
     block.clear();
     block.setSample (0, 3, 1.0f);
     eq.bands.process (block);
-    EXPECT_TRUE (std::isfinite (block.getSample (0, 3)));
+    EXPECT_FLOAT_EQ (block.getSample (0, 3), 2.0f);
+
+    // Rates with no room for some crossovers leave those slots empty, and the sound finite.
+    for (const auto rate : { 0.0, 500.0, 3000.0 })
+    {
+        SCOPED_TRACE (rate);
+        eq.bands.prepare (rate, 64);
+        EXPECT_EQ (eq.bands.getLowPass (2) == nullptr, rate <= 4400.0);
+        EXPECT_EQ (eq.bands.getLowPass (0) == nullptr, rate <= 600.0);
+
+        for (int round = 0; round < 20; ++round)
+        {
+            block.clear();
+            block.setSample (0, 3, 1.0f);
+            eq.bands.process (block);
+            ASSERT_TRUE (std::isfinite (block.getSample (0, 3)));
+            ASSERT_NE (block.getMagnitude (0, 0, 64), 0.0f);
+        }
+    }
 }
 
 TEST_F (MultiBandEQTest, BlocksUpToThePreparedLengthAllocateNothing)
