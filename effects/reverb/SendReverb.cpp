@@ -5,7 +5,11 @@
 
 namespace
 {
+    /** The engine is stereo; a mono block uses its mono path. */
     constexpr int maxChannels = 2;
+
+    /** The rate the ring is sized for when the owner prepares without a usable one. */
+    constexpr double fallbackRate = 44100.0;
 
     /** Once changed, the engine gives the reverb alone: the block is mixed back by the owner. */
     constexpr float changedWetLevel = 1.0f;
@@ -19,13 +23,11 @@ SendReverb::SendReverb()
     settings[(size_t) Setting::damping] = defaults.damping;
     settings[(size_t) Setting::width] = defaults.width;
     settings[(size_t) Setting::freezeMode] = defaults.freezeMode;
-
-    send.setSize (maxChannels, 0);
 }
 
 void SendReverb::prepare (double newSampleRate, int maximumBlockSize)
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackRate;
 
     const auto ringLength = juce::jmax (2, (int) (sampleRate * ringSeconds));
 
