@@ -365,15 +365,7 @@ TEST (MultiBandEQUnprepared, ParameterChangesAndBlocksBeforeAnyPreparation)
 
 TEST_F (MultiBandEQTest, BlocksUpToThePreparedLengthAllocateNothing)
 {
-    std::vector<juce::AudioBuffer<float>> blocks;
-
-    for (const auto length : { 512, 1, 17, 300, 511, 0, 512, 64 })
-        blocks.push_back (noiseBlock (length, length));
-
-    auto poisoned = noiseBlock (blockSize, 9);
-    poisoned.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
-    blocks.push_back (poisoned);
-    blocks.push_back (noiseBlock (blockSize, 10));
+    auto blocks = varyingBlocksWithANaN();
 
     juce::MidiBuffer midi;
     parameter (MultiBandEQProcessor::midIndex).setUnitValue (-12.0f);

@@ -317,15 +317,7 @@ TEST_F (ReverbTest, BlocksUpToThePreparedLengthAllocateNothing)
 {
     makeWetOnly (reverb);
 
-    std::vector<juce::AudioBuffer<float>> blocks;
-
-    for (const auto length : { 512, 1, 17, 300, 511, 0, 512, 64 })
-        blocks.push_back (noise (length, length));
-
-    auto poisoned = noise (blockSize, 9);
-    poisoned.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
-    blocks.push_back (poisoned);
-    blocks.push_back (noise (blockSize, 10));
+    auto blocks = varyingBlocksWithANaN();
 
     juce::MidiBuffer midi;
 
