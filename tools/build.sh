@@ -19,8 +19,8 @@ packages=(
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
-tsan_suites=(tests_params_model tests_dsp_oscillators tests_effects_lfo_dsp tests_plugin_frame tests_plugin_presets)
-tsan_labels='^(params/model|dsp/oscillators|effects/lfo/dsp|plugin/frame|plugin/presets)$'
+tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_effects_lfo_dsp tests_effects_fft tests_effects_reverb tests_plugin_frame tests_plugin_presets)
+tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets)$'
 
 # Test programs that end plug-in instances in every order a host may; they run a second time
 # under Valgrind's memory checker, which reports any use of memory a shut-down has freed.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <limits>
+#include <vector>
+
+/** White noise in −0.5 … 0.5 on every channel, the same for the same seed. */
+inline juce::AudioBuffer<float> noiseBlock (int numSamples, int seed, int numChannels = 2)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> block (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            block.setSample (channel, i, random.nextFloat() - 0.5f);
+
+    return block;
+}
+
+/** Noise blocks of the lengths a host may send up to a prepared 512 (an empty one among them),
+    then a block holding a NaN and a normal one after it: the run an allocation test feeds.
+*/
+inline std::vector<juce::AudioBuffer<float>> varyingBlocksWithANaN()
+{
+    std::vector<juce::AudioBuffer<float>> blocks;
+
+    for (const auto length : { 512, 1, 17, 300, 511, 0, 512, 64 })
+        blocks.push_back (noiseBlock (length, length));
+
+    auto poisoned = noiseBlock (512, 9);
+    poisoned.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
+    blocks.push_back (poisoned);
+    blocks.push_back (noiseBlock (512, 10));
+    return blocks;
+}
