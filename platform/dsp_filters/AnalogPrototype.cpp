@@ -26,6 +26,23 @@ void AnalogPrototype::addPole (Complex pole) noexcept
     order += pole.imag() != 0.0 ? 2 : 1;
 }
 
+void AnalogPrototype::addPoleSet (const Complex* roots, int count) noexcept
+{
+    // A root counts as real when its imaginary part is lost in its rounding.
+    constexpr double realTolerance = 1.0e-9;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto root = roots[i];
+        const auto bound = realTolerance * std::abs (root);
+
+        if (root.imag() > bound)
+            addPole (root);
+        else if (std::abs (root.imag()) <= bound)
+            addPole (root.real());
+    }
+}
+
 void AnalogPrototype::addZero (Complex zero) noexcept
 {
     if (numZeros >= maxPrototypeOrder)

@@ -26,6 +26,11 @@ public:
     /** Adds a pole: a conjugate pair when its imaginary part is not 0, else a real pole. */
     void addPole (Complex pole) noexcept;
 
+    /** Adds a complete set of poles, conjugates included (as a root finder gives them): each
+        pair once, real poles alone.
+    */
+    void addPoleSet (const Complex* roots, int count) noexcept;
+
     /** Adds a finite zero, as addPole does. */
     void addZero (Complex zero) noexcept;
 
