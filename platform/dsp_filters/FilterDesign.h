@@ -32,6 +32,8 @@ public:
         FilterDesign::applyParams (getParams());
     }
 
+    using Filter::process;
+
     void process (int numSamples, float* const* channels, int numChannels) noexcept override
     {
         const juce::ScopedNoDenormals noDenormals;

@@ -30,6 +30,8 @@ public:
     /** True while the sections are still moving toward the last parameter set. */
     bool isGliding() const noexcept             { return remaining > 0; }
 
+    using Filter::process;
+
     void process (int numSamples, float* const* channels, int numChannels) noexcept override
     {
         const juce::ScopedNoDenormals noDenormals;
