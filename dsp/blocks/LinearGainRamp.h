@@ -22,6 +22,9 @@ public:
     /** Starts a ramp to newTarget, unless it equals the present target within float precision. */
     void setTarget (float newTarget) noexcept;
 
+    /** Ends a running ramp at once: the gain stands at its target. */
+    void jumpToTarget() noexcept                    { current = target; countdown = 0; }
+
     /** Moves the gain on by numSamples and returns where it started and ended. */
     Span advance (int numSamples) noexcept;
 

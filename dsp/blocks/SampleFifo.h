@@ -2,14 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
 #include <vector>
 
 /** A single-writer, single-reader queue of float samples by which an effect hands a thinned copy
     of its output to its panel.
 
     The audio thread writes without waiting: samples that find the queue full are dropped. The
-    panel reads on its timer. Resizing (from an effect's preparation) and reading take a short
-    lock that the writer never takes, so a resize cannot pull the storage from under a reader.
+    panel reads on its timer. Reading takes a short lock of the readers; resizing takes it too,
+    and also a storage lock that the writer only ever tries: a push that meets a resize drops its
+    samples instead of waiting, so a resize, even one asked for by a reader, never pulls the
+    storage from under either side.
 */
 class SampleFifo
 {
@@ -19,7 +22,7 @@ public:
     SampleFifo();
 
     /** Empties the queue and gives it room for `newCapacity` positions (one stays unused, so it
-        holds newCapacity - 1 samples), zero-filled. Not to be called while the writer runs.
+        holds newCapacity - 1 samples), zero-filled. Safe while the writer runs.
     */
     void setSize (int newCapacity);
 
@@ -33,10 +36,30 @@ public:
     /** Moves up to `count` of the oldest samples out; returns how many. */
     int read (float* destination, int count);
 
+    /** Copies the newest `count` samples, oldest first, into destination, whether or not they
+        were read before, and marks everything waiting as read: the moving window a spectrum view
+        analyses.
+
+        The window ends at the newest sample written. A queue with fewer than 2 × count + 1
+        positions is first resized to that (and so reads zeros until the writer fills it).
+        Returns false, copying nothing, for a count below 1 or one too large to size the queue
+        for.
+    */
+    bool readLatestSamples (float* destination, int count);
+
+    /** The largest window `readLatestSamples` takes: 2 × count + 1 positions must fit an int. */
+    static constexpr int maximumWindow = (std::numeric_limits<int>::max() - 1) / 2;
+
     int getNumReady() const noexcept    { return fifo.getNumReady(); }
 
 private:
-    juce::SpinLock readerLock;
+    /** Resizes under the storage lock; the caller holds the reader lock. */
+    void resizeStorage (int newCapacity);
+
+    /** The position after the newest sample, given the scope of a read that took all ready. */
+    int endOfNewest (const juce::AbstractFifo::ScopedRead& everythingReady) const noexcept;
+
+    juce::SpinLock readerLock, storageLock;
     juce::AbstractFifo fifo { defaultCapacity };
     std::vector<float> storage;
 

@@ -1,6 +1,9 @@
 #include "effects/base/InternalEffectFactory.h"
 
+#include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/reverb/ReverbProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
 namespace
@@ -21,8 +24,11 @@ namespace
 
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
-        { GainProcessor::effectTypeNumber, &makeEffect<GainProcessor> },
-        { TremoloProcessor::typeId,        &makeEffect<TremoloProcessor> },
+        { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
+        { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
+        { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
+        { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
+        { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
     };
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -112,4 +114,148 @@ TEST (SampleFifo, OneWriterAndOneReaderPassEverySampleInOrder)
     writer.join();
     EXPECT_FALSE (failed);
     EXPECT_EQ (expected, total);
+}
+
+//==============================================================================
+namespace
+{
+    /** A queue of the given capacity after writes of the given sizes (counting on from 1, so that
+        0 marks a position never written) and reads of the given sizes, in turn.
+    */
+    struct WindowCase
+    {
+        const char* name;
+        int capacity;
+        std::vector<int> writesAndReads;    // positive: write that many; negative: read that many
+        int windowSize;
+        int expectedCapacity;
+        std::vector<float> expectedFirstAndLast;    // empty: all zeros
+    };
+
+    void prepareQueue (SampleFifo& fifo, const WindowCase& c)
+    {
+        fifo.setSize (c.capacity);
+        int next = 1;
+        std::vector<float> sink (4096);
+
+        for (const auto step : c.writesAndReads)
+        {
+            if (step > 0)
+            {
+                const auto samples = counting (step, next);
+                ASSERT_EQ (fifo.write (samples.data(), step), step);
+                next += step;
+            }
+            else
+            {
+                ASSERT_EQ (fifo.read (sink.data(), -step), -step);
+            }
+        }
+    }
+}
+
+TEST (SampleFifo, ReadLatestSamplesGivesTheNewestWindowAndMarksAllRead)
+{
+    const WindowCase cases[] = {
+        { "too small: resized, zeros",     512, { 300 },           1024, 2049, {} },
+        { "100 ready, newest 50",          512, { 100 },           50,   512,  { 51.0f, 100.0f } },
+        { "ready region wraps",            64,  { 50, -50, 40 },   20,   64,   { 71.0f, 90.0f } },
+        { "window reaches before a read",  64,  { 50, -45, 3 },    20,   64,   { 34.0f, 53.0f } },
+        { "window wraps, nothing ready",   64,  { 60, -60, 10, -10 }, 20, 64,  { 51.0f, 70.0f } },
+        { "nothing ever written",          64,  {},                20,   64,   {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SampleFifo fifo;
+        prepareQueue (fifo, c);
+
+        std::vector<float> window ((size_t) c.windowSize, -1.0f);
+        ASSERT_TRUE (fifo.readLatestSamples (window.data(), c.windowSize));
+        EXPECT_EQ (fifo.getCapacity(), c.expectedCapacity);
+        EXPECT_EQ (fifo.getNumReady(), 0);
+
+        if (c.expectedFirstAndLast.empty())
+        {
+            EXPECT_EQ (window, std::vector<float> ((size_t) c.windowSize, 0.0f));
+            continue;
+        }
+
+        EXPECT_EQ (window, counting (c.windowSize, (int) c.expectedFirstAndLast.front()));
+        EXPECT_EQ (window.back(), c.expectedFirstAndLast.back());
+
+        // Read again with nothing new: the same newest window, not some other stretch of the array.
+        std::vector<float> again ((size_t) c.windowSize, -1.0f);
+        ASSERT_TRUE (fifo.readLatestSamples (again.data(), c.windowSize));
+        EXPECT_EQ (again, window);
+    }
+}
+
+TEST (SampleFifo, ReadLatestSamplesRefusesCountsItCannotServe)
+{
+    for (const auto count : { 0, -1, -1000, SampleFifo::maximumWindow + 1, std::numeric_limits<int>::max() })
+    {
+        SCOPED_TRACE (count);
+        SampleFifo fifo;
+        const auto samples = counting (100);
+        fifo.write (samples.data(), 100);
+
+        float untouched = -1.0f;
+        EXPECT_FALSE (fifo.readLatestSamples (&untouched, count));
+        EXPECT_EQ (untouched, -1.0f);
+        EXPECT_EQ (fifo.getNumReady(), 100);
+        EXPECT_EQ (fifo.getCapacity(), SampleFifo::defaultCapacity);
+    }
+}
+
+// The reader resizes the queue (growing windows, then shrinking it again) while the writer pushes
+// on: a push that meets a resize is dropped whole, never half-written, so every window the reader
+// gets is zeros (positions not yet written since the resize) followed by one unbroken run.
+TEST (SampleFifo, WindowReadsAndResizesWhileTheWriterRuns)
+{
+    SampleFifo fifo;
+    std::atomic<bool> stop { false };
+
+    std::thread writer ([&]
+    {
+        // Counting on from 1, advancing only by what was taken; kept a little ahead of the reader
+        // so that it never laps a window being copied.
+        int next = 1;
+
+        while (! stop)
+        {
+            if (fifo.getNumReady() >= 32)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+
+            const auto samples = counting (8, next);
+            next += fifo.write (samples.data(), 8);
+        }
+    });
+
+    bool broken = false;
+
+    for (int round = 0; round < 2000 && ! broken; ++round)
+    {
+        const auto windowSize = 64 + (round % 7) * 40;
+
+        if (round % 5 == 0)
+            fifo.setSize (130);
+
+        std::vector<float> window ((size_t) windowSize);
+        fifo.readLatestSamples (window.data(), windowSize);
+
+        auto first = std::find_if (window.begin(), window.end(), [] (float v) { return v != 0.0f; });
+
+        for (auto it = first; it != window.end() && it + 1 != window.end(); ++it)
+            if (*(it + 1) != *it + 1.0f)
+                broken = true;
+    }
+
+    stop = true;
+    writer.join();
+    EXPECT_FALSE (broken);
 }
