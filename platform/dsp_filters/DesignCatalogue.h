@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dsp_filters/DesignTraits.h"
 #include "platform/dsp_filters/Filter.h"
 
 #include <memory>
