@@ -1,7 +1,6 @@
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 
 #include "effects/base/InternalEffectFactory.h"
-#include "platform/dsp_filters/DesignCatalogue.h"
 
 namespace
 {
@@ -150,6 +149,15 @@ bool DynFilterProcessor::exchangeDesign (int familyId, int typeId)
     if (products.designFilter == nullptr)
         return false;
 
+    installDesign (std::move (products));
+    return true;
+}
+
+void DynFilterProcessor::installDesign (Dsp::DesignCatalogue::Products products)
+{
+    if (products.designFilter == nullptr || products.smoothedFilter == nullptr)
+        return;
+
     const juce::ScopedLock lock (designLock);
 
     // 1. The holder takes over every parameter it shares by id; the rest start at defaults.
@@ -161,7 +169,6 @@ bool DynFilterProcessor::exchangeDesign (int familyId, int typeId)
     // 3. and 4. The gliding design starts at once at the holder's values and replaces it.
     products.smoothedFilter->setParams (design->getParams());
     setFilter (std::move (products.smoothedFilter));
-    return true;
 }
 
 void DynFilterProcessor::updateParameterLabels()

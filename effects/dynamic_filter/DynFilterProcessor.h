@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/fft/FFTProcessor.h"
-#include "platform/dsp_filters/Filter.h"
+#include "platform/dsp_filters/DesignCatalogue.h"
 
 #include <atomic>
 #include <memory>
@@ -61,6 +61,9 @@ public:
         nothing, for a pair the catalogue does not list.
     */
     bool exchangeDesign (int familyId, int typeId);
+
+    /** The four steps of `exchangeDesign` (under `designLock`) for products made beforehand. */
+    void installDesign (Dsp::DesignCatalogue::Products products);
 
     /** Applies the level and width labels, ranges and units of the current design to
         parameters 2 and 3.
