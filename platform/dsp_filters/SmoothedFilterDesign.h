@@ -8,7 +8,8 @@ namespace Dsp
 /** A design whose parameter changes glide: after a write, every parameter moves from where it
     stands toward the new set over the transition length, linearly in control position (so a
     frequency glides evenly in octaves). The sections are redesigned every `glideStep` samples
-    on the way. Whole-number kinds (the order) jump at the start of a glide.
+    on the way. The order (a whole number) and the sample rate (a fact, not a setting) jump at the
+    start of a glide.
 
     The first parameter set written after construction applies at once.
 */
@@ -61,13 +62,14 @@ protected:
 
         remaining = transitionLength;
 
-        // Whole-number kinds cannot glide.
         for (int i = 0; i < this->getNumParams(); ++i)
-            if (this->getParamInfo (i).getId() == idOrder)
+            if (jumps (this->getParamInfo (i).getId()))
                 current[(size_t) i] = values[(size_t) i];
     }
 
 private:
+    static bool jumps (int paramId) noexcept     { return paramId == idOrder || paramId == idSampleRate; }
+
     void jumpTo (const Params& values) noexcept
     {
         current = values;

@@ -125,6 +125,48 @@ namespace
         assemble (layout, cascade);
         cascade.normalise (referenceW, prototype.getReferenceMagnitude());
     }
+
+    /** The band pass (s -> (s² + Ω0²) / (s B)) or band stop (s -> s B / (s² + Ω0²)) transform.
+        A band stop maps each prototype root r as the band pass maps 1/r, and sends the zeros
+        at infinity to the notch at ±j Ω0 where the band pass sends them to DC and Nyquist.
+    */
+    void bandTransform (const AnalogPrototype& prototype, double centre, double width, bool stop, Cascade& cascade) noexcept
+    {
+        double low, high;
+        Transforms::bandEdges (centre, width, low, high);
+        const auto wl = prewarp (low), wh = prewarp (high);
+        const auto bandwidth = wh - wl;
+        const auto centreSquared = wl * wh;
+        const auto mapRoot = [stop] (Complex r) { return stop ? 1.0 / r : r; };
+        Layout layout;
+
+        for (int i = 0; i < prototype.getNumPoleRoots(); ++i)
+            addBandRoots (layout.poles, mapRoot (prototype.getPole (i)), bandwidth, centreSquared);
+
+        for (int i = 0; i < prototype.getNumZeroRoots(); ++i)
+            addBandRoots (layout.zeros, mapRoot (prototype.getZero (i)), bandwidth, centreSquared);
+
+        const auto notch = bilinear (Complex (0.0, std::sqrt (centreSquared)));
+
+        for (int i = 0; i < prototype.getNumInfiniteZeros(); ++i)
+        {
+            if (stop)
+            {
+                layout.zeros.add (notch);
+            }
+            else
+            {
+                layout.zeros.add (1.0);
+                layout.zeros.add (-1.0);
+            }
+        }
+
+        // The prototype's DC lies at the centre of a band pass and at DC of a band stop; its
+        // infinity the other way round.
+        const auto centreW = 2.0 * std::atan (std::sqrt (centreSquared));
+        const auto referenceAtCentre = prototype.isReferenceAtInfinity() == stop;
+        finish (layout, prototype, referenceAtCentre ? centreW : 0.0, cascade);
+    }
 }
 
 double Transforms::holdFrequency (double fraction) noexcept
@@ -182,51 +224,12 @@ void Transforms::highPass (const AnalogPrototype& prototype, double cutoff, Casc
 
 void Transforms::bandPass (const AnalogPrototype& prototype, double centre, double width, Cascade& cascade) noexcept
 {
-    double low, high;
-    bandEdges (centre, width, low, high);
-    const auto wl = prewarp (low), wh = prewarp (high);
-    const auto bandwidth = wh - wl;
-    const auto centreSquared = wl * wh;
-    Layout layout;
-
-    for (int i = 0; i < prototype.getNumPoleRoots(); ++i)
-        addBandRoots (layout.poles, prototype.getPole (i), bandwidth, centreSquared);
-
-    for (int i = 0; i < prototype.getNumZeroRoots(); ++i)
-        addBandRoots (layout.zeros, prototype.getZero (i), bandwidth, centreSquared);
-
-    for (int i = 0; i < prototype.getNumInfiniteZeros(); ++i)
-    {
-        layout.zeros.add (1.0);
-        layout.zeros.add (-1.0);
-    }
-
-    const auto centreW = 2.0 * std::atan (std::sqrt (centreSquared));
-    finish (layout, prototype, prototype.isReferenceAtInfinity() ? 0.0 : centreW, cascade);
+    bandTransform (prototype, centre, width, false, cascade);
 }
 
 void Transforms::bandStop (const AnalogPrototype& prototype, double centre, double width, Cascade& cascade) noexcept
 {
-    double low, high;
-    bandEdges (centre, width, low, high);
-    const auto wl = prewarp (low), wh = prewarp (high);
-    const auto bandwidth = wh - wl;
-    const auto centreSquared = wl * wh;
-    Layout layout;
-
-    for (int i = 0; i < prototype.getNumPoleRoots(); ++i)
-        addBandRoots (layout.poles, 1.0 / prototype.getPole (i), bandwidth, centreSquared);
-
-    for (int i = 0; i < prototype.getNumZeroRoots(); ++i)
-        addBandRoots (layout.zeros, 1.0 / prototype.getZero (i), bandwidth, centreSquared);
-
-    const auto notch = bilinear (Complex (0.0, std::sqrt (centreSquared)));
-
-    for (int i = 0; i < prototype.getNumInfiniteZeros(); ++i)
-        layout.zeros.add (notch);
-
-    const auto centreW = 2.0 * std::atan (std::sqrt (centreSquared));
-    finish (layout, prototype, prototype.isReferenceAtInfinity() ? centreW : 0.0, cascade);
+    bandTransform (prototype, centre, width, true, cascade);
 }
 
 } // namespace Dsp
