@@ -18,6 +18,12 @@ namespace
     */
     constexpr double leastShelfSlopeTerm = 1.0e-3;
 
+    /** The largest alpha of a section: a band far wider than the room below Nyquist would
+        otherwise overflow and put the poles on the unit circle; at 100 they stay at a radius
+        of 0.99.
+    */
+    constexpr double largestAlpha = 100.0;
+
     /** The angle and its sine and cosine of a frequency (held below Nyquist). */
     struct Angle
     {
@@ -30,7 +36,8 @@ namespace
 
         double alphaOfOctaves (double octaves) const noexcept
         {
-            return sine * std::sinh (std::log (2.0) / 2.0 * octaves * w / sine);
+            const auto alpha = sine * std::sinh (std::log (2.0) / 2.0 * octaves * w / sine);
+            return std::isfinite (alpha) ? std::min (alpha, largestAlpha) : largestAlpha;
         }
     };
 

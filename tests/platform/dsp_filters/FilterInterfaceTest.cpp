@@ -223,3 +223,46 @@ TEST (FilterInterface, EveryDesignIsStableAtItsMaximumOrder)
         }
     }
 }
+
+TEST (FilterInterface, ExtremeSettingsStayStable)
+{
+    struct Case { int family, type; std::vector<std::pair<int, double>> values; };
+
+    const Case cases[] {
+        { 5, 1, { { Dsp::idRippleDb, 12.0 }, { Dsp::idTransitionWidth, 0.01 } } },
+        { 5, 4, { { Dsp::idRippleDb, 0.001 }, { Dsp::idTransitionWidth, 4.0 }, { Dsp::idBandwidthHz, 10.0 } } },
+        { 5, 5, { { Dsp::idRippleDb, 12.0 }, { Dsp::idTransitionWidth, 4.0 }, { Dsp::idBandwidthHz, 22040.0 } } },
+        { 3, 1, { { Dsp::idRippleDb, 0.001 } } },
+        { 3, 8, { { Dsp::idRippleDb, 12.0 }, { Dsp::idGain, -24.0 }, { Dsp::idBandwidthHz, 10.0 } } },
+        { 4, 1, { { Dsp::idStopDb, 3.0 } } },
+        { 4, 6, { { Dsp::idStopDb, 60.0 }, { Dsp::idGain, 24.0 } } },
+        { 2, 4, { { Dsp::idBandwidthHz, 22040.0 } } },
+        { 7, 5, { { Dsp::idBandwidthHz, 10.0 } } },
+        { 1, 6, { { Dsp::idGain, -24.0 }, { Dsp::idSlope, 4.0 } } },
+        { 1, 4, { { Dsp::idBandwidth, 16.0 } } },
+        { 1, 1, { { Dsp::idQ, 16.0 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto frequency : { 10.0, 100.0, 12000.0, 22040.0 })
+        {
+            auto filter = Dsp::DesignCatalogue::create (c.family, c.type).designFilter;
+            filter->setParamById (Dsp::idSampleRate, testRate);
+            filter->setParamById (Dsp::idOrder, 50.0);
+            filter->setParamById (Dsp::idFrequency, frequency);
+
+            for (const auto& [id, value] : c.values)
+                filter->setParamById (id, value);
+
+            SCOPED_TRACE (std::to_string (c.family) + "/" + std::to_string (c.type) + " at " + std::to_string (frequency));
+            EXPECT_LT (filter->getMaxPoleRadius(), 1.0);
+
+            for (double f = 0.0; f <= 0.5; f += 0.01)
+            {
+                const auto r = filter->response (f);
+                ASSERT_TRUE (std::isfinite (r.real()) && std::isfinite (r.imag())) << f;
+            }
+        }
+    }
+}
