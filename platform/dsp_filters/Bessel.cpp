@@ -9,6 +9,19 @@ namespace Dsp
 
 namespace
 {
+    using Coefficients = std::array<double, Bessel::maxOrder + 1>;
+
+    /** The coefficients of θ_N, lowest power first. */
+    Coefficients coefficientsOf (int order) noexcept
+    {
+        Coefficients c {};
+
+        for (int k = 0; k <= order; ++k)
+            c[(size_t) k] = Bessel::polynomialCoefficient (order, k);
+
+        return c;
+    }
+
     /** The normalised poles of every order, found once (they depend on the order alone). */
     struct PoleTable
     {
@@ -23,16 +36,23 @@ namespace
             // The roots of θ_N lie in the left half plane within about N of the origin.
             RootFinder<Bessel::maxOrder> finder (order, Complex (-0.5 * order, 0.0), 0.6 * order, 0.8 * order + 0.5);
 
-            finder.solve ([order] (Complex s, Complex& value, Complex& derivative)
+            // In extended precision: the coefficients span thirty decades at order 25.
+            const auto coefficients = coefficientsOf (order);
+
+            finder.solve ([order, &coefficients] (Complex s, Complex& value, Complex& derivative)
             {
-                value = {};
-                derivative = {};
+                using Extended = std::complex<long double>;
+                const Extended z (s.real(), s.imag());
+                Extended v, d;
 
                 for (int k = order; k >= 0; --k)
                 {
-                    derivative = derivative * s + value;
-                    value = value * s + Bessel::polynomialCoefficient (order, k);
+                    d = d * z + v;
+                    v = v * z + (long double) coefficients[(size_t) k];
                 }
+
+                value = Complex ((double) v.real(), (double) v.imag());
+                derivative = Complex ((double) d.real(), (double) d.imag());
             });
 
             const auto scale = Bessel::magnitudeScale (order);
@@ -51,14 +71,14 @@ namespace
     }
 
     /** |θ_N(0) / θ_N(j w)|². */
-    double magnitudeSquared (int order, double w) noexcept
+    double magnitudeSquared (const Coefficients& c, int order, double w) noexcept
     {
         Complex value;
 
         for (int k = order; k >= 0; --k)
-            value = value * Complex (0.0, w) + Bessel::polynomialCoefficient (order, k);
+            value = value * Complex (0.0, w) + c[(size_t) k];
 
-        return std::norm (Bessel::polynomialCoefficient (order, 0) / value);
+        return std::norm (c[0] / value);
     }
 
     /** Bisection steps of the -3 dB search: far below double precision. */
@@ -73,12 +93,13 @@ double Bessel::polynomialCoefficient (int order, int k) noexcept
 
 double Bessel::magnitudeScale (int order) noexcept
 {
+    const auto c = coefficientsOf (order);
     double low = 0.0, high = 2.0 * order + 2.0;
 
     for (int step = 0; step < scaleSearchSteps; ++step)
     {
         const auto middle = 0.5 * (low + high);
-        (magnitudeSquared (order, middle) > 0.5 ? low : high) = middle;
+        (magnitudeSquared (c, order, middle) > 0.5 ? low : high) = middle;
     }
 
     return 0.5 * (low + high);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace Dsp
 {
@@ -21,6 +22,11 @@ public:
 
     /** The correction below which a root counts as found. */
     static constexpr double tolerance = 1.0e-15;
+
+    /** Below this correction, a step that no longer halves means the roots have reached the
+        rounding floor of the polynomial's evaluation (ill-conditioned roots stop there).
+    */
+    static constexpr double roundingFloor = 1.0e-6;
 
     /** Starts the roots on an ellipse of half-axes (a, b) about `centre`, turned a little off the
         real axis so that no two starts are conjugate.
@@ -41,6 +47,8 @@ public:
     template <typename Evaluate>
     void solve (Evaluate&& evaluate) noexcept
     {
+        auto previousLargest = std::numeric_limits<double>::max();
+
         for (int iteration = 0; iteration < maxIterations; ++iteration)
         {
             double largest = 0.0;
@@ -69,8 +77,10 @@ public:
                 }
             }
 
-            if (largest < tolerance)
+            if (largest < tolerance || (largest < roundingFloor && largest > 0.5 * previousLargest))
                 break;
+
+            previousLargest = largest;
         }
     }
 
