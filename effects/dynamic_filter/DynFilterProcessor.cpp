@@ -78,6 +78,24 @@ namespace
     /** The channels the designs filter: the stereo buses. */
     constexpr int designChannels = 2;
 
+    /** A stored id: a whole number, or (from XML) its decimal text; false for anything else. */
+    bool readDesignId (const juce::var& value, int& id)
+    {
+        if (value.isInt() || value.isInt64())
+        {
+            id = (int) value;
+            return true;
+        }
+
+        const auto text = value.toString().trim();
+
+        if (! value.isString() || text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
+            return false;
+
+        id = text.getIntValue();
+        return true;
+    }
+
     const juce::Identifier designFamilyProperty ("designFamily");
     const juce::Identifier designTypeProperty ("designType");
 }
@@ -305,19 +323,19 @@ void DynFilterProcessor::saveExtraState (juce::ValueTree tree)
 
 void DynFilterProcessor::restoreExtraState (juce::ValueTree tree)
 {
-    if (! tree.hasProperty (designFamilyProperty) || ! tree.hasProperty (designTypeProperty))
+    int family = 0, type = 0;
+
+    if (! readDesignId (tree[designFamilyProperty], family) || ! readDesignId (tree[designTypeProperty], type))
         return;
 
-    const auto& family = tree[designFamilyProperty];
-    const auto& type = tree[designTypeProperty];
-
-    if (! (family.isInt() || family.isInt64()) || ! (type.isInt() || type.isInt64()))
+    if (! exchangeDesign (family, type))
         return;
 
-    if (! exchangeDesign ((int) family, (int) type))
-        return;
-
-    // The stored positions reach the new design as a move of each control would.
+    // The values were read before the exchange, into the old design's ranges: read them again
+    // into the new ones, and pass them on as a move of each control would.
     for (auto index : { freqIndex, levelIndex, widthIndex })
+    {
+        getEffectParameter (index).readValueState (tree);
         parameterValueChanged (index, 0.0f);
+    }
 }

@@ -414,3 +414,28 @@ TEST_F (DynFilterTest, BadRatesAndValuesStayFinite)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
 }
+
+TEST_F (DynFilterTest, HostStateRoundTripKeepsDesignAndItsLevel)
+{
+    ASSERT_TRUE (effect.exchangeDesign (Dsp::familyChebyshevII, Dsp::typeLowPass));
+    parameter (DynFilterProcessor::levelIndex).setUnitValue (40.0f);
+    parameter (DynFilterProcessor::freqIndex).setUnitValue (800.0f);
+
+    juce::MemoryBlock state;
+    effect.getStateInformation (state);
+
+    DynFilterProcessor loaded;
+    prepare (loaded);
+    loaded.setStateInformation (state.getData(), (int) state.getSize());
+    pumpMessages (20);
+    ASSERT_TRUE (pumpMessagesUntil ([&loaded] { return ! loaded.isBusyLoading(); }));
+
+    const juce::ScopedLock lock (loaded.designLock);
+    auto* design = loaded.getDesign();
+    EXPECT_EQ (design->getFamilyId(), Dsp::familyChebyshevII);
+    EXPECT_EQ (design->getTypeId(), Dsp::typeLowPass);
+    EXPECT_FLOAT_EQ (loaded.getEffectParameter (DynFilterProcessor::levelIndex).getUnitValue(), 40.0f)
+        << "a level outside the first design's range survives the reload";
+    EXPECT_NEAR (design->getParam (design->findParamId (Dsp::idStopDb)), 40.0, 1.0e-3);
+    EXPECT_EQ (design->getParams(), designParams());
+}
