@@ -72,8 +72,19 @@ protected:
     void processRange (int numSamples, float* const* channels, int numChannels, int offset) noexcept
     {
         const auto count = juce::jmin (numChannels, Channels);
+        int c = 0;
 
-        for (int c = 0; c < count; ++c)
+        if constexpr (Channels >= 2)
+        {
+            for (; c + 1 < count; c += 2)
+                if (channels[c] != nullptr && channels[c + 1] != nullptr)
+                    processPair (channels[c] + offset, channels[c + 1] + offset, numSamples,
+                                 states[(size_t) c], states[(size_t) c + 1]);
+                else
+                    break;
+        }
+
+        for (; c < count; ++c)
             if (channels[c] != nullptr)
                 processChannel (channels[c] + offset, numSamples, states[(size_t) c]);
     }
@@ -94,6 +105,29 @@ private:
                 x = state[(size_t) s].process (x, cascade.getStage (s));
 
             samples[i] = (float) x;
+        }
+    }
+
+    /** Two channels side by side: their recursions are independent, so the processor overlaps
+        them instead of waiting on one chain.
+    */
+    void processPair (float* left, float* right, int numSamples, ChannelState& leftState, ChannelState& rightState) noexcept
+    {
+        const auto numStages = cascade.getNumStages();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double l = left[i], r = right[i];
+
+            for (int s = 0; s < numStages; ++s)
+            {
+                const auto& stage = cascade.getStage (s);
+                l = leftState[(size_t) s].process (l, stage);
+                r = rightState[(size_t) s].process (r, stage);
+            }
+
+            left[i] = (float) l;
+            right[i] = (float) r;
         }
     }
 
