@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 
+#include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
@@ -27,6 +28,7 @@ namespace
         { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
         { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
         { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
+        { DynFilterProcessor::effectTypeNumber,   &makeEffect<DynFilterProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
     };
