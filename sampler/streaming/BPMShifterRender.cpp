@@ -80,7 +80,9 @@ void BPMShifter::copySpan (const juce::AudioBuffer<float>& source, const Span& s
 
 void BPMShifter::renderVarispeedBlock (const float* speeds, int numSpeeds, juce::AudioBuffer<float>& destination) noexcept
 {
-    if (sourceBuffer == nullptr || sourceBuffer->getNumChannels() == 0 || numSpeeds <= 0)
+    const auto* source = renderSource();
+
+    if (source == nullptr || source->getNumChannels() == 0 || numSpeeds <= 0)
         return;
 
     Span span;
@@ -89,10 +91,10 @@ void BPMShifter::renderVarispeedBlock (const float* speeds, int numSpeeds, juce:
         return;
 
     // Wholly before or after the source: nothing to copy.
-    if (span.first + span.length <= 0.0 || span.first >= (double) sourceBuffer->getNumSamples())
+    if (span.first + span.length <= 0.0 || span.first >= (double) source->getNumSamples())
         return;
 
     scratchBuffer.setSize (VarispeedResampler::numChannels, span.length, false, false, true);
-    copySpan (*sourceBuffer, span);
+    copySpan (*source, span);
     resampler.readVarispeed (scratchBuffer, destination, speeds, numSpeeds, span.startOffset);
 }
