@@ -1,5 +1,7 @@
 #include "sampler/streaming/BPMShifter.h"
 #include "sampler/streaming/LoopFinisher.h"
+#include "sampler/clip/AudioClip.h"
+#include "plugin/frame/AudioNode.h"
 
 #include "support/TestSignals.h"
 
@@ -52,6 +54,46 @@ static void BM_RenderVarispeedBlock (benchmark::State& state)
 }
 BENCHMARK (BM_RenderVarispeedBlock)->Arg (50)->Arg (100)->Arg (200)->Arg (-100)->Arg (0);
 
+// One 512-sample stereo block through the whole streamer at 48 kHz: 0 at speed 1, 1 with a
+// 0.5 -> 2 ramp, 2 with a trigger in every block, 3 with emphasis on.
+static void BM_ProcessShifterBlock (benchmark::State& state)
+{
+    const auto mode = state.range (0);
+    auto source = makeNoise (2, (int) sampleRate * 10, 13);
+    std::vector<float> speeds ((size_t) blockSize, 1.0f);
+
+    if (mode == 1)
+        for (int i = 0; i < blockSize; ++i)
+            speeds[(size_t) i] = 0.5f + 1.5f * (float) i / (float) blockSize;
+
+    BPMShifter shifter;
+    shifter.prepareShifter (sampleRate, blockSize);
+    shifter.setShifterSource (&source);
+    shifter.setEmphasis (mode == 3);
+    juce::AudioBuffer<float> output (2, blockSize);
+    const auto middle = (float) source.getNumSamples() / 2.0f;
+    shifter.readPosition = middle;
+
+    for (auto _ : state)
+    {
+        if (mode == 2)
+            shifter.addTrigger ({ middle, 100.0f, 1.0f });
+
+        output.clear();
+        shifter.processShifterBlock (speeds.data(), blockSize, output);
+
+        if (std::abs (shifter.readPosition - middle) > (float) sampleRate * 3.0f)
+            shifter.readPosition = middle;
+
+        benchmark::DoNotOptimize (output.getReadPointer (0));
+    }
+
+    static const char* const labels[] = { "speed 1", "0.5 -> 2 ramp", "trigger", "emphasis" };
+    state.SetLabel (labels[mode]);
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_ProcessShifterBlock)->DenseRange (0, 3);
+
 // Finishing a four-measure loop at 120 bpm, 44.1 kHz, with a quarter measure of overrun.
 static void BM_FinishLoop (benchmark::State& state)
 {
@@ -94,3 +136,45 @@ static void BM_FinishLoop (benchmark::State& state)
     }
 }
 BENCHMARK (BM_FinishLoop)->Unit (benchmark::kMicrosecond);
+
+// The node's meter over one 512-sample stereo work buffer.
+static void BM_UpdateLevelMeter (benchmark::State& state)
+{
+    AudioNode node;
+    node.sharedData->deviceSetup.bufferSize = blockSize;
+    node.workBuffer.makeCopyOf (makeNoise (2, blockSize, 17));
+
+    for (auto _ : state)
+    {
+        node.updateLevelMeter();
+        benchmark::DoNotOptimize (node.outputRms.getReference (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_UpdateLevelMeter);
+
+// Loading a 60-second 44.1 kHz stereo WAV into a clip at 48 kHz, on the clip's own thread.
+static void BM_LoadClip (benchmark::State& state)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bench_clip.wav");
+    {
+        const auto audio = makeNoise (2, 44100 * 60, 19);
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 2, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+
+    for (auto _ : state)
+    {
+        AudioClip clip;
+        clip.targetSampleRate = (float) sampleRate;
+        clip.loadFile (file);
+        clip.waitForThreadToExit (60000);
+        benchmark::DoNotOptimize (clip.samples.getReadPointer (0));
+    }
+
+    file.deleteFile();
+}
+BENCHMARK (BM_LoadClip)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -14,3 +14,15 @@ inline juce::AudioBuffer<float> makeNoise (int numChannels, int length, juce::in
 
     return buffer;
 }
+
+/** A sine of the given frequency and peak on every channel. */
+inline juce::AudioBuffer<float> makeSine (int numChannels, int length, float frequency, double sampleRate, float peak)
+{
+    juce::AudioBuffer<float> buffer (numChannels, length);
+
+    for (int i = 0; i < length; ++i)
+        for (int channel = 0; channel < numChannels; ++channel)
+            buffer.setSample (channel, i, peak * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
+
+    return buffer;
+}

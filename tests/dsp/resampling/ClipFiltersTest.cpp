@@ -1,4 +1,5 @@
 #include "dsp/resampling/VarispeedResampler.h"
+#include "ReferenceLowPass.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,6 @@ namespace
 {
     constexpr int sampleRate = 48000;
 
-    juce::AudioBuffer<float> makeSine (float frequency, int length)
-    {
-        juce::AudioBuffer<float> buffer (2, length);
-
-        for (int i = 0; i < length; ++i)
-            for (int channel = 0; channel < 2; ++channel)
-                buffer.setSample (channel, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * frequency * (float) i / (float) sampleRate));
-
-        return buffer;
-    }
 
     /** The level change a chain gives a sine, in dB, measured after the filters settle. */
     float gainOfChain (bool preEmphasis, float frequency)
@@ -25,7 +16,7 @@ namespace
         filters.prepare (sampleRate);
         filters.emphasis = true;
 
-        auto buffer = makeSine (frequency, sampleRate * 2);
+        auto buffer = makeSine (2, sampleRate * 2, frequency, sampleRate, 0.5f);
         const auto before = buffer.getRMSLevel (0, sampleRate, sampleRate);
 
         if (preEmphasis)
@@ -36,17 +27,6 @@ namespace
         return juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, sampleRate, sampleRate) / before);
     }
 
-    std::vector<float> lowPassed (const float* in, int length, float cutoff)
-    {
-        auto designs = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod (cutoff, (double) sampleRate, 1);
-        juce::dsp::IIR::Filter<float> filter (designs.getFirst());
-        std::vector<float> out;
-
-        for (int i = 0; i < length; ++i)
-            out.push_back (filter.processSample (in[i]));
-
-        return out;
-    }
 }
 
 TEST (ClipEmphasis, OffLeavesTheBufferBitIdentical)
@@ -87,7 +67,7 @@ TEST (ClipConversion, GrowingFiltersTheOutputAtTheRatiosCutoff)
     juce::LagrangeInterpolator interpolator;
     std::vector<float> interpolated (48000);
     interpolator.process ((double) 0.91875f, original.getReadPointer (1), interpolated.data(), 48000, 44100, 0);
-    const auto expected = lowPassed (interpolated.data(), 48000, 0.459375f * sampleRate);
+    const auto expected = lowPassed (interpolated.data(), 48000, 0.459375f * sampleRate, sampleRate);
 
     for (int i = 0; i < 48000; i += 7)
         ASSERT_NEAR (output.getSample (1, i), expected[(size_t) i], 1.0e-4f) << i;
@@ -104,7 +84,7 @@ TEST (ClipConversion, ShrinkingFiltersTheInputAtAQuarterOfTheRate)
     filters.resampleBuffer (input, output);
 
     EXPECT_FLOAT_EQ (filters.ratio, 2.0f);
-    const auto expected = lowPassed (original.getReadPointer (0), 96000, sampleRate / 4.0f);
+    const auto expected = lowPassed (original.getReadPointer (0), 96000, sampleRate / 4.0f, sampleRate);
 
     for (int i = 0; i < 96000; i += 5)
         ASSERT_NEAR (input.getSample (0, i), expected[(size_t) i], 1.0e-5f) << i;

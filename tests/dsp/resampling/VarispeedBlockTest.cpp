@@ -1,5 +1,6 @@
 #include "dsp/resampling/VarispeedResampler.h"
 
+#include "ReferenceLowPass.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@ namespace
     constexpr int sampleRate = 48000;
 
 
-    /** JUCE's own first-order Butterworth low-pass at the given cutoff, run over a copy. */
-    std::vector<float> lowPassed (const std::vector<float>& in, float cutoff)
-    {
-        auto designs = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod (cutoff, (double) sampleRate, 1);
-        juce::dsp::IIR::Filter<float> filter (designs.getFirst());
-        std::vector<float> out;
-
-        for (auto x : in)
-            out.push_back (filter.processSample (x));
-
-        return out;
-    }
 
     std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int channel)
     {
@@ -39,7 +28,7 @@ TEST (VarispeedBlock, ShrinkingFiltersTheSourceInPlaceThenTakesEverySecondSample
 
     resampler.resampleBlock (source, destination);
 
-    const auto filtered = lowPassed (original, sampleRate / 4.0f);
+    const auto filtered = lowPassed (original.data(), 1000, sampleRate / 4.0f, sampleRate);
 
     for (int i = 0; i < 1000; ++i)
         ASSERT_NEAR (source.getSample (1, i), filtered[(size_t) i], 1.0e-5f) << i;
@@ -66,7 +55,7 @@ TEST (VarispeedBlock, GrowingInterpolatesThenFiltersTheOutput)
                                            : 0.5f * (original[(size_t) (i / 2)] + original[(size_t) (i / 2 + 1)]));
 
     interpolated.push_back (original.back());   // past the source's end the last sample holds
-    const auto expected = lowPassed (interpolated, sampleRate / 4.0f);
+    const auto expected = lowPassed (interpolated.data(), 1000, sampleRate / 4.0f, sampleRate);
 
     EXPECT_EQ (channelOf (source, 0), original);
 

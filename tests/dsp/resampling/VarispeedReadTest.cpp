@@ -1,5 +1,7 @@
 #include "dsp/resampling/VarispeedResampler.h"
+#include "ReferenceLowPass.h"
 #include "support/AllocationCounter.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +30,6 @@ namespace
         return source;
     }
 
-    /** A first-order low-pass designed by JUCE's own Butterworth method, for reference. */
-    juce::dsp::IIR::Filter<float> referenceLowPass (float cutoff)
-    {
-        auto designs = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod (cutoff, (double) sampleRate, 1);
-        return juce::dsp::IIR::Filter<float> (designs.getFirst());
-    }
 
     float lerpAt (const std::vector<float>& samples, double position)
     {
@@ -66,7 +62,7 @@ namespace
 
     std::vector<float> halfSpeedRead (const std::vector<float>& source, int n)
     {
-        auto filter = referenceLowPass (sampleRate / 4.0f);
+        auto filter = referenceLowPass (sampleRate / 4.0f, sampleRate);
         std::vector<float> out;
 
         for (int i = 0; i < n; ++i)
@@ -89,7 +85,7 @@ namespace
     // between two filtered source samples. The first output interpolates from the reset pair.
     std::vector<float> doubleSpeedRead (const std::vector<float>& source, int n)
     {
-        auto filter = referenceLowPass (sampleRate / 4.0f);
+        auto filter = referenceLowPass (sampleRate / 4.0f, sampleRate);
         std::vector<float> filtered (source.size(), 0.0f);
 
         for (size_t i = 11; i < source.size(); ++i)
@@ -269,11 +265,7 @@ namespace
         constexpr int numOutputs = 4096;
         constexpr float frequency = 15000.0f;
 
-        juce::AudioBuffer<float> source (2, 4 * numOutputs + 16);
-
-        for (int i = 0; i < source.getNumSamples(); ++i)
-            for (int channel = 0; channel < 2; ++channel)
-                source.setSample (channel, i, std::sin (juce::MathConstants<float>::twoPi * frequency * (float) i / (float) sampleRate));
+        const auto source = makeSine (2, 4 * numOutputs + 16, frequency, sampleRate, 1.0f);
 
         VarispeedResampler resampler;
         resampler.prepare (sampleRate);

@@ -1,5 +1,6 @@
 #include "sampler/streaming/BPMShifter.h"
 #include "support/AllocationCounter.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@ namespace
         double tempo;
     };
 
-    juce::AudioBuffer<float> makeSine (int length, float frequency)
-    {
-        juce::AudioBuffer<float> buffer (2, length);
-
-        for (int i = 0; i < length; ++i)
-            for (int channel = 0; channel < 2; ++channel)
-                buffer.setSample (channel, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * frequency * (float) i / (float) sampleRate));
-
-        return buffer;
-    }
 
     float largestStep (const juce::AudioBuffer<float>& block, int from, int to)
     {
@@ -71,7 +62,7 @@ protected:
     ParameterValueObject::Ptr loop { new ParameterValueObject() }, speed { new ParameterValueObject() },
                               tempoRatio { new ParameterValueObject() }, pitch { new ParameterValueObject() };
     HostTempo host { 120.0 };
-    juce::AudioBuffer<float> source = makeSine (96000, 441.0f);
+    juce::AudioBuffer<float> source = makeSine (2, 96000, 441.0f, sampleRate, 0.5f);
     BPMShifter shifter { &host };
     juce::AudioBuffer<float> out { 2, blockSize };
     std::vector<float> speeds;
