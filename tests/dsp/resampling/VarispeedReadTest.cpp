@@ -286,6 +286,7 @@ TEST (VarispeedAliasing, AntiAliasCutsAFifteenKilohertzSineReadFourTimesFaster)
     const auto on = juce::Decibels::gainToDecibels (rmsOfFourTimesSpeedRead (true));
     const auto off = juce::Decibels::gainToDecibels (rmsOfFourTimesSpeedRead (false));
 
+    RecordProperty ("attenuationDb", juce::String (off - on, 2).toStdString());
     EXPECT_GE (off - on, 6.0f) << "on " << on << " dB, off " << off << " dB";
 }
 
