@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -204,4 +205,48 @@ TEST_F (ShifterBlock, BlocksWithTriggersAndSeeksAllocateNothing)
     }
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST_F (ShifterBlock, TheTailLastsFiftyMillisecondsAndTheJumpFadesInOverTwenty)
+{
+    // First half tone, second half silence.
+    for (int channel = 0; channel < 2; ++channel)
+        source.clear (channel, 48000, 48000);
+
+    const auto envelopeAfterJump = [this] (float from, float to, int numBlocks)
+    {
+        shifter.readPosition = from;
+        shifter.gainRamp.setCurrentAndTargetValue (1.0f);
+        shifter.addTrigger ({ to, 0.0f, 1.0f });
+
+        std::vector<float> envelope;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            out.clear();
+            process();
+
+            for (int i = 0; i < blockSize; ++i)
+                envelope.push_back (std::abs (out.getSample (0, i)));
+        }
+
+        return envelope;
+    };
+
+    // From the tone into silence: only the tail sounds, for 2400 samples.
+    const auto tail = envelopeAfterJump (10000.0f, 60000.0f, 8);
+    const auto peakOver = [] (const std::vector<float>& e, int from, int to)
+    {
+        return *std::max_element (e.begin() + from, e.begin() + to);
+    };
+
+    EXPECT_GT (peakOver (tail, 0, 100), 0.4f);
+    EXPECT_GT (peakOver (tail, 2000, 2300), 0.0f);
+    EXPECT_EQ (peakOver (tail, 2400, 4096), 0.0f);
+
+    // From silence into the tone: the new position rises from 0 to full level over 20 ms.
+    const auto fade = envelopeAfterJump (70000.0f, 10000.0f, 8);
+    EXPECT_LT (peakOver (fade, 0, 100), 0.06f);
+    EXPECT_NEAR (peakOver (fade, 400, 520), 0.25f, 0.05f);
+    EXPECT_NEAR (peakOver (fade, 1200, 1400), 0.5f, 0.01f);
 }
