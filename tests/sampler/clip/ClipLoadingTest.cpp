@@ -221,3 +221,33 @@ TEST_F (ClipLoading, StoppingAReadSendsNoChangeFromItAndVanishedFilesFail)
         EXPECT_FALSE (f.existsAsFile());   // never written back
     }
 }
+
+TEST_F (ClipLoading, EmptyAndTruncatedFilesNeverLeaveTheClipBusy)
+{
+    const auto empty = folder.getChildFile ("empty.wav");
+    empty.create();
+
+    ASSERT_TRUE (clip.loadFile (empty));
+    ASSERT_TRUE (finishLoading (clip));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return notices.size() > 0; }));
+    EXPECT_EQ (notices[0], "Unable to load audio file empty.wav");
+    EXPECT_EQ (clip.samples.getNumSamples(), 0);
+
+    // A WAV cut off mid-way: what it holds is read, the rest of its stated length is silence.
+    const auto whole = folder.getChildFile ("whole.wav");
+    writeWav (whole, 44100.0, 2, 4000, [] (int, int) { return 0.5f; });
+    const auto cut = folder.getChildFile ("cut.wav");
+    juce::MemoryBlock data;
+    whole.loadFileAsData (data);
+    cut.replaceWithData (data.getData(), data.getSize() / 2);
+
+    AudioClip truncated;
+    truncated.targetSampleRate = 44100.0f;
+    ASSERT_TRUE (truncated.loadFile (cut));
+    ASSERT_TRUE (finishLoading (truncated));
+    EXPECT_FALSE (truncated.isBusy());
+    EXPECT_EQ (truncated.samples.getNumSamples(), 4000);
+
+    for (int i = 0; i < 4000; i += 97)
+        ASSERT_TRUE (std::isfinite (truncated.samples.getSample (0, i)));
+}
