@@ -2,13 +2,6 @@
 
 namespace
 {
-    // Share of the new block in a falling reading: 5 % per block is a release of about half a
-    // second at typical block rates.
-    constexpr float decay = 0.95f;
-
-    // Readings below this (-100 dB) show as silence instead of creeping towards zero forever.
-    constexpr float silenceFloor = 1.0e-5f;
-
     float clampReading (float level) noexcept
     {
         return std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 1.0f;
@@ -74,17 +67,25 @@ void LevelMeter::initialise (juce::Array<float>& rms, juce::Array<float>& peak)
     }
 }
 
-float LevelMeter::smooth (float reading, float blockLevel) noexcept
+float LevelMeter::smooth (float reading, float blockLevel, Ballistics ballistics) noexcept
 {
+    // Readings at the floor show as silence instead of creeping towards zero forever.
     reading = juce::jmax (reading, blockLevel);
-    reading = reading * decay + blockLevel * (1.0f - decay);
-    return reading < silenceFloor ? 0.0f : reading;
+    reading = reading * ballistics.keep + blockLevel * (1.0f - ballistics.keep);
+    const auto silent = ballistics.zeroAtFloor ? reading <= ballistics.floor : reading < ballistics.floor;
+    return silent ? 0.0f : reading;
 }
 
 void LevelMeter::measure (const juce::AudioBuffer<float>& block, juce::Array<float>& rms, juce::Array<float>& peak) noexcept
 {
+    measure (block, block.getNumSamples(), rms, peak, nodeBallistics, nodeBallistics);
+}
+
+void LevelMeter::measure (const juce::AudioBuffer<float>& block, int numSamples, juce::Array<float>& rms, juce::Array<float>& peak,
+                          Ballistics rmsBallistics, Ballistics peakBallistics) noexcept
+{
     const auto numChannels = juce::jmin (block.getNumChannels(), maxChannels);
-    const auto numSamples = block.getNumSamples();
+    numSamples = juce::jmin (numSamples, block.getNumSamples());
     const auto silent = block.hasBeenCleared() || numSamples <= 0;
 
     growTo (rms, numChannels);
@@ -95,7 +96,7 @@ void LevelMeter::measure (const juce::AudioBuffer<float>& block, juce::Array<flo
         const auto levels = silent ? BlockLevels { 0.0f, 0.0f }
                                    : measureChannel (block.getReadPointer (channel), numSamples);
 
-        rms.setUnchecked (channel, smooth (rms.getUnchecked (channel), levels.rms));
-        peak.setUnchecked (channel, smooth (peak.getUnchecked (channel), levels.peak));
+        rms.setUnchecked (channel, smooth (rms.getUnchecked (channel), levels.rms, rmsBallistics));
+        peak.setUnchecked (channel, smooth (peak.getUnchecked (channel), levels.peak, peakBallistics));
     }
 }

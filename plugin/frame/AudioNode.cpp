@@ -202,3 +202,10 @@ void AudioNode::measureOutput (const juce::AudioBuffer<float>& block) noexcept
 {
     LevelMeter::measure (block, outputRms, outputPeak);
 }
+
+void AudioNode::updateLevelMeter() noexcept
+{
+    prepare();
+    LevelMeter::measure (workBuffer, workLength, outputRms, outputPeak,
+                         LevelMeter::playerRmsBallistics, LevelMeter::playerPeakBallistics);
+}

@@ -63,6 +63,11 @@ public:
     void measureInput (const juce::AudioBuffer<float>& block) noexcept;
     void measureOutput (const juce::AudioBuffer<float>& block) noexcept;
 
+    /** Follows the device (`prepare`), then meters the first `workLength` samples of `workBuffer`
+        into the output readings with the sample player's ballistics.
+    */
+    void updateLevelMeter() noexcept;
+
     const LinearGainRamp& getLeftGain() const noexcept  { return leftGain; }
     const LinearGainRamp& getRightGain() const noexcept { return rightGain; }
 

@@ -1,0 +1,261 @@
+#include "sampler/clip/AudioClip.h"
+
+#include "app/shell/ProgramConstants.h"
+#include "dsp/blocks/PeakNormalisation.h"
+#include "dsp/resampling/VarispeedResampler.h"
+#include "params/model/NoticeSink.h"
+
+namespace
+{
+    // clearClip waits this long for a read to notice its stop request; the destructor less.
+    constexpr int clearTimeoutMs = 10000;
+    constexpr int destructionTimeoutMs = 4000;
+
+    // The longest clip held in memory (about 12 hours at 48 kHz); longer files fail to load
+    // rather than exhausting memory.
+    constexpr juce::int64 maximumClipLength = std::numeric_limits<int>::max() / 2;
+}
+
+AudioClip::AudioClip()
+    : juce::Thread ("Audio clip loader")
+{
+}
+
+AudioClip::~AudioClip()
+{
+    stopThread (destructionTimeoutMs);
+}
+
+//==============================================================================
+bool AudioClip::loadFile (const juce::File& f)
+{
+    busy = true;
+
+    if (f.getFullPathName().isNotEmpty() && f.getFullPathName() == file.getFullPathName())
+    {
+        busy = false;
+        return true;
+    }
+
+    if (f.getFullPathName().isEmpty() || ! f.existsAsFile())
+    {
+        busy = false;
+        clearClip();
+        return false;
+    }
+
+    // A store preview beside the full item is obsolete once the item itself is loaded.
+    const auto preview = f.getSiblingFile (f.getFileNameWithoutExtension() + "_p.mp3");
+
+    if (preview.existsAsFile() && isDeletable (preview))
+        preview.deleteFile();
+
+    // A read still running for an earlier file would keep the thread from starting again.
+    stopThread (clearTimeoutMs);
+    busy = true;
+    file = f;
+    startThread();
+    return true;
+}
+
+bool AudioClip::assignFile (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return false;
+
+    busy = true;
+    file = juce::File (path);
+    return loadFile (file);
+}
+
+void AudioClip::clearClip()
+{
+    if (juce::Thread::getCurrentThread() != this)
+    {
+        busy = false;
+        stopThread (clearTimeoutMs);
+    }
+
+    const juce::ScopedLock sl (lock);
+
+    if (! busy)
+    {
+        emptyClip();
+        file = juce::File();
+        sendChangeMessage();
+    }
+}
+
+void AudioClip::emptyClip()
+{
+    samples.setSize (2, 0);
+    overviewResolution = 0.0f;
+    overview.clear();
+    overviewCapacity = 0;
+}
+
+juce::File AudioClip::getFile() const
+{
+    return file.existsAsFile() ? file : juce::File();
+}
+
+bool AudioClip::isDeletable (const juce::File& f)
+{
+    // Only downloads are ours to remove; recordings under the media folder never are.
+    return f.isAChildOf (downloadsFolder) && ! f.isAChildOf (mediaFolder);
+}
+
+//==============================================================================
+void AudioClip::run()
+{
+    if (! busy && samples.getNumSamples() > 0)
+    {
+        // Started without a load: the owner asked for the clip to be written in the background.
+        saveToFile (file);
+        sendChangeMessage();
+        return;
+    }
+
+    if (readCurrentFile() != ReadResult::stopped)
+        sendChangeMessage();
+}
+
+void AudioClip::failLoad()
+{
+    busy = false;
+    emptyClip();
+    file = juce::File();
+}
+
+AudioClip::ReadResult AudioClip::readCurrentFile()
+{
+    // A file that vanished before the thread ran is a failed load, never a place to write.
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    {
+        const juce::ScopedLock sl (lock);
+        failLoad();
+        return ReadResult::failed;
+    }
+
+    busy = true;
+    const juce::ScopedLock sl (lock);
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr || reader->lengthInSamples < 0 || reader->lengthInSamples > maximumClipLength)
+    {
+        NoticeSink::show ("Unable to load audio file " + file.getFileName());
+
+        if (isDeletable (file))
+            file.deleteFile();
+
+        failLoad();
+        return ReadResult::failed;
+    }
+
+    const auto length = (int) reader->lengthInSamples;
+    samples.setSize (2, length);
+    samples.clear();
+
+    for (int start = 0; start < length; start += readChunkLength)
+    {
+        if (threadShouldExit())
+        {
+            busy = false;
+            return ReadResult::stopped;
+        }
+
+        reader->read (&samples, start, juce::jmin (readChunkLength, length - start), start, true, true);
+    }
+
+    if (! convertToTargetRate (reader->sampleRate))
+    {
+        NoticeSink::show ("Unable to load audio file " + file.getFileName());
+        failLoad();
+        return ReadResult::failed;
+    }
+
+    busy = false;
+
+    if ((double) targetSampleRate * levellingLimitSeconds > (double) samples.getNumSamples())
+        normaliseToPeak (samples);
+
+    computeOverview (overviewResolution);
+    sendChangeMessage();
+    return ReadResult::finished;
+}
+
+bool AudioClip::convertToTargetRate (double fileRate)
+{
+    if (! (fileRate > 0.0) || ! (targetSampleRate > 0.0f) || fileRate == (double) targetSampleRate)
+        return true;
+
+    const auto length = samples.getNumSamples();
+    const auto converted = std::ceil ((double) targetSampleRate * (double) length / fileRate);
+
+    if (converted > (double) maximumClipLength)
+        return false;
+
+    juce::AudioBuffer<float> copy;
+    copy.makeCopyOf (samples);
+    samples.setSize (2, (int) converted);
+    samples.clear();
+
+    VarispeedResampler converter;
+    converter.prepare ((int) targetSampleRate);
+    converter.resampleBuffer (copy, samples);
+    return true;
+}
+
+//==============================================================================
+void AudioClip::saveClipState (juce::ValueTree tree) const
+{
+    auto child = tree.getOrCreateChildWithName ("AudioClip", nullptr);
+    const auto current = getFile();
+    const auto path = current.existsAsFile() ? current.getFullPathName() : juce::String();
+
+    child.setProperty ("path", path, nullptr);
+    tree.setProperty ("path", path, nullptr);
+}
+
+juce::String AudioClip::normalisePath (juce::String path)
+{
+    path = path.replace ("\\\\", "\\");
+
+   #if JUCE_WINDOWS
+    if (path.startsWithChar ('/'))
+        path = "C:/" + path.substring (1);
+   #endif
+
+    return path;
+}
+
+void AudioClip::loadClipState (const juce::ValueTree& tree)
+{
+    if (busy)
+        return;
+
+    const auto toCandidate = [] (const juce::String& stored)
+    {
+        const auto path = normalisePath (stored);
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    };
+
+    auto stored = tree.getProperty ("fileToLoad").toString();
+
+    if (tree.hasProperty ("path"))
+        stored = tree.getProperty ("path").toString();
+
+    auto candidate = toCandidate (stored);
+    const auto child = tree.getChildWithName ("AudioClip");
+
+    if (! candidate.existsAsFile() && child.isValid() && child.getProperty ("path").toString().isNotEmpty())
+        candidate = toCandidate (child.getProperty ("path").toString());
+
+    if (candidate.existsAsFile())
+        loadFile (candidate);
+    else
+        clearClip();
+}

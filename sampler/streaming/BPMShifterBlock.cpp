@@ -1,0 +1,121 @@
+#include "sampler/streaming/BPMShifter.h"
+
+namespace
+{
+    float sumOfSpeeds (const float* speeds, int numSpeeds) noexcept
+    {
+        auto sum = 0.0;
+
+        for (int i = 0; i < numSpeeds; ++i)
+            if (std::isfinite (speeds[i]))
+                sum += (double) speeds[i];
+
+        return (float) sum;
+    }
+
+    /** x modulo length, always within 0..length (a real modulo). */
+    double wrap (double x, double length) noexcept
+    {
+        return x - length * std::floor (x / length);
+    }
+}
+
+bool BPMShifter::addTrigger (Trigger trigger) noexcept
+{
+    if (pendingTriggers.size() >= maxPendingTriggers)
+        return false;
+
+    pendingTriggers.add (trigger);
+    return true;
+}
+
+void BPMShifter::seekShifter (double target, double tailSpeed) noexcept
+{
+    if (! std::isfinite (target) || (float) target == readPosition)
+        return;
+
+    // What would have followed the old position fades out in the tail ring.
+    if (const auto* source = renderSource(); source != nullptr)
+        tail.writeFadeTail ((double) readPosition, *source, 1.0f, (float) tailSpeed);
+
+    if (numSamples() > 0)
+        clearSoundTouch();
+
+    gainRamp.setCurrentAndTargetValue (0.0f);
+    gainRamp.setTargetValue (1.0f);
+
+    readPosition = recordWritePosition = (float) target;
+}
+
+void BPMShifter::advance (const float* speeds, int numSpeeds) noexcept
+{
+    // An empty source has nothing to move through.
+    if (sourceBuffer == nullptr || sourceBuffer->getNumSamples() == 0)
+        return;
+
+    readPosition += (float) (sumOfSpeeds (speeds, numSpeeds) * advanceScale.load());
+
+    if (! std::isfinite (readPosition))
+        readPosition = 0.0f;
+
+    wrapIntoLoop();
+}
+
+void BPMShifter::wrapIntoLoop() noexcept
+{
+    if (parameters.loop != nullptr && parameters.loop->getValue() != 0.0f)
+        readPosition = (float) wrap ((double) readPosition, (double) sourceBuffer->getNumSamples());
+}
+
+void BPMShifter::renderPart (const float* speeds, int start, int end, juce::AudioBuffer<float>& out) noexcept
+{
+    if (end <= start)
+        return;
+
+    // A view of the part's samples; it borrows the block's channels and allocates nothing.
+    juce::AudioBuffer<float> part (out.getArrayOfWritePointers(), out.getNumChannels(), start, end - start);
+
+    renderVarispeedBlock (speeds + start, end - start, part);
+    tail.mixTail (part);
+    advance (speeds + start, end - start);
+}
+
+void BPMShifter::renderWithTriggers (const float* speeds, int numSpeeds, juce::AudioBuffer<float>& out) noexcept
+{
+    const auto tailSpeed = parameters.speed != nullptr ? (double) parameters.speed->getValue() : 1.0;
+    auto renderedUpTo = 0;
+
+    // Each jump renders the speeds before it from the old position, then seeks; the tail is
+    // written where the jump happens, so it continues the audio just rendered.
+    for (const auto& trigger : pendingTriggers)
+    {
+        if (! (trigger.offset >= 0.0f))
+            continue;
+
+        const auto at = juce::jlimit (renderedUpTo, numSpeeds, (int) std::floor (juce::jmin (trigger.offset, (float) numSpeeds)));
+        renderPart (speeds, renderedUpTo, at, out);
+        seekShifter ((double) trigger.startPosition, tailSpeed);
+        renderedUpTo = at;
+    }
+
+    renderPart (speeds, renderedUpTo, numSpeeds, out);
+    pendingTriggers.clearQuick();
+}
+
+float BPMShifter::processShifterBlock (const float* speeds, int numSpeeds, juce::AudioBuffer<float>& out) noexcept
+{
+    numSpeeds = juce::jmax (0, juce::jmin (numSpeeds, out.getNumSamples()));
+    const auto scale = advanceScale.load();
+    const auto sourceLength = sourceBuffer != nullptr ? sourceBuffer->getNumSamples() : 0;
+
+    if (sourceLength > 0)
+        blockPosition = (float) wrap ((double) numSpeeds * scale + (double) blockPosition, (double) sourceLength);
+
+    sounding = 1;
+
+    renderWithTriggers (speeds, numSpeeds, out);
+    resampler.applyDeEmphasis (out);
+
+    positionCarry = readPosition - std::floor (readPosition);
+    return (float) (sumOfSpeeds (speeds, numSpeeds) * scale);
+}
