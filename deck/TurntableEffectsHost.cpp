@@ -45,10 +45,20 @@ void TurntableEffectsHost::saveSettings (juce::ValueTree deckSettings)
     saveChainTo (deckSettings.getOrCreateChildWithName (rackId, nullptr));
 }
 
+void TurntableEffectsHost::loadChain (const juce::ValueTree& deckTree)
+{
+    // A deck that hosts nothing keeps no slots: loading an empty chain would make one, and a
+    // slot is built and deleted under the message-manager lock, which a deck restored on the
+    // load-save thread, or deleted after the framework's shut-down, must not wait for.
+    const auto rack = deckTree.getChildWithName (rackId);
+
+    if (countStoredSlots (rack) > 0 || getNumSlots() > 0)
+        loadChainFrom (rack);
+}
+
 void TurntableEffectsHost::loadSettings (juce::ValueTree deckSettings)
 {
-    if (const auto rack = deckSettings.getChildWithName (rackId); rack.isValid())
-        loadChainFrom (rack);
+    loadChain (deckSettings);
 }
 
 void TurntableEffectsHost::saveState (juce::ValueTree deckState)
@@ -58,8 +68,7 @@ void TurntableEffectsHost::saveState (juce::ValueTree deckState)
 
 void TurntableEffectsHost::loadState (juce::ValueTree deckState)
 {
-    if (const auto rack = deckState.getChildWithName (rackId); rack.isValid())
-        loadChainFrom (rack);
+    loadChain (deckState);
 }
 
 //==============================================================================

@@ -72,6 +72,7 @@ public:
 
 private:
     MidiParam* deckParameter (int index) const;
+    void loadChain (const juce::ValueTree& deckTree);
 
     Turntable& deck;
     double preparedRate = 0.0;

@@ -83,6 +83,9 @@ public:
     void saveChainTo (juce::ValueTree parent);
     void loadChainFrom (juce::ValueTree parent);
 
+    /** The number of slots a stored chain layout names; 0 when there is none. */
+    static int countStoredSlots (const juce::ValueTree& parent);
+
     /** The slot-list layout: "numOfEffects" and "plugRef<i>" children directly in the tree. */
     void saveSlotsTo (juce::ValueTree tree);
     void loadSlotsFrom (juce::ValueTree tree);

@@ -34,6 +34,11 @@ void EffectsHost::saveChainTo (juce::ValueTree parent)
         slotAt (i)->writeChainEntry (chain.getOrCreateChildWithName (entryType ("effect", i), nullptr));
 }
 
+int EffectsHost::countStoredSlots (const juce::ValueTree& parent)
+{
+    return juce::jmax (0, (int) parent.getChildWithName (chainType)[numOfEffectsProperty]);
+}
+
 void EffectsHost::loadChainFrom (juce::ValueTree parent)
 {
     auto chain = parent.getOrCreateChildWithName (chainType, nullptr);
