@@ -42,11 +42,13 @@ inline bool finishLoading (AudioClip& clip)
     return done;
 }
 
-/** A fresh folder for one test's files, inside the downloads folder or beside it. */
+/** A fresh folder for one test's files, inside the downloads folder or beside it. Its name is
+    the given one with a random suffix: test programs run side by side share the system's
+    temporary folder.
+*/
 inline juce::File makeTestFolder (const juce::File& parent, const juce::String& name)
 {
-    auto folder = parent.getChildFile (name);
-    folder.deleteRecursively();
+    auto folder = parent.getChildFile (name + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     folder.createDirectory();
     return folder;
 }
