@@ -1,6 +1,7 @@
 #include "app/editor/AP_Editor.h"
 
 #include "app/style/StyleSheet.h"
+#include "app/widgets/DisplayWindow.h"
 #include "plugin/frame/InternalPlugin.h"
 
 
@@ -38,6 +39,9 @@ AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPlug
       layout (std::move (deckView), p),
       processor (p)
 {
+    // Notices from every part of the program show in windows once an editor is open.
+    installNoticeWindows();
+
     addAndMakeVisible (layout);
     openGLContext.setRenderer (&renderer);
     openGLContext.setImageCacheSize ((size_t) 8 * 1024 * 1024);

@@ -2,6 +2,8 @@
 
 #include "app/editor/AudioSettingsLayout.h"
 #include "app/style/StyleSheet.h"
+#include "app/windows/Screen.h"
+#include "app/windows/SettingsWindow.h"
 #include "plugin/frame/InternalPlugin.h"
 
 namespace
@@ -10,7 +12,7 @@ namespace
     constexpr int headerTop = 4;
     constexpr int presetBoxWidth = 100;
     constexpr int menuRightInset = 22;
-    constexpr int cpuMonitorRightInset = 76;
+    constexpr int cpuMonitorRightInset = 76, cpuMonitorWidth = 50;
     constexpr int metronomeWidth = 130;
     constexpr int debugButtonWidth = 35;
     constexpr int headerItemsGap = 25;
@@ -30,6 +32,22 @@ namespace
 AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginInstance& p)
     : deckView (std::move (deck)), processor (p)
 {
+    auto* plugin = dynamic_cast<InternalPlugin*> (&processor);
+    notificationScreen = std::make_unique<NotificationScreen> (plugin);
+    addChildComponent (*notificationScreen);
+
+    if (plugin != nullptr)
+    {
+        enableButton = std::make_unique<VL_Button> (&plugin->enabledParam);
+        liveButton = std::make_unique<VL_Button> (&plugin->liveParam);
+        addAndMakeVisible (*enableButton);
+        addAndMakeVisible (*liveButton);
+    }
+
+    cpuMonitor = std::make_unique<CPU_Monitor> (plugin);
+    addAndMakeVisible (*cpuMonitor);
+    addChildComponent (metronome);
+
     tooltipWindow = std::make_unique<juce::TooltipWindow>();
     tooltipWindow->setWantsKeyboardFocus (false);
     tooltipWindow->setOpaque (false);
@@ -87,6 +105,10 @@ AP_Layout::~AP_Layout()
 {
     processor.removeListener (this);
     tooltipWindow.reset();
+    liveButton.reset();
+    enableButton.reset();
+    cpuMonitor.reset();
+    notificationScreen.reset();
 }
 
 void AP_Layout::setUpHeaderButton (juce::Button& button, int connectedEdges, const juce::String& tooltip)
@@ -141,9 +163,13 @@ bool AP_Layout::isEffectPluginBuild() const
 
 int AP_Layout::layOutSwitches()
 {
-    // An effect plug-in keeps two 18-pixel switches ("Enabled" and "Live") at the left.
-    constexpr int switchesRight = margin + 2 * buttonSize + margin;
-    return isEffectPluginBuild() ? switchesRight : margin;
+    // An effect plug-in keeps its "Enabled" and "Live" switches at the left of the header.
+    if (! isEffectPluginBuild() || enableButton == nullptr)
+        return margin;
+
+    enableButton->setBounds (margin, headerTop, buttonSize, buttonSize);
+    liveButton->setBounds (enableButton->getRight(), headerTop, buttonSize, buttonSize);
+    return liveButton->getRight() + margin;
 }
 
 void AP_Layout::layOutHeader (int width)
@@ -163,7 +189,15 @@ void AP_Layout::layOutHeader (int width)
     menuButton.setVisible (true);
     menuButton.toFront (false);
 
-    const auto x = width - cpuMonitorRightInset;
+    auto x = width - cpuMonitorRightInset;
+    cpuMonitor->setBounds (x, headerTop, cpuMonitorWidth, buttonSize);
+
+    if (metronome.isVisible())
+    {
+        metronome.setBounds (x - metronomeWidth - margin, headerTop, metronomeWidth, buttonSize);
+        x -= metronomeWidth + margin;
+    }
+
     auto d = layOutSwitches();
 
     previousPresetButton.setBounds (d, headerTop, buttonSize, buttonSize);
@@ -279,12 +313,15 @@ void AP_Layout::openAudioSettings()
 
 void AP_Layout::showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title)
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setOwned (panel.release());
-    options.dialogBackgroundColour = StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.launchAsync();
+    // The screen owns the window and the window the panel; they go when the user is done.
+    new Screen (new SettingsWindow (title, panel.release()));
+}
+
+void AP_Layout::openColourEditor()
+{
+    // The editor deletes itself once it loses the focus.
+    auto* shifter = new ColorShifter (findColour (StyleSheet::schemeSeedTintId));
+    addAndMakeVisible (shifter);
+    shifter->setBounds (getWidth() / 2 - ColorShifter::defaultWidth / 2, 0, ColorShifter::defaultWidth, ColorShifter::defaultHeight);
+    shifter->grabKeyboardFocus();
 }

@@ -2,6 +2,11 @@
 
 #include "app/data/MySharedData.h"
 #include "app/style/ColorShiftingComponent.h"
+#include "app/widgets/VL_Button.h"
+#include "app/windows/CPU_Monitor.h"
+#include "app/windows/ColorShifter.h"
+#include "app/windows/MetronomeWidget.h"
+#include "app/windows/NotificationScreen.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,9 +67,18 @@ public:
 
     //==============================================================================
     juce::Component& getDeckView() noexcept                     { return *deckView; }
+    CPU_Monitor* getCpuMonitor() const noexcept                 { return cpuMonitor.get(); }
+    VL_Button* getEnableButton() const noexcept                 { return enableButton.get(); }
+    VL_Button* getLiveButton() const noexcept                   { return liveButton.get(); }
+
+    /** Shows a panel in a settings window over a dimming screen; both own themselves. */
+    static void showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title);
 
     /** Further header components placed after the preset controls; not owned. */
     juce::Array<juce::Component*> headerItems;
+
+    /** Added hidden; the standalone program's window shows it. */
+    MetronomeWidget metronome;
 
     juce::TextButton nextPresetButton, previousPresetButton, debugButton { "DEBUG" };
     juce::DrawableButton favoritesButton { "favorites", juce::DrawableButton::ImageFitted },
@@ -84,12 +98,15 @@ private:
     void layOutHeader (int width);
     int layOutSwitches();
     void showMainMenu();
-    static void showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title);
+    void openColourEditor();
     bool isEffectPluginBuild() const;
     void gradientPoints (juce::Point<float>& centre, juce::Point<float>& edge) const;
 
     std::unique_ptr<juce::Component> deckView;
     juce::AudioPluginInstance& processor;
+    std::unique_ptr<NotificationScreen> notificationScreen;
+    std::unique_ptr<CPU_Monitor> cpuMonitor;
+    std::unique_ptr<VL_Button> enableButton, liveButton;
     juce::SharedResourcePointer<MySharedData> sharedData;
     bool presetControlsShown = false;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

@@ -30,7 +30,7 @@ juce::PopupMenu AP_Layout::createMainMenu() const
     if (offersAudioSettings())
         menu.addItem (iconItem (audioMidiItem, "Audio & Midi", IconSet::gear, true));
 
-    menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, false));
+    menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, true));
     menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, false));
     menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, false));
 
@@ -75,6 +75,10 @@ void AP_Layout::handleMenuResult (int result)
     {
         case audioMidiItem:
             openAudioSettings();
+            break;
+
+        case changeColoursItem:
+            openColourEditor();
             break;
 
         case showDebugItem:

@@ -1,5 +1,6 @@
 #include "app/standalone/VL_PluginStandaloneApp.h"
 
+#include "app/widgets/DisplayWindow.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "online/service/ServiceSession.h"
 
@@ -31,6 +32,8 @@ juce::File VL_PluginStandaloneApp::instanceMailboxFile()
 
 void VL_PluginStandaloneApp::initialise (const juce::String&)
 {
+    installNoticeWindows();
+
     // The settings may name another service address than the built-in one (a staging or test
     // server); the service session accepts only addresses it considers safe.
     if (const auto address = sharedData->settings->getValue (serviceAddressKey); address.isNotEmpty())

@@ -1,5 +1,6 @@
 #include "app/standalone/VL_Plugin_Standalone_Window.h"
 
+#include "app/editor/AP_Editor.h"
 #include "app/style/StyleSheet.h"
 
 namespace
@@ -11,6 +12,14 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     : juce::DocumentWindow (processor.getName(), juce::Colours::black, juce::DocumentWindow::allButtons, true)
 {
     editor.reset (processor.createEditor());
+
+    // Only the standalone program keeps its own tempo, so only its window shows the metronome.
+    if (auto* programEditor = dynamic_cast<AP_Editor*> (editor.get()))
+    {
+        programEditor->getLayout().metronome.setVisible (true);
+        programEditor->getLayout().resized();
+    }
+
     setTitleBarHeight (windowTitleBarHeight);
 
     centreWithSize (juce::jmax (editor->getWidth(), minimumWidth), juce::jmax (editor->getHeight(), minimumHeight));

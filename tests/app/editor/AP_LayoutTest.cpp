@@ -3,6 +3,8 @@
 #include "app/editor/AP_Layout.h"
 #include "app/editor/AudioSettingsLayout.h"
 #include "app/style/StyleSheet.h"
+#include "app/windows/ColorShifter.h"
+#include "app/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
 
 namespace
@@ -18,13 +20,15 @@ namespace
         return ids;
     }
 
-    juce::Component* topLevelWindowNamed (const juce::String& name)
+    /** The settings window of that title standing in a screen on the desktop, or none. */
+    SettingsWindow* settingsWindowTitled (const juce::String& title)
     {
         auto& desktop = juce::Desktop::getInstance();
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c->getName() == name)
-                return c;
+            for (auto* child : desktop.getComponent (i)->getChildren())
+                if (auto* window = dynamic_cast<SettingsWindow*> (child); window != nullptr && window->getTitle() == title)
+                    return window;
 
         return nullptr;
     }
@@ -52,6 +56,13 @@ TEST_F (MainLayout, FramesTheDeckViewBelowTheHeaderAndTheFavouritesRow)
         EXPECT_EQ (layout.getLocalBounds(), c.size);
         EXPECT_EQ (layout.previousPresetButton.getX(), c.previousX);
         EXPECT_EQ (layout.menuButton.getBounds(), juce::Rectangle<int> (1008 - 22, 4, 18, 18));
+        EXPECT_EQ (layout.getCpuMonitor()->getBounds(), juce::Rectangle<int> (1008 - 76, 4, 50, 18));
+
+        if (c.type == juce::AudioProcessor::wrapperType_VST3)
+        {
+            EXPECT_EQ (layout.getEnableButton()->getBounds(), juce::Rectangle<int> (4, 4, 18, 18));
+            EXPECT_EQ (layout.getLiveButton()->getBounds(), juce::Rectangle<int> (22, 4, 18, 18));
+        }
     }
 }
 
@@ -60,6 +71,7 @@ TEST_F (MainLayout, TheMenuOffersTheAudioPageOnlyOutsidePlugIns)
     auto standalone = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     AP_Layout standaloneLayout (deckView (550, 340), *standalone);
     EXPECT_EQ (itemIds (standaloneLayout.createMainMenu()), juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+    EXPECT_FALSE (standaloneLayout.metronome.isVisible());
 
     auto plugIn = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     AP_Layout plugInLayout (deckView (550, 340), *plugIn);
@@ -67,7 +79,7 @@ TEST_F (MainLayout, TheMenuOffersTheAudioPageOnlyOutsidePlugIns)
 
     // Asking for the page anyway opens nothing in a plug-in.
     plugInLayout.handleMenuResult (AP_Layout::audioMidiItem);
-    EXPECT_EQ (topLevelWindowNamed ("Audio & Midi"), nullptr);
+    EXPECT_EQ (settingsWindowTitled ("Audio & Midi"), nullptr);
 }
 
 TEST_F (MainLayout, PrivilegedAccountsGetTheAdminEntriesInSteppedHues)
@@ -103,17 +115,19 @@ TEST_F (MainLayout, MenuResultsOpenTheAudioPageAndTheDebugHeader)
 
     layout.handleMenuResult (AP_Layout::audioMidiItem);
     pumpMessages (100);
-    auto* window = topLevelWindowNamed ("Audio & Midi");
+    auto* window = settingsWindowTitled ("Audio & Midi");
     ASSERT_NE (window, nullptr);
 
-    auto* dialog = dynamic_cast<juce::DialogWindow*> (window);
-    ASSERT_NE (dialog, nullptr);
-    auto* page = dynamic_cast<AudioSettingsLayout*> (dialog->getContentComponent());
+    auto* page = dynamic_cast<AudioSettingsLayout*> (window->getContent());
     ASSERT_NE (page, nullptr);
     EXPECT_EQ (page->getLocalBounds(), juce::Rectangle<int> (0, 0, 400, 500));
     // The framework's selector then fits its height to the rows it shows.
     EXPECT_EQ (page->getSelector().getBounds().withHeight (480), juce::Rectangle<int> (10, 10, 380, 480));
-    delete dialog;
+
+    // The window closes, and its screen with it, when the user is done.
+    window->getCloseButton().triggerClick();
+    pumpMessages (100);
+    EXPECT_EQ (settingsWindowTitled ("Audio & Midi"), nullptr);
 
     EXPECT_FALSE (layout.debugButton.isShowing());
     layout.handleMenuResult (AP_Layout::showDebugItem);
@@ -121,6 +135,23 @@ TEST_F (MainLayout, MenuResultsOpenTheAudioPageAndTheDebugHeader)
     EXPECT_TRUE (layout.debugButton.isVisible());
     EXPECT_EQ (layout.debugButton.getParentComponent(), &layout);
     shared->developerMode = false;
+}
+
+TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (1000, 600), *processor);
+    layout.handleMenuResult (AP_Layout::changeColoursItem);
+
+    ColorShifter* shifter = nullptr;
+
+    for (auto* child : layout.getChildren())
+        if (auto* s = dynamic_cast<ColorShifter*> (child))
+            shifter = s;
+
+    ASSERT_NE (shifter, nullptr);
+    EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (1008 / 2 - 75, 0, 150, 150));
+    delete shifter;
 }
 
 TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
