@@ -61,7 +61,7 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 InternalPlugin::~InternalPlugin()
 {
     // The settings are written once the thread can no longer be reading them.
-    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+    loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 
     if (isRootProcessor)
         saveSettings();
@@ -186,7 +186,7 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
         attachMidiInputCallbacks();
 
     if (source == &loadStateRequest)
-        startStateJob();
+        loadSaveThread->startPendingJobs();
     else if (source == &savePresetRequest)
         startSaveJob();
     else if (source == &liveParam)
