@@ -209,6 +209,8 @@ void InternalPlugin::PlugLoadSave::applyState()
         if (! isNewest())
             return;
 
+        // The restore told the host of these values already; the message thread repeats them.
+        const MidiParam::ScopedHostReportsHeld held;
         owner->applyParameterState (jobTree);
     }
 
@@ -229,19 +231,30 @@ void InternalPlugin::PlugLoadSave::applyState()
 
     owner->isLoadingPreset = false;
 
-    // The parameters reported their values from this thread; a VST3 host hears such reports only
-    // through a later block's output changes, so they are repeated from the message thread.
-    callOnMessageThread ([isDefault] (InternalPlugin& processor)
+    // The host hears of the applied state from the message thread: a VST3 host hears reports
+    // from other threads only through a later block's output changes, and takes its listeners
+    // down on the message thread, never in the middle of a report from there.
+    callOnMessageThread ([isDefault, number] (InternalPlugin& processor)
     {
         if (isDefault)
             processor.setOwned (true);
 
         processor.setDirty (false);
-        processor.reportParameterValuesToHost();
+        processor.loadSaveThread->reportStateToHost (number);
+        processor.updateHostDisplay();
     });
 
     owner->sendChangeMessage();
-    owner->updateHostDisplay();
+}
+
+void InternalPlugin::PlugLoadSave::reportStateToHost (juce::uint32 number)
+{
+    // A host may restore the next state from a thread of its own meanwhile: the report must not
+    // carry this state's values over that one's.
+    const juce::ScopedLock sl (stateLock);
+
+    if (stateNumber.load() == number)
+        owner->reportParameterValuesToHost();
 }
 
 void InternalPlugin::PlugLoadSave::savePreset()

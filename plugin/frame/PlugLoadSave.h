@@ -44,6 +44,11 @@ public:
     */
     void takeState (const juce::ValueTree& state);
 
+    /** Tells the host every parameter's value, unless a newer state than the numbered one has
+        been taken since. Message thread.
+    */
+    void reportStateToHost (juce::uint32 number);
+
     /** Starts the thread when jobs 0 or 2 are pending and it is idle or ending; a running job
         takes them when it is done. Never from the audio thread of a realtime block.
     */

@@ -80,7 +80,7 @@ TEST_F (ProcessorRestoreTest, ParametersHoldTheirSavedValuesTheMomentTheRestoreR
         {
             auto processor = newProcessor();
             processor->prepareToPlay (rate, blockSize);
-            SessionLoad::expectRestoresHoldAtOnce (*processor, processor->getParameters(), rounds, fromAnotherThread,
+            SessionLoad::expectRestoresHoldAtOnce (*processor, processor->getParameters(), rounds, { fromAnotherThread },
                                                    twoStates, [&] { return settle (*processor); });
         }
     }
@@ -268,7 +268,7 @@ TEST_F (ProcessorRestoreTest, AudioRunsCleanWhileTheHostRestoresStates)
 
     for (int i = 0; i < restores; ++i)
     {
-        SessionLoad::restore (*processor, states[(size_t) i % 2], false);
+        SessionLoad::restore (*processor, states[(size_t) i % 2]);
         pumpMessages (1);
     }
 

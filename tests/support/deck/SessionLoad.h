@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -103,16 +104,42 @@ namespace SessionLoad
         return state;
     }
 
+    /** How a host makes its restore calls. */
+    struct HostCalls
+    {
+        bool fromAnotherThread = false;
+
+        /** The framework's VST3 host hands such a call to its message thread, which must run;
+            it also passes parameter changes on from that thread a moment after they were made,
+            which is let happen before each restore.
+        */
+        bool messageLoopRunsMeanwhile = false;
+    };
+
+    /** Lets the host's message loop pass on what it holds, when the host has one running. */
+    inline void serveHostMessages (HostCalls host)
+    {
+        constexpr int hostDispatchMs = 20;
+
+        if (host.messageLoopRunsMeanwhile)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (hostDispatchMs);
+    }
+
     /** The host's call, on the test's thread or on one of its own. */
-    inline void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& state, bool fromAnotherThread)
+    inline void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& state, HostCalls host = {})
     {
         const auto call = [&] { processor.setStateInformation (state.getData(), (int) state.getSize()); };
 
-        if (! fromAnotherThread)
+        if (! host.fromAnotherThread)
             return call();
 
-        std::thread host (call);
-        host.join();
+        std::atomic<bool> done { false };
+        std::thread thread ([&] { call(); done = true; });
+
+        while (host.messageLoopRunsMeanwhile && ! done.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        thread.join();
     }
 
     inline void expectValues (const juce::Array<juce::AudioProcessorParameter*>& parameters,
@@ -133,14 +160,14 @@ namespace SessionLoad
     */
     inline void expectRestoresHoldAtOnce (juce::AudioProcessor& processor,
                                           const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                                          int rounds, bool fromAnotherThread, bool twoStates,
+                                          int rounds, HostCalls host, bool twoStates,
                                           const std::function<bool()>& settle)
     {
         juce::Random random (19);
 
         for (int round = 0; round < rounds; ++round)
         {
-            const juce::String what = juce::String (fromAnotherThread ? "another thread" : "message thread")
+            const juce::String what = juce::String (host.fromAnotherThread ? "another thread" : "message thread")
                                         + (twoStates ? ", two states" : "") + ", round " + juce::String (round);
 
             const auto firstValues = randomise (parameters, random);
@@ -148,11 +175,12 @@ namespace SessionLoad
             const auto values = twoStates ? randomise (parameters, random) : firstValues;
             const auto state = twoStates ? saveState (processor) : first;
             randomise (parameters, random);
+            serveHostMessages (host);
 
             if (twoStates)
-                restore (processor, first, fromAnotherThread);
+                restore (processor, first, host);
 
-            restore (processor, state, fromAnotherThread);
+            restore (processor, state, host);
             expectValues (parameters, values, what + ", at once");
 
             ASSERT_TRUE (settle()) << what;
