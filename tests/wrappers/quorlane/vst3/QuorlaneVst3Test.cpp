@@ -435,8 +435,7 @@ TEST_F (QuorlaneVst3Test, OfflineSessionRenderFollowsTheRecordTheSameWayInEveryR
     // Hosts probe a plug-in a few times while loading a session: made, restored and dropped.
     for (const auto probes : { 0, 3 })
     {
-        std::vector<float> left, right;
-        auto firstMeasured = 0.0;
+        std::vector<float> firstLeft, left, right;
 
         for (int round = 0; round < rounds; ++round)
         {
@@ -458,12 +457,10 @@ TEST_F (QuorlaneVst3Test, OfflineSessionRenderFollowsTheRecordTheSameWayInEveryR
             const auto measured = std::abs (quadratureFrequency (left.data() + first, right.data() + first, left.size() - first, rate));
             EXPECT_NEAR (measured / translatedCarrier, 1.0, 1.0e-3) << probes << " probes, round " << round << ": " << measured << " Hz";
 
-            // The module's own message thread handles the load's follow-up messages while the
-            // render runs, which may shift the tone's phase; its frequency is the same every time.
             if (round == 0)
-                firstMeasured = measured;
+                firstLeft = left;
             else
-                EXPECT_NEAR (measured / firstMeasured, 1.0, 1.0e-4) << probes << " probes, round " << round;
+                EXPECT_EQ (left, firstLeft) << probes << " probes, round " << round;
 
             instance->releaseResources();
         }
