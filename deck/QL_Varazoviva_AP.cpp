@@ -71,7 +71,7 @@ QL_Varazoviva_AP::~QL_Varazoviva_AP()
 {
     // The base's destructor writes the settings file but can no longer reach the decks, so their
     // part goes into the tree here, once the load-save thread can no longer be using it.
-    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+    loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 
     if (isRootProcessor)
         manager.saveSettings (settingsTree);

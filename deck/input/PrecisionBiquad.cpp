@@ -22,6 +22,11 @@ PrecisionBiquad::Coefficients PrecisionBiquad::makeHighPass (double frequency, d
 
 void PrecisionBiquad::setCoefficients (const Coefficients& newCoefficients) noexcept
 {
+    // A setting handed over again (its change message arriving after it was applied) leaves a
+    // running filter undisturbed.
+    if (newCoefficients == coefficients)
+        return;
+
     coefficients = newCoefficients;
     reset();
 }

@@ -15,6 +15,11 @@ public:
     struct Coefficients
     {
         double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+
+        bool operator== (const Coefficients& other) const noexcept
+        {
+            return b0 == other.b0 && b1 == other.b1 && b2 == other.b2 && a1 == other.a1 && a2 == other.a2;
+        }
     };
 
     /** Second-order low-pass at a corner frequency, with damping k = 1/Q. */
@@ -23,7 +28,7 @@ public:
     /** Second-order high-pass at a corner frequency, with damping k = 1/Q. */
     static Coefficients makeHighPass (double frequency, double sampleRate, double damping) noexcept;
 
-    /** Takes new coefficients and clears the state. */
+    /** Takes new coefficients and clears the state; the same coefficients again change nothing. */
     void setCoefficients (const Coefficients& newCoefficients) noexcept;
 
     /** Clears the two state values. */

@@ -252,25 +252,40 @@ void VinylAdaptor::changeListenerCallback (juce::ChangeBroadcaster* source)
     // The decoder may be decoding a block on the audio thread: settings change between blocks.
     const juce::ScopedLock sl (lock);
 
-    if (isFrom (source, freq) || isFrom (source, bandwidth))
+    for (auto* setting : getDecoderSettingParameters())
+        if (isFrom (source, *setting))
+            applyDecoderSetting (*setting);
+}
+
+void VinylAdaptor::applyDecoderSettings()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto* setting : getDecoderSettingParameters())
+        applyDecoderSetting (*setting);
+}
+
+void VinylAdaptor::applyDecoderSetting (const MidiParam& setting)
+{
+    if (&setting == &freq || &setting == &bandwidth)
     {
         // Before the first prepare the control filter stays at its 10 Hz start.
         if (preparedRate != 0)
             decoder.setControlFilter (freq.getUnitValue(), bandwidth.getProportion());
     }
-    else if (isFrom (source, sharpness))
+    else if (&setting == &sharpness)
     {
         decoder.setSharpness (sharpness.getProportion());
     }
-    else if (isFrom (source, rmsSize))
+    else if (&setting == &rmsSize)
     {
         decoder.setLevelWindowMs (rmsSize.getUnitValue());
     }
-    else if (isFrom (source, avgSize))
+    else if (&setting == &avgSize)
     {
         decoder.setAverageLengthMs (avgSize.getUnitValue());
     }
-    else if (isFrom (source, threshold))
+    else if (&setting == &threshold)
     {
         decoder.setThreshold (threshold.getUnitValue());
     }
@@ -315,4 +330,7 @@ void VinylAdaptor::loadSettings (juce::ValueTree deckSettings)
 
     noiseFilterOn = StateProperty::readBool (tree, noiseFilterKey, true);
     controlFilterOn = StateProperty::readBool (tree, controlFilterKey, true);
+
+    // In effect for the next block, whenever the settings' change messages are handled.
+    applyDecoderSettings();
 }

@@ -97,6 +97,12 @@ private:
     //==============================================================================
     void setUpParameters();
     std::array<MidiParam*, 6> getDecoderSettingParameters() noexcept;
+
+    /** Hands one decoder setting's value to the decoder; the caller holds the lock. */
+    void applyDecoderSetting (const MidiParam& setting);
+
+    /** Hands every decoder setting to the decoder. */
+    void applyDecoderSettings();
     std::array<MidiParam*, 7> getStoredParameters() noexcept;
     void processMidi (juce::MidiBuffer& midi);
     int selectInputPair (const juce::AudioBuffer<float>& buffer) noexcept;

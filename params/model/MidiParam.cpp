@@ -4,6 +4,9 @@ namespace
 {
     std::atomic<bool> notifyHostAtOnce { true };
 
+    // Set by a `ScopedHostReportsHeld` of the thread.
+    thread_local bool hostReportsHeld = false;
+
     // A modulation already applied glides to its new depth over this time.
     constexpr double modulationRampSeconds = 0.05;
 
@@ -481,9 +484,20 @@ bool MidiParam::isNotifyingHostImmediately() noexcept
     return notifyHostAtOnce.load();
 }
 
+MidiParam::ScopedHostReportsHeld::ScopedHostReportsHeld() noexcept
+    : previous (hostReportsHeld)
+{
+    hostReportsHeld = true;
+}
+
+MidiParam::ScopedHostReportsHeld::~ScopedHostReportsHeld() noexcept
+{
+    hostReportsHeld = previous;
+}
+
 void MidiParam::notifyHost()
 {
-    if (getParameterIndex() == -1)
+    if (getParameterIndex() == -1 || hostReportsHeld)
         return;
 
     if (isNotifyingHostImmediately())

@@ -171,6 +171,21 @@ public:
     static void setNotifyHostImmediately (bool shouldNotifyAtOnce) noexcept;
     static bool isNotifyingHostImmediately() noexcept;
 
+    /** While one lives, `notifyHost` reports nothing from the thread that made it. A worker
+        that re-applies values the host has already heard of uses it: a host may be taking its
+        listeners down on its own thread meanwhile, and hears the values again from there.
+    */
+    class ScopedHostReportsHeld
+    {
+    public:
+        ScopedHostReportsHeld() noexcept;
+        ~ScopedHostReportsHeld() noexcept;
+
+    private:
+        const bool previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedHostReportsHeld)
+    };
+
     //==============================================================================
     /** Stored state: the value state holds ranges, units, quantisation, value and automation;
         the settings hold "inverted" and, with `storeValueWithSettings`, the value state nested.

@@ -66,7 +66,7 @@ InternalPlugin::~InternalPlugin()
         searcher->stopThread (PresetSearcher::ownerStopTimeoutMs);
 
     // The settings are written once the thread can no longer be reading them.
-    loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
+    loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 
     if (isRootProcessor)
         saveSettings();
@@ -191,7 +191,7 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
         attachMidiInputCallbacks();
 
     if (source == &loadStateRequest)
-        startStateJob();
+        loadSaveThread->startPendingJobs();
     else if (source == &savePresetRequest)
         startSaveJob();
     else if (source == &liveParam)

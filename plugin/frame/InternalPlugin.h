@@ -43,9 +43,13 @@ public:
     //==============================================================================
     const juce::String getName() const override                 { return "Plugin"; }
 
+    /** Prepares under the callback lock, then waits (2 s at most) until the settings and a
+        restored state are in effect.
+    */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void memoryWarningReceived() override {}
+    /** A non-realtime block first waits, as the preparation does, for a pending load. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
 
@@ -67,7 +71,9 @@ public:
     /** The state block: "VC2!" and the state XML (see `createStateXml`). */
     void getStateInformation (juce::MemoryBlock& destination) override;
 
-    /** Takes a state block over; the parameters follow on the load-save thread. */
+    /** Takes a state block over: its parameter values are in effect when this returns, the
+        rest follows on the load-save thread.
+    */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** Keeps the stored play head when given null or the same one. */
@@ -130,7 +136,9 @@ public:
     /** The state XML; while a load is pending, the pending state as it was handed over. */
     std::unique_ptr<juce::XmlElement> createStateXml();
 
-    /** Keeps a state and asks for it to be applied on the load-save thread. */
+    /** Keeps a state, applies its parameter values and asks for the whole of it to be applied
+        on the load-save thread.
+    */
     void restoreStateXml (const juce::XmlElement& xml);
 
     /** Restores this processor from its child in a container's state tree. */
@@ -331,13 +339,20 @@ private:
     void adoptLibraryPresetList();
 
     // The load-save thread's hand-over (PlugLoadSave.cpp).
-    void startStateJob();
     void startSaveJob();
+
+    /** The state's parameter values, as a restore and its job apply them. */
+    void applyParameterState (const juce::ValueTree& state);
+
+    /** Waits, bounded, for the settings and a restored state to be in effect. */
+    void awaitLoadJobs();
 
     std::unique_ptr<juce::XmlElement> buildStateXml (const juce::ValueTree& info);
     juce::MemoryBlock createStateBlock (const juce::ValueTree& info);
     void stampPresetInfo();
     bool writePresetFile (const juce::ValueTree& info);
+
+    void prepareUnderCallbackLock (double sampleRate, int maximumBlockSize);
 
     // The block frame's stages (audio thread).
     void updateTransport (int numSamples) noexcept;

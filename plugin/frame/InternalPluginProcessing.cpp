@@ -2,6 +2,7 @@
 
 #include "dsp/blocks/WetDryCrossfade.h"
 #include "plugin/frame/MidiActivity.h"
+#include "plugin/frame/PlugLoadSave.h"
 
 namespace
 {
@@ -18,6 +19,10 @@ namespace
     // Program changes this far from the last one step through the presets; larger jumps only
     // move the reference.
     constexpr int maxProgramStep = 10;
+
+    // The longest a preparation or a non-realtime block waits for the settings and a restored
+    // state; a host that gets no answer in this time takes the processor for hung.
+    constexpr int loadJobWaitMs = 2000;
 
     bool isProgramChange (const juce::uint8* data, int numBytes) noexcept
     {
@@ -67,6 +72,15 @@ namespace
 //==============================================================================
 void InternalPlugin::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    prepareUnderCallbackLock (sampleRate, maximumBlockSize);
+
+    // The first block must already play with the user's settings and the host's restored state,
+    // whatever the timing of the load-save thread.
+    awaitLoadJobs();
+}
+
+void InternalPlugin::prepareUnderCallbackLock (double sampleRate, int maximumBlockSize)
+{
     const juce::ScopedLock sl (getCallbackLock());
 
     setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
@@ -110,6 +124,10 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (numSamples == 0)
         return;
 
+    // An offline render gives the same output every time: its blocks never run ahead of a load.
+    if (isNonRealtime() && (isBusyLoading() || loadSaveThread->hasPendingJobs()))
+        awaitLoadJobs();
+
     meterNode.measureInput (buffer);
 
     if (getPlayHead() == nullptr)
@@ -152,6 +170,13 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     finishBlock (buffer, midi);
     recordLoad (startTicks, numSamples);
+}
+
+void InternalPlugin::awaitLoadJobs()
+{
+    if (! loadSaveThread->waitForPendingJobs (loadJobWaitMs))
+        juce::Logger::writeToLog (getName() + ": settings or state still loading after " + juce::String (loadJobWaitMs)
+                                  + " ms; processing goes on without them");
 }
 
 void InternalPlugin::finishBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept

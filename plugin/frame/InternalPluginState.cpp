@@ -69,7 +69,7 @@ void InternalPlugin::getStateInformation (juce::MemoryBlock& destination)
 std::unique_ptr<juce::XmlElement> InternalPlugin::createStateXml()
 {
     // A pending state is returned as it was handed over; the job that applies it goes on.
-    if (isLoadingPreset.load())
+    if (isLoadingPreset.load() || loadSaveThread->hasPendingState())
         return stateTree.isValid() ? stateTree.createXml() : nullptr;
 
     return buildStateXml (presetInfo);
@@ -125,7 +125,9 @@ void InternalPlugin::restoreStateXml (const juce::XmlElement& xml)
     if (const auto asset = tree.getChildWithName (assetType); asset.hasProperty (idProperty))
         applyAssetInfo (asset);
 
-    stateTree = tree;
+    // A host reads the parameters back as soon as this returns; the job applies them again,
+    // with the rest of the state.
+    loadSaveThread->takeState (tree);
 
     if (isRootProcessor)
     {
@@ -136,6 +138,16 @@ void InternalPlugin::restoreStateXml (const juce::XmlElement& xml)
     }
 
     loadStateRequest.sendChangeMessage();
+}
+
+void InternalPlugin::applyParameterState (const juce::ValueTree& state)
+{
+    // Only a processor inside another takes its "Enabled" from a state; the root keeps its own.
+    if (! isRootProcessor)
+        enabledParam.readValueState (state);
+
+    for (auto* parameter : parameters)
+        parameter->readValueState (state);
 }
 
 void InternalPlugin::restoreFromContainer (const juce::ValueTree& container)

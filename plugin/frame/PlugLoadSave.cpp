@@ -3,6 +3,12 @@
 namespace
 {
     const juce::Identifier nameProperty ("name");
+
+    // A run that has decided to end only returns; a start waits this long for it to be gone.
+    constexpr int endingRunWaitMs = 1000;
+
+    // Waiters look again this often, so that a job finished between two looks is not missed.
+    constexpr int waitSliceMs = 5;
 }
 
 InternalPlugin::PlugLoadSave::PlugLoadSave (InternalPlugin& ownerToUse)
@@ -14,7 +20,7 @@ InternalPlugin::PlugLoadSave::PlugLoadSave (InternalPlugin& ownerToUse)
 
 InternalPlugin::PlugLoadSave::~PlugLoadSave()
 {
-    stopThread (finalStopTimeoutMs);
+    close (finalStopTimeoutMs);
 }
 
 bool InternalPlugin::PlugLoadSave::startJob (Job newJob, const juce::ValueTree& state, const juce::ValueTree& infoCopy)
@@ -36,50 +42,219 @@ bool InternalPlugin::PlugLoadSave::isRunningJob (Job first, Job second) const no
     return (current == first || current == second) && isThreadRunning();
 }
 
+//==============================================================================
+void InternalPlugin::PlugLoadSave::requestSettings()
+{
+    settingsPending = true;
+    startPendingJobs();
+}
+
+void InternalPlugin::PlugLoadSave::takeState (const juce::ValueTree& state)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    owner->stateTree = state;
+    pendingInfo = owner->presetInfo.createCopy();
+    ++stateNumber;
+    owner->applyParameterState (state);
+}
+
+bool InternalPlugin::PlugLoadSave::hasPendingState() const noexcept
+{
+    return stateNumber.load() != appliedStateNumber.load();
+}
+
+bool InternalPlugin::PlugLoadSave::hasPendingJobs() const noexcept
+{
+    return settingsPending.load() || hasPendingState();
+}
+
+InternalPlugin::PlugLoadSave::Job InternalPlugin::PlugLoadSave::firstPendingJob() const noexcept
+{
+    return settingsPending.load() ? loadSettingsJob : applyStateJob;
+}
+
+void InternalPlugin::PlugLoadSave::startPendingJobs()
+{
+    if (juce::Thread::getCurrentThread() == this)
+        return;
+
+    const juce::ScopedLock sl (startLock);
+
+    if (closed || ! hasPendingJobs())
+        return;
+
+    if (isThreadRunning() && (! ending || ! waitForThreadToExit (endingRunWaitMs)))
+        return;
+
+    ending = false;
+    const auto next = firstPendingJob();
+    job = next;
+
+    if (next == applyStateJob)
+        owner->isLoadingPreset = true;
+
+    if (! startThread() && next == applyStateJob)
+        owner->isLoadingPreset = false;
+}
+
+bool InternalPlugin::PlugLoadSave::takeNextPendingJob()
+{
+    const juce::ScopedLock sl (startLock);
+
+    if (threadShouldExit() || ! hasPendingJobs())
+    {
+        ending = true;
+        return false;
+    }
+
+    const auto next = firstPendingJob();
+
+    if (next == applyStateJob)
+        owner->isLoadingPreset = true;
+
+    job = next;
+    return true;
+}
+
+bool InternalPlugin::PlugLoadSave::waitForPendingJobs (int timeoutMs)
+{
+    if (juce::Thread::getCurrentThread() == this)
+        return ! hasPendingJobs();
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+
+    for (;;)
+    {
+        startPendingJobs();
+
+        const auto pending = hasPendingJobs();
+
+        // Done with both, the run may still be on its way out, and reads as loading until then.
+        if (! pending && ! isRunningJob (loadSettingsJob, applyStateJob))
+            return true;
+
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now >= deadline)
+            return false;
+
+        const auto slice = (int) juce::jmin (deadline - now, (juce::uint32) waitSliceMs);
+
+        if (pending)
+            jobDone.wait (slice);
+        else
+            waitForThreadToExit (slice);
+    }
+}
+
+void InternalPlugin::PlugLoadSave::close (int timeoutMs)
+{
+    {
+        const juce::ScopedLock sl (startLock);
+        closed = true;
+    }
+
+    stopThread (timeoutMs);
+}
+
+//==============================================================================
 void InternalPlugin::PlugLoadSave::run()
 {
-    switch (job.load())
+    for (auto next = (Job) job.load();; next = (Job) job.load())
+    {
+        runJob (next);
+        jobDone.signal();
+
+        if (! takeNextPendingJob())
+            break;
+    }
+
+    owner->isLoadingPreset = false;
+    jobDone.signal();
+}
+
+void InternalPlugin::PlugLoadSave::runJob (Job jobToRun)
+{
+    switch (jobToRun)
     {
         case applyStateJob:   applyState(); break;
         case savePresetJob:   savePreset(); break;
         case loadSettingsJob: loadSettings(); break;
+        case unusedSavingJob:
         default: break;
     }
-
-    owner->isLoadingPreset = false;
 }
 
 void InternalPlugin::PlugLoadSave::applyState()
 {
+    juce::uint32 number = 0;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        jobTree = owner->stateTree;
+        jobInfo = pendingInfo;
+        number = stateNumber.load();
+    }
+
+    const auto isNewest = [this, number] { return stateNumber.load() == number; };
+
     if (threadShouldExit())
         return;
 
-    if (! owner->isRootProcessor)
-        owner->enabledParam.readValueState (jobTree);
+    // A newer state has its values in place already and its own job to follow.
+    {
+        const juce::ScopedLock sl (stateLock);
 
-    for (auto* parameter : owner->parameters)
-        parameter->readValueState (jobTree);
+        if (! isNewest())
+            return;
+
+        // The restore told the host of these values already; the message thread repeats them.
+        const MidiParam::ScopedHostReportsHeld held;
+        owner->applyParameterState (jobTree);
+    }
 
     owner->restoreExtraState (jobTree);
+
+    {
+        // A stop in the middle leaves the state pending for the next run.
+        const juce::ScopedLock sl (stateLock);
+
+        if (! isNewest() || threadShouldExit())
+            return;
+
+        appliedStateNumber = number;
+    }
 
     // The default preset is usable by everyone.
     const auto isDefault = jobInfo[nameProperty].toString() == owner->defaultPresetName;
 
     owner->isLoadingPreset = false;
 
-    // The parameters reported their values from this thread; a VST3 host hears such reports only
-    // through a later block's output changes, so they are repeated from the message thread.
-    callOnMessageThread ([isDefault] (InternalPlugin& processor)
+    // The host hears of the applied state from the message thread: a VST3 host hears reports
+    // from other threads only through a later block's output changes, and takes its listeners
+    // down on the message thread, never in the middle of a report from there.
+    callOnMessageThread ([isDefault, number] (InternalPlugin& processor)
     {
         if (isDefault)
             processor.setOwned (true);
 
         processor.setDirty (false);
-        processor.reportParameterValuesToHost();
+        processor.loadSaveThread->reportStateToHost (number);
+        processor.updateHostDisplay();
     });
 
     owner->sendChangeMessage();
-    owner->updateHostDisplay();
+}
+
+void InternalPlugin::PlugLoadSave::reportStateToHost (juce::uint32 number)
+{
+    // A host may restore the next state from a thread of its own meanwhile: the report must not
+    // carry this state's values over that one's.
+    const juce::ScopedLock sl (stateLock);
+
+    if (stateNumber.load() == number)
+        owner->reportParameterValuesToHost();
 }
 
 void InternalPlugin::PlugLoadSave::savePreset()
@@ -90,7 +265,20 @@ void InternalPlugin::PlugLoadSave::savePreset()
 
 void InternalPlugin::PlugLoadSave::loadSettings()
 {
-    owner->loadSettings();
+    if (threadShouldExit())
+        return;
+
+    {
+        // Settings and a state restore touch the same parameters; they take turns.
+        const juce::ScopedLock sl (stateLock);
+        owner->loadSettings();
+    }
+
+    // A stop during the load may have cut it short; it runs again with the next start.
+    if (threadShouldExit())
+        return;
+
+    settingsPending = false;
     owner->sendChangeMessage();
 }
 
@@ -112,9 +300,7 @@ void InternalPlugin::setRootProcessor()
         return;
 
     initialLoadStarted = true;
-
-    if (! loadSaveThread->threadShouldExit())
-        loadSaveThread->startJob (PlugLoadSave::loadSettingsJob, {}, {});
+    loadSaveThread->requestSettings();
 }
 
 bool InternalPlugin::isBusyLoading() const noexcept
@@ -125,17 +311,6 @@ bool InternalPlugin::isBusyLoading() const noexcept
 bool InternalPlugin::isBusySaving() const noexcept
 {
     return isSavingPreset.load() || loadSaveThread->isRunningJob (PlugLoadSave::unusedSavingJob, PlugLoadSave::savePresetJob);
-}
-
-void InternalPlugin::startStateJob()
-{
-    if (loadSaveThread->isThreadRunning())
-        return;
-
-    isLoadingPreset = true;
-
-    if (! loadSaveThread->startJob (PlugLoadSave::applyStateJob, stateTree, presetInfo.createCopy()))
-        isLoadingPreset = false;
 }
 
 void InternalPlugin::startSaveJob()

@@ -5,10 +5,12 @@
 /** The processor's worker for slow preset and settings work: loading the settings once, applying
     a state to the parameters and writing the current preset to its file.
 
-    It runs one job per start and then ends; a job given while it runs is dropped by the start.
-    Jobs are given on the message thread. The thread works on copies of the preset information
-    taken then, and hands every change of the live preset information back to the message
-    thread, where the tree's listeners belong.
+    Loading the settings (job 0) and applying a state (job 2) are asked for by marking them
+    pending; a run takes every pending one in turn before it ends, so neither is lost to a start
+    that meets a running job, nor to a stop that cut one short. A save (job 3) runs once per
+    start, as given. The thread works on copies of the preset information taken when the state
+    arrived, and hands every change of the live preset information back to the message thread,
+    where the tree's listeners belong.
 */
 class InternalPlugin::PlugLoadSave  : public juce::Thread
 {
@@ -33,12 +35,49 @@ public:
     */
     bool startJob (Job newJob, const juce::ValueTree& state, const juce::ValueTree& infoCopy);
 
+    /** Marks the settings for loading and starts their job. */
+    void requestSettings();
+
+    /** Makes the tree the owner's state, applies its parameter values on the calling thread and
+        marks the state for its job. Serialised with the job's own parameter step, so that a
+        job of an older state never writes over these values.
+    */
+    void takeState (const juce::ValueTree& state);
+
+    /** Tells the host every parameter's value, unless a newer state than the numbered one has
+        been taken since. Message thread.
+    */
+    void reportStateToHost (juce::uint32 number);
+
+    /** Starts the thread when jobs 0 or 2 are pending and it is idle or ending; a running job
+        takes them when it is done. Never from the audio thread of a realtime block.
+    */
+    void startPendingJobs();
+
+    /** Jobs 0 or 2 asked for and not yet done. Lock-free. */
+    bool hasPendingJobs() const noexcept;
+
+    /** A state was taken that no job has applied whole yet. Lock-free. */
+    bool hasPendingState() const noexcept;
+
+    /** Starts and waits for the pending jobs 0 and 2, and for the thread to leave them, at most
+        for the time given; true when they are done.
+    */
+    bool waitForPendingJobs (int timeoutMs);
+
+    /** Stops the thread for good: nothing starts it again. */
+    void close (int timeoutMs);
+
     /** Running with one of the two jobs. */
     bool isRunningJob (Job first, Job second) const noexcept;
 
     void run() override;
 
 private:
+    void runJob (Job jobToRun);
+    bool takeNextPendingJob();
+    Job firstPendingJob() const noexcept;
+
     void applyState();
     void savePreset();
     void loadSettings();
@@ -50,6 +89,21 @@ private:
     const juce::WeakReference<InternalPlugin> ownerReference;
     juce::ValueTree jobTree, jobInfo;
     std::atomic<int> job { loadSettingsJob };
+
+    // Pending jobs 0 and 2: the settings flag, and the number of the newest state against the
+    // number of the last one applied.
+    std::atomic<bool> settingsPending { false };
+    std::atomic<juce::uint32> stateNumber { 0 }, appliedStateNumber { 0 };
+
+    // Guards the newest state and its copies, and the parameters while a state is applied.
+    juce::CriticalSection stateLock;
+    juce::ValueTree pendingInfo;
+
+    // Guards starting against a run that has decided to end.
+    juce::CriticalSection startLock;
+    bool ending = false, closed = false;
+
+    juce::WaitableEvent jobDone;
 
     JUCE_DECLARE_NON_COPYABLE (PlugLoadSave)
 };

@@ -1,29 +1,11 @@
 #include "support/deck/ProcessorFixture.h"
 
 #include "deck/input/VinylAdaptor.h"
+#include "support/deck/SessionLoad.h"
 
 namespace
 {
     constexpr double tolerance = 1.0e-4;   // 0.01 %
-
-    /** A "ms pinky" record: 1200 Hz with the right channel lagging a quarter cycle going forwards. */
-    struct Record
-    {
-        double speed;
-        double phase = 0.0;
-
-        void render (float* left, float* right, int numSamples, double sampleRate)
-        {
-            constexpr double carrier = 1200.0, amplitude = 0.5;
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                left[i] = (float) (amplitude * std::sin (phase));
-                right[i] = (float) (amplitude * std::sin (phase - juce::MathConstants<double>::halfPi));
-                phase += juce::MathConstants<double>::twoPi * carrier * speed / sampleRate;
-            }
-        }
-    };
 }
 
 using ProcessorOutputTest = ProcessorFixture;
@@ -67,7 +49,7 @@ TEST_F (ProcessorOutputTest, TimecodeRecordBecomesTheOtherVendorsTone)
         vinyl.setTimecodeType (1);
         processor->setOutputTimecode (5);
 
-        Record source { c.recordSpeed };
+        TimecodeRecord source { c.recordSpeed };
         std::vector<float> in[2] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
         std::vector<float> outL, outR;
         auto settledAt = -1.0;

@@ -5,8 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
+    /** Keeps what is written to the log while it is the current logger. */
+    struct CapturingLogger  : public juce::Logger
+    {
+        CapturingLogger()           { juce::Logger::setCurrentLogger (this); }
+        ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override  { const juce::ScopedLock sl (lock); text << message << "\n"; }
+        juce::String get() const    { const juce::ScopedLock sl (lock); return text; }
+
+        juce::CriticalSection lock;
+        juce::String text;
+    };
+
+    double secondsSince (juce::int64 startTicks)
+    {
+        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    }
+
     /** A processor whose state restore is held open, so that requests meet a running load. */
     class PlugLoadSaveTest  : public ::testing::Test
     {
@@ -88,4 +107,51 @@ TEST_F (PlugLoadSaveTest, DestroyingDuringAHeldLoadEndsTheThread)
 
     doomed.reset();
     pumpMessages (20);
+}
+
+TEST_F (PlugLoadSaveTest, PreparationWaitsForAStuckLoadTwoSecondsAndSaysSo)
+{
+    const auto block = processor.state();
+    processor.holdNextRestores();
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    const CapturingLogger log;
+    const auto start = juce::Time::getHighResolutionTicks();
+    processor.prepareToPlay (48000.0, 512);
+    const auto waited = secondsSince (start);
+
+    EXPECT_GE (waited, 1.9);
+    EXPECT_LT (waited, 3.0);
+    EXPECT_TRUE (processor.isRestoreHeld());
+    EXPECT_TRUE (log.get().contains ("still loading")) << log.get();
+}
+
+TEST_F (PlugLoadSaveTest, OnlyNonRealtimeBlocksWaitForALoad)
+{
+    constexpr double releaseAfter = 0.1, atOnce = 0.05;
+    processor.setPlayHead (&processor.shared->playHead);
+    processor.prepareToPlay (48000.0, 512);
+    startHeldLoad();
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    buffer.clear();
+
+    // A realtime block gives silence at once while the load goes on.
+    auto start = juce::Time::getHighResolutionTicks();
+    processor.processBlock (buffer, midi);
+    EXPECT_LT (secondsSince (start), atOnce);
+    EXPECT_EQ (processor.blocks.load(), 0);
+
+    // An offline block waits for the load and then runs.
+    processor.setNonRealtime (true);
+    std::thread release ([this] { juce::Thread::sleep ((int) (releaseAfter * 1000)); processor.releaseRestore(); });
+    start = juce::Time::getHighResolutionTicks();
+    processor.processBlock (buffer, midi);
+    const auto waited = secondsSince (start);
+    release.join();
+
+    EXPECT_GE (waited, releaseAfter * 0.9);
+    EXPECT_LT (waited, 2.0);
+    EXPECT_EQ (processor.blocks.load(), 1);
 }

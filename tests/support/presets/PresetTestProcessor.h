@@ -30,7 +30,7 @@ public:
 
     const juce::String getName() const override                 { return name; }
     void prepareInternal (double, int) override {}
-    void processInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override    { ++blocks; }
     juce::Component* createPanel() override                     { return nullptr; }
 
     void saveExtraState (juce::ValueTree tree) override         { tree.setProperty ("extraValue", extraValue.load(), nullptr); }
@@ -72,7 +72,7 @@ public:
     juce::String name;
     MidiParam* size = nullptr;
     MidiParam* tone = nullptr;
-    std::atomic<int> extraValue { 0 }, restores { 0 };
+    std::atomic<int> extraValue { 0 }, restores { 0 }, blocks { 0 };
 
 private:
     std::atomic<bool> holdRestore { false }, restoreHeld { false };

@@ -2,6 +2,7 @@
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/deck/ProcessorFixture.h"
+#include "support/deck/SessionLoad.h"
 #include "support/wrappers/Vst3BundleTest.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 namespace
 {
     constexpr int midiChannels = 16, midiControllers = 130;
+
+    // The module's load job is a matter of milliseconds; this leaves it ample time to end.
+    constexpr int loadJobMessagesMs = 50;
 
     /** The shipped bundle through the framework's VST3 host, and the states a host keeps for it. */
     class QuorlaneVst3Test  : public Vst3BundleTest
@@ -59,6 +63,31 @@ namespace
             juce::MemoryBlock processorBytes;
             juce::AudioProcessor::copyXmlToBinary (*xml, processorBytes);
             return hostStateWith (processorBytes);
+        }
+
+        /** The processor's own parameters: those before the wrapper's "Bypass". The wrapper's
+            "MIDI CC" parameters stand for incoming controllers and are no part of a state.
+        */
+        static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioProcessor& instance)
+        {
+            juce::Array<juce::AudioProcessorParameter*> own;
+
+            for (auto* parameter : instance.getParameters())
+            {
+                if (parameter->getName (100) == "Bypass")
+                    break;
+
+                own.add (parameter);
+            }
+
+            return own;
+        }
+
+        /** The settings folder of the module's own copy of the program, below the moved home. */
+        static juce::File moduleMidiMapsFolder()
+        {
+            return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                       .getChildFile ("Application Support").getChildFile ("Velmora Software").getChildFile ("Midi Maps");
         }
 
         static bool allFinite (const juce::AudioBuffer<float>& buffer)
@@ -366,4 +395,74 @@ TEST_F (QuorlaneVst3Test, DamagedStatesNeverCrashAndJunkChangesNothing)
     buffer.clear();
     instance->processBlock (buffer, midi);
     EXPECT_TRUE (allFinite (buffer));
+}
+
+TEST_F (QuorlaneVst3Test, RestoredParametersReadBackAtOnce)
+{
+    constexpr int rounds = 20;
+
+    // Two states in quick succession are checked in-process: through the module, its own message
+    // thread runs beside the host's, and the framework's wrapper hands parameter values between
+    // the two that the processor does not see.
+    for (const auto fromAnotherThread : { false, true })
+    {
+        auto instance = newInstance();
+        ASSERT_NE (instance, nullptr);
+        const auto own = ownParameters (*instance);
+        ASSERT_FALSE (own.isEmpty());
+
+        SessionLoad::expectRestoresHoldAtOnce (*instance, own, rounds, { fromAnotherThread, true }, false, []
+        {
+            pumpMessages (loadJobMessagesMs);
+            return true;
+        });
+    }
+}
+
+TEST_F (QuorlaneVst3Test, OfflineSessionRenderFollowsTheRecordTheSameWayInEveryRound)
+{
+    constexpr double rate = 48000.0, recordSpeed = 0.5, seconds = 5.0, settled = 0.2;
+    constexpr int blockSize = 512, rounds = 20, recordType = 1, outputType = 5;
+    const auto translatedCarrier = std::abs ((double) TranslationTone::frequencyForType (outputType)) * recordSpeed;
+
+    juce::MemoryBlock state;
+    {
+        auto reference = newInstance (rate, blockSize, false);
+        ASSERT_NE (reference, nullptr);
+        state = stateWithTone (*reference, outputType);
+    }
+
+    // Hosts probe a plug-in a few times while loading a session: made, restored and dropped.
+    for (const auto probes : { 0, 3 })
+    {
+        std::vector<float> firstLeft, left, right;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            ASSERT_TRUE (SessionLoad::writeRecordTypeSettings (moduleMidiMapsFolder(), recordType));
+
+            for (int probe = 0; probe < probes; ++probe)
+                newInstance (rate, blockSize, false)->setStateInformation (state.getData(), (int) state.getSize());
+
+            auto instance = newInstance (rate, blockSize, false);
+            ASSERT_NE (instance, nullptr);
+            instance->setNonRealtime (true);
+            instance->setStateInformation (state.getData(), (int) state.getSize());
+            instance->prepareToPlay (rate, blockSize);
+
+            TimecodeRecord record { recordSpeed };
+            SessionLoad::render (*instance, record, seconds, rate, blockSize, left, right);
+
+            const auto first = (size_t) (settled * rate);
+            const auto measured = std::abs (quadratureFrequency (left.data() + first, right.data() + first, left.size() - first, rate));
+            EXPECT_NEAR (measured / translatedCarrier, 1.0, 1.0e-3) << probes << " probes, round " << round << ": " << measured << " Hz";
+
+            if (round == 0)
+                firstLeft = left;
+            else
+                EXPECT_EQ (left, firstLeft) << probes << " probes, round " << round;
+
+            instance->releaseResources();
+        }
+    }
 }
