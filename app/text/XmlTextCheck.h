@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+/** Stands in front of the framework's XML parser and refuses text it cannot read safely.
+
+    The parser loops for ever on a processing instruction inside an element and reads past its
+    buffer in document type declarations and on malformed UTF-8. The program's own XML (state
+    blocks, presets, settings, the plug-in list) has neither, so text is only parsed when it is
+    well-formed UTF-8 (see `Utf8Check`), holds no processing instruction but an XML declaration
+    at its very start, no "<!" declaration but comments and CDATA sections, and closes every
+    comment and CDATA section it opens.
+*/
+struct XmlTextCheck
+{
+    /** True when the bytes pass the check above. */
+    static bool isSafeToParse (const void* data, size_t numBytes) noexcept;
+
+    /** The text of bytes that pass the check; nothing otherwise. */
+    static std::optional<juce::String> toText (const void* data, size_t numBytes);
+
+    /** The text of a file that passes the check; nothing when it cannot be read or is refused. */
+    static std::optional<juce::String> readText (const juce::File& file);
+
+    /** The document element of text that passes the check; null when it is refused or holds no
+        XML element.
+    */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+};
