@@ -2,6 +2,10 @@
 
 #include "app/data/SafeFileWrite.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace
 {
     const juce::Identifier userRecordType { "userData" };
@@ -37,9 +41,18 @@ namespace
             if (depth > maxNestingDepth || ! nonEmptyString() || ! count (minPropertyBytes, numProperties))
                 return false;
 
-            for (int i = 0; i < numProperties; ++i)
-                if (! nonEmptyString() || ! value (depth))
+            std::vector<std::string_view> names ((size_t) numProperties);
+
+            for (auto& name : names)
+                if (! nonEmptyString (&name) || ! value (depth))
                     return false;
+
+            // The framework never writes a name twice, and reading the second one compares the
+            // two values, which for two empty binary values hands null pointers to memcmp.
+            std::sort (names.begin(), names.end());
+
+            if (std::adjacent_find (names.begin(), names.end()) != names.end())
+                return false;
 
             if (! count (minChildBytes, numChildren))
                 return false;
@@ -91,6 +104,10 @@ namespace
             for (size_t i = 0; i < length; ++i)
                 magnitude |= (juce::uint32) bytes[position + i] << (8 * i);
 
+            // The framework negates the magnitude as an int; it never writes one that does not fit.
+            if (magnitude > (juce::uint32) std::numeric_limits<int>::max())
+                return false;
+
             position += length;
             result = (sizeByte & 0x80) != 0 ? -(int) magnitude : (int) magnitude;
             return true;
@@ -101,13 +118,20 @@ namespace
             return compressedInt (result) && result >= 0 && (size_t) result <= remaining() / minBytesEach;
         }
 
-        bool nonEmptyString() noexcept
+        bool nonEmptyString (std::string_view* text = nullptr) noexcept
         {
             const auto start = position;
 
             while (position < numBytes)
+            {
                 if (bytes[position++] == 0)
+                {
+                    if (text != nullptr)
+                        *text = { reinterpret_cast<const char*> (bytes + start), position - start - 1 };
+
                     return position - start > 1;
+                }
+            }
 
             return false;
         }

@@ -1,7 +1,10 @@
 #include "params/model/ValueTreeStreamCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -39,13 +42,16 @@ namespace
         }
 
         /** A null-terminated text with at least one character before the null. */
-        bool readName() noexcept
+        bool readName (std::string_view* name = nullptr) noexcept
         {
             const auto* start = data + position;
             const auto* terminator = static_cast<const std::uint8_t*> (std::memchr (start, 0, remaining()));
 
             if (terminator == nullptr || terminator == start)
                 return false;
+
+            if (name != nullptr)
+                *name = { reinterpret_cast<const char*> (start), (std::size_t) (terminator - start) };
 
             position += (std::size_t) (terminator - start) + 1;
             return true;
@@ -110,7 +116,7 @@ namespace
         }
     }
 
-    bool checkTree (Reader& reader, int depth) noexcept
+    bool checkTree (Reader& reader, int depth)
     {
         if (depth > ValueTreeStreamCheck::maximumDepth || ! reader.readName())
             return false;
@@ -121,9 +127,18 @@ namespace
         if (! reader.readCount (numProperties) || numProperties > reader.remaining() / 3)
             return false;
 
-        for (std::size_t i = 0; i < numProperties; ++i)
-            if (! reader.readName() || ! checkVar (reader))
+        std::vector<std::string_view> names (numProperties);
+
+        for (auto& name : names)
+            if (! reader.readName (&name) || ! checkVar (reader))
                 return false;
+
+        // The framework never writes a name twice, and reading the second one compares the two
+        // values, which for two empty binary values hands null pointers to memcmp.
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return false;
 
         std::size_t numChildren;
 
@@ -139,7 +154,7 @@ namespace
     }
 }
 
-bool ValueTreeStreamCheck::isWellFormed (const void* data, std::size_t numBytes) noexcept
+bool ValueTreeStreamCheck::isWellFormed (const void* data, std::size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
         return false;
