@@ -75,6 +75,12 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
     return position == text.size();
 }
 
+bool XmlTextCheck::isSafeToParse (const juce::String& text) noexcept
+{
+    const auto* bytes = text.toRawUTF8();
+    return isSafeToParse (bytes, std::strlen (bytes));
+}
+
 std::optional<juce::String> XmlTextCheck::toText (const void* data, size_t numBytes)
 {
     if (! isSafeToParse (data, numBytes))
@@ -95,12 +101,7 @@ std::optional<juce::String> XmlTextCheck::readText (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> XmlTextCheck::parse (const juce::String& text)
 {
-    const auto* bytes = text.toRawUTF8();
-
-    if (! isSafeToParse (bytes, std::strlen (bytes)))
-        return nullptr;
-
-    return juce::parseXML (text);
+    return isSafeToParse (text) ? juce::parseXML (text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> XmlTextCheck::parse (const juce::File& file)

@@ -18,6 +18,9 @@ struct XmlTextCheck
     /** True when the bytes pass the check above. */
     static bool isSafeToParse (const void* data, size_t numBytes) noexcept;
 
+    /** The same check on the bytes a string holds (up to its first null). */
+    static bool isSafeToParse (const juce::String& text) noexcept;
+
     /** The text of bytes that pass the check; nothing otherwise. */
     static std::optional<juce::String> toText (const void* data, size_t numBytes);
 
