@@ -3,6 +3,8 @@
 #include "app/data/SafeFileWrite.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,19 @@ namespace
 
             position += n;
             return true;
+        }
+
+        // A double that is a number: the framework's text form of NaN is undefined.
+        bool number() noexcept
+        {
+            if (remaining() < 8)
+                return false;
+
+            const auto bits = juce::ByteOrder::littleEndianInt64 (bytes + position);
+            double value;
+            std::memcpy (&value, &bits, sizeof (value));
+            position += 8;
+            return ! std::isnan (value);
         }
 
         bool byte (juce::uint8& b) noexcept
@@ -155,8 +170,8 @@ namespace
             switch (marker)
             {
                 case intMarker:         return skip (4);
-                case int64Marker:
-                case doubleMarker:      return skip (8);
+                case int64Marker:       return skip (8);
+                case doubleMarker:      return number();
                 case boolTrueMarker:
                 case boolFalseMarker:   return true;
 

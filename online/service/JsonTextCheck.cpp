@@ -145,6 +145,13 @@ bool JsonTextCheck::isReadable (const char* text, std::size_t numBytes, int maxi
     std::vector<bool> open;
     auto expect = Expect::value;
 
+    const auto closeContainer = [&]
+    {
+        scanner.advance();
+        open.pop_back();
+        expect = Expect::commaOrClose;
+    };
+
     for (;;)
     {
         scanner.skipSpace();
@@ -160,9 +167,7 @@ bool JsonTextCheck::isReadable (const char* text, std::size_t numBytes, int maxi
             case Expect::value:
                 if (expect == Expect::valueOrClose && c == ']')
                 {
-                    scanner.advance();
-                    open.pop_back();
-                    expect = Expect::commaOrClose;
+                    closeContainer();
                 }
                 else if (c == '[' || c == '{')
                 {
@@ -189,9 +194,7 @@ bool JsonTextCheck::isReadable (const char* text, std::size_t numBytes, int maxi
             case Expect::key:
                 if (expect == Expect::keyOrClose && c == '}')
                 {
-                    scanner.advance();
-                    open.pop_back();
-                    expect = Expect::commaOrClose;
+                    closeContainer();
                 }
                 else if (c == '"' && scanner.readString())
                 {
@@ -212,14 +215,19 @@ bool JsonTextCheck::isReadable (const char* text, std::size_t numBytes, int maxi
                 break;
 
             case Expect::commaOrClose:
-                if (c == ',')
+                if (c == (open.back() ? '}' : ']'))
+                {
+                    closeContainer();
+                }
+                else if (c == ',')
+                {
+                    scanner.advance();
                     expect = open.back() ? Expect::key : Expect::value;
-                else if (c == (open.back() ? '}' : ']'))
-                    open.pop_back();
+                }
                 else
+                {
                     return false;
-
-                scanner.advance();
+                }
                 break;
         }
     }

@@ -15,6 +15,12 @@ namespace
         stringMarker, int64Marker, arrayMarker, binaryMarker, undefinedMarker
     };
 
+    /** All exponent bits set and a non-zero fraction. */
+    constexpr bool isNotANumber (std::uint64_t bits) noexcept
+    {
+        return (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull && (bits & 0x000fffffffffffffull) != 0;
+    }
+
     class Reader
     {
     public:
@@ -30,6 +36,20 @@ namespace
 
             position += n;
             return true;
+        }
+
+        /** A little-endian double that is a number: the framework's text form of NaN is undefined. */
+        bool skipNumber() noexcept
+        {
+            if (remaining() < 8)
+                return false;
+
+            std::uint64_t bits = 0;
+
+            for (auto i = 0; i < 8; ++i)
+                bits |= (std::uint64_t) data[position++] << (8 * i);
+
+            return ! isNotANumber (bits);
         }
 
         bool readByte (std::uint8_t& byte) noexcept
@@ -104,8 +124,8 @@ namespace
         switch (marker)
         {
             case intMarker:         return numBytes == 5 && reader.skip (4);
-            case int64Marker:
-            case doubleMarker:      return numBytes == 9 && reader.skip (8);
+            case int64Marker:       return numBytes == 9 && reader.skip (8);
+            case doubleMarker:      return numBytes == 9 && reader.skipNumber();
             case boolTrueMarker:
             case boolFalseMarker:
             case undefinedMarker:   return numBytes == 1;

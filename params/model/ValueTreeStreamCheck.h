@@ -7,7 +7,7 @@
     The framework's reader trusts the counts it reads, so a damaged or hostile file can make it
     reserve huge child lists or loop for billions of properties. Only data this check accepts is
     handed to it: every count and size fits the bytes that remain, names are non-empty, property
-    values are plain (no arrays), no tree names a property twice, nesting is bounded and nothing
+    values are plain (no arrays, no NaN doubles), no tree names a property twice, nesting is bounded and nothing
     trails the tree.
 */
 struct ValueTreeStreamCheck

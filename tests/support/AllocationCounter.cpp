@@ -53,12 +53,29 @@ namespace
 
         throw std::bad_alloc();
     }
+
+    template <typename Allocate>
+    void* orNull (Allocate allocate) noexcept
+    {
+        try { return allocate(); }
+        catch (const std::bad_alloc&) { return nullptr; }
+    }
 }
 
+// The non-throwing forms too: a sanitizer's runtime brings its own, whose blocks the plain
+// deletes below would otherwise free.
 void* operator new (std::size_t size)                                        { return countedAllocate (size); }
 void* operator new[] (std::size_t size)                                      { return countedAllocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)                    { return countedAllocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a)                  { return countedAllocateAligned (size, a); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept        { return orNull ([size] { return countedAllocate (size); }); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept      { return orNull ([size] { return countedAllocate (size); }); }
+void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept    { return orNull ([=] { return countedAllocateAligned (size, a); }); }
+void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept  { return orNull ([=] { return countedAllocateAligned (size, a); }); }
+void operator delete (void* p, const std::nothrow_t&) noexcept               { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept             { std::free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept     { std::free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept   { std::free (p); }
 void operator delete (void* p) noexcept                                      { std::free (p); }
 void operator delete[] (void* p) noexcept                                    { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept                         { std::free (p); }

@@ -221,19 +221,22 @@ namespace
         const juce::uint8 boastful[] { 'x', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
         midiMapsFolder.getChildFile ("boastful").replaceWithData (boastful, sizeof (boastful));
 
-        // A magnitude the framework negates past the lowest int, and two empty binary values of
-        // one name, whose comparison hands memcmp null pointers.
+        // A magnitude the framework negates past the lowest int, two empty binary values of one
+        // name, whose comparison hands memcmp null pointers, and a NaN double, whose text form the
+        // framework computes through an undefined conversion.
         const juce::uint8 negated[] { 0x61, 0, 1, 1, 0x70, 0, 0x84, 0, 0, 0, 0x80, 0 };
         midiMapsFolder.getChildFile ("negated").replaceWithData (negated, sizeof (negated));
         const juce::uint8 twice[] { 0x61, 0, 1, 2, 0x70, 0, 1, 1, 8, 0x70, 0, 1, 1, 8, 0 };
         midiMapsFolder.getChildFile ("twice").replaceWithData (twice, sizeof (twice));
+        const juce::uint8 notANumber[] { 0x61, 0, 1, 1, 0x74, 0, 1, 9, 4, 0, 0, 0, 0, 0, 0, 0xf8, 0x7f, 0 };
+        midiMapsFolder.getChildFile ("nan").replaceWithData (notANumber, sizeof (notANumber));
 
         midiMapsFolder.getChildFile ("empty").create();
         midiMapsFolder.getChildFile ("folder").createDirectory();
         settingsFolder.createDirectory();
         settingsFolder.getChildFile ("outside").replaceWithData (good.getData(), good.getSize());
 
-        for (const auto* name : { "missing", "", "folder", "truncated", "noise", "boastful", "negated", "twice", "empty",
+        for (const auto* name : { "missing", "", "folder", "truncated", "noise", "boastful", "negated", "twice", "nan", "empty",
                                   "../Settings/outside", "..", "sub/../../outside" })
             EXPECT_FALSE (MidiLearner::readMidiMapFile (name).isValid()) << name;
 
