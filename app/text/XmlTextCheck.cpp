@@ -2,14 +2,14 @@
 
 #include "app/text/Utf8Check.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace
 {
     constexpr std::string_view byteOrderMark ("\xef\xbb\xbf"), declarationStart ("<?xml"),
-                               declarationEnd ("?>"), commentStart ("<!--"), commentEnd ("-->"),
-                               cdataStart ("<![CDATA["), cdataEnd ("]]>");
+                               declarationEnd ("?>"), commentStart ("<!--"), cdataStart ("<![CDATA[");
 
     bool isXmlSpace (char c) noexcept    { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -33,16 +33,42 @@ namespace
         return end == std::string_view::npos ? end : end + declarationEnd.size();
     }
 
-    /** Past the end of a section opened at position, or npos when it is never closed. */
-    size_t skipSection (std::string_view text, size_t position, std::string_view start, std::string_view end) noexcept
-    {
-        const auto close = text.find (end, position + start.size());
-        return close == std::string_view::npos ? close : close + end.size();
-    }
-
     bool startsAt (std::string_view text, size_t position, std::string_view prefix) noexcept
     {
         return text.compare (position, prefix.size(), prefix) == 0;
+    }
+
+    // The longest digit runs of a reference to U+10FFFF ("1114111", "10FFFF").
+    constexpr size_t maxDecimalDigits = 7, maxHexDigits = 6;
+    constexpr std::uint32_t highestCodePoint = 0x10ffff;
+
+    /** True when the character reference at position ("&#" …) is whole and names a character a
+        string can hold: the parser steps past the end of the text after a reference left open,
+        and writes whatever number it read as a character.
+    */
+    bool isValidCharacterReference (std::string_view text, size_t position) noexcept
+    {
+        position += 2;
+        const auto isHex = position < text.size() && (text[position] == 'x' || text[position] == 'X');
+        const auto base = isHex ? 16u : 10u;
+        const auto maxDigits = isHex ? maxHexDigits : maxDecimalDigits;
+        position += isHex ? 1 : 0;
+
+        std::uint32_t value = 0;
+        size_t numDigits = 0;
+
+        for (; position < text.size() && text[position] != ';'; ++position, ++numDigits)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[position]);
+
+            if (digit < 0 || (unsigned) digit >= base || numDigits == maxDigits)
+                return false;
+
+            value = value * base + (std::uint32_t) digit;
+        }
+
+        return position < text.size() && numDigits > 0 && value > 0 && value <= highestCodePoint
+            && ! (value >= 0xd800 && value <= 0xdfff);
     }
 }
 
@@ -54,24 +80,34 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
     const std::string_view text (static_cast<const char*> (data), numBytes);
     auto position = skipDeclaration (text);
 
+    // Every "<" is looked at, inside comments and CDATA sections too: the parser may take a
+    // comment's opening for part of a damaged tag and read on where this check would skip.
     while (position < text.size())
     {
-        position = text.find ('<', position);
+        position = text.find_first_of ("<&", position);
 
         if (position == std::string_view::npos)
             return true;
 
-        if (startsAt (text, position, commentStart))
-            position = skipSection (text, position, commentStart, commentEnd);
-        else if (startsAt (text, position, cdataStart))
-            position = skipSection (text, position, cdataStart, cdataEnd);
-        else if (position + 1 < text.size() && (text[position + 1] == '!' || text[position + 1] == '?'))
-            return false;
-        else
+        if (text[position] == '&')
+        {
+            if (startsAt (text, position, "&#") && ! isValidCharacterReference (text, position))
+                return false;
+
             ++position;
+            continue;
+        }
+
+        const auto opensDeclaration = startsAt (text, position, "<!") && ! startsAt (text, position, commentStart)
+                                       && ! startsAt (text, position, cdataStart);
+
+        if (opensDeclaration || startsAt (text, position, "<?"))
+            return false;
+
+        ++position;
     }
 
-    // An open declaration, comment or section leaves the position at npos.
+    // An open XML declaration leaves the position at npos.
     return position == text.size();
 }
 

@@ -8,10 +8,12 @@
 
     The parser loops for ever on a processing instruction inside an element and reads past its
     buffer in document type declarations and on malformed UTF-8. The program's own XML (state
-    blocks, presets, settings, the plug-in list) has neither, so text is only parsed when it is
-    well-formed UTF-8 (see `Utf8Check`), holds no processing instruction but an XML declaration
-    at its very start, no "<!" declaration but comments and CDATA sections, and closes every
-    comment and CDATA section it opens.
+    blocks, presets, settings, the plug-in list) has none of these, so text is only parsed when it
+    is well-formed UTF-8 (see `Utf8Check`), holds no "<?" but an XML declaration at its very
+    start, no "<!" but the openings of comments and CDATA sections, and only whole character
+    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates.
+    Comment and CDATA contents are checked like any other text: a damaged tag can make the parser
+    read a comment's opening as part of the tag and so see what a comment would hide.
 */
 struct XmlTextCheck
 {
