@@ -80,35 +80,35 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
     const std::string_view text (static_cast<const char*> (data), numBytes);
     auto position = skipDeclaration (text);
 
+    if (position == std::string_view::npos)
+        return false;   // an XML declaration left open
+
     // Every "<" is looked at, inside comments and CDATA sections too: the parser may take a
     // comment's opening for part of a damaged tag and read on where this check would skip.
-    while (position < text.size())
+    // The next "<" and "&" are each found with one fast search and kept until they are passed.
+    auto nextLess = text.find ('<', position), nextAmpersand = text.find ('&', position);
+
+    while (nextLess != std::string_view::npos || nextAmpersand != std::string_view::npos)
     {
-        position = text.find_first_of ("<&", position);
-
-        if (position == std::string_view::npos)
-            return true;
-
-        if (text[position] == '&')
+        if (nextAmpersand < nextLess)
         {
-            if (startsAt (text, position, "&#") && ! isValidCharacterReference (text, position))
+            if (startsAt (text, nextAmpersand, "&#") && ! isValidCharacterReference (text, nextAmpersand))
                 return false;
 
-            ++position;
+            nextAmpersand = text.find ('&', nextAmpersand + 1);
             continue;
         }
 
-        const auto opensDeclaration = startsAt (text, position, "<!") && ! startsAt (text, position, commentStart)
-                                       && ! startsAt (text, position, cdataStart);
+        const auto opensDeclaration = startsAt (text, nextLess, "<!") && ! startsAt (text, nextLess, commentStart)
+                                       && ! startsAt (text, nextLess, cdataStart);
 
-        if (opensDeclaration || startsAt (text, position, "<?"))
+        if (opensDeclaration || startsAt (text, nextLess, "<?"))
             return false;
 
-        ++position;
+        nextLess = text.find ('<', nextLess + 1);
     }
 
-    // An open XML declaration leaves the position at npos.
-    return position == text.size();
+    return true;
 }
 
 bool XmlTextCheck::isSafeToParse (const juce::String& text) noexcept
