@@ -47,7 +47,8 @@ TEST_F (PresetLoadTest, HostileTextIsRefusedAtOnceAndKeptAsItIs)
 
     writePreset ("User/Warm.fx", 0.8f);
     processor.loadPreset ("Warm");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading(); }));
+    // The load ends on the message thread, which marks the preset clean.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.presetInfo.hasProperty ("dirty"); }));
     const auto restoresBefore = processor.restores.load();
     const auto stateBefore = processor.state();
 
