@@ -16,11 +16,20 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox imagemagick valgrind python3 libgl1-mesa-dri x11-utils
+    clang libclang-rt-dev
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
 tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_effects_lfo_dsp tests_effects_fft tests_effects_reverb tests_plugin_frame tests_plugin_presets)
 tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets)$'
+
+# Test programs of the readers of outside bytes (service answers, state, presets, settings,
+# streams, archives); they run a second time under AddressSanitizer and UBSan, built with clang
+# together with the fuzz targets of tests/fuzz, which run once over their committed corpora.
+asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data)
+asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data)$'
+sanitizer_options="halt_on_error=1:print_stacktrace=1"
+ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
 
 # Test programs that end plug-in instances in every order a host may; they run a second time
 # under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
@@ -65,6 +74,18 @@ case "${1:-}" in
         for suite in "${memcheck_suites[@]}"; do
             (cd build/test && ../../tools/with-display.sh \
                 valgrind --error-exitcode=1 --leak-check=no --quiet "tests/$suite")
+        done
+
+        # The readers of outside bytes run again under AddressSanitizer and UBSan, and each fuzz
+        # target reads every input of its corpus once.
+        cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=address,undefined \
+              -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORLANE_BUILD_BENCHMARKS=OFF
+        cmake --build build/asan --parallel "$(nproc)" --target "${asan_suites[@]}" quorlane_fuzzers
+        (cd build/asan && ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
+            ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$asan_labels")
+        for corpus in tests/fuzz/corpus/*/; do
+            ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
+                "build/asan/tests/fuzz_$(basename "$corpus")" "$corpus"*
         done
 
         # The suites with cross-thread stress tests run again under ThreadSanitizer.

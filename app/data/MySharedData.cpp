@@ -3,6 +3,7 @@
 #include "app/data/CrashLog.h"
 #include "app/data/InternalEffectCatalogue.h"
 #include "app/data/PendingArchives.h"
+#include "app/text/XmlTextCheck.h"
 #include "app/data/UserRecordFile.h"
 #include "app/shell/ProgramConstants.h"
 #include "app/style/StyleSheet.h"
@@ -85,7 +86,9 @@ MySharedData::MySharedData()
     formatManager.addFormat (new juce::VST3PluginFormat());
 
     moveLegacySettings();
+    setAsideUnreadableSettings();
     settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), settingsOptions());
+    dropUnreadableSettingsValues();
 
     updater = std::make_unique<AutoUpdater>();
 
@@ -185,6 +188,39 @@ void MySharedData::moveLegacySettings()
         juce::Logger::writeToLog ("Could not move the old settings file " + legacy.getFullPathName());
 }
 
+void MySharedData::setAsideUnreadableSettings()
+{
+    const auto file = getSettingsFile();
+    juce::MemoryBlock content;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (content)
+         || XmlTextCheck::isSafeToParse (content.getData(), content.getSize()))
+        return;
+
+    // The framework's settings reader parses the file as XML: text the check refuses must not
+    // reach it. The program starts with fresh settings and the old file is kept.
+    const auto keptAs = file.getSiblingFile (file.getFileName() + ".bad");
+    const auto moved = file.moveFileTo (keptAs);
+    juce::Logger::writeToLog ("The settings file " + file.getFullPathName() + " is unreadable; "
+                              + (moved ? "kept as " + keptAs.getFileName() : juce::String ("could not move it aside")));
+}
+
+void MySharedData::dropUnreadableSettingsValues()
+{
+    // The framework parses every value as XML when it saves the file; a value the check refuses
+    // (stored escaped in the file) would reach its parser there.
+    const auto& values = settings->getAllProperties();
+
+    for (int i = values.size(); --i >= 0;)
+    {
+        if (! XmlTextCheck::isSafeToParse (values.getAllValues()[i]))
+        {
+            juce::Logger::writeToLog ("The setting " + values.getAllKeys()[i] + " is unreadable; dropped");
+            settings->removeValue (values.getAllKeys()[i]);
+        }
+    }
+}
+
 //==============================================================================
 juce::AudioDeviceManager& MySharedData::getAudioDeviceManager()
 {
@@ -200,7 +236,7 @@ juce::AudioDeviceManager& MySharedData::getAudioDeviceManager()
 void MySharedData::initAudioDevice (int numInputChannels, int numOutputChannels)
 {
     auto& manager = getAudioDeviceManager();
-    const auto saved = juce::XmlDocument::parse (settings->getValue (deviceSetupKey));
+    const auto saved = XmlTextCheck::parse (settings->getValue (deviceSetupKey));
 
     if (saved != nullptr)
         manager.initialise (numInputChannels, numOutputChannels, saved.get(), true, {}, nullptr);
@@ -448,7 +484,7 @@ void MySharedData::loadPluginList()
     if (! file.exists())
         file.create();
 
-    if (const auto xml = juce::XmlDocument::parse (file))
+    if (const auto xml = XmlTextCheck::parse (file))
     {
         if (! xml->hasTagName ("KNOWNPLUGINS"))
             juce::Logger::writeToLog (file.getFullPathName() + " is no plug-in list; it will be replaced");

@@ -199,6 +199,8 @@ private:
     void installStyleSheet();
     void removeStyleSheet();
     void moveLegacySettings();
+    void setAsideUnreadableSettings();
+    void dropUnreadableSettingsValues();
     void handleDeviceChange();
     void storeDeviceState();
     juce::ValueTree getWindowChild (const juce::String& windowName);

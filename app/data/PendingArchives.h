@@ -4,11 +4,14 @@
 
 /** Unpacks the ".zip" archives that installers and downloads leave in a folder.
 
-    Each archive directly in the folder whose extension is exactly ".zip" is extracted into that
-    folder, overwriting existing files, and deleted. An archive that cannot be read, that holds an
-    entry which would land outside the folder (or a symbolic link), or whose extraction fails is
-    kept, renamed "<name>.failed", and the failure is logged; entries extracted before a failure
-    stay. An archive with a path-escaping entry is not extracted at all.
+    Each archive directly in the folder whose extension is exactly ".zip" is renamed
+    "<name>.unpacking", extracted into that folder (overwriting existing files) and deleted. An
+    archive that cannot be read, that holds an entry whose name `checkEntryName` refuses or which
+    would land outside the folder (or a symbolic link), or whose extraction fails is kept, renamed
+    "<name>.failed", and a notice says so; entries extracted before a failure stay. An archive with
+    a refused entry is not extracted at all. A "<name>.unpacking" archive found at the start is one
+    whose extraction ended the program: it is set aside as "<name>.failed" the same way, so it can
+    never end the program twice. Failed archives are never tried again.
 */
 struct PendingArchives
 {
@@ -17,7 +20,16 @@ struct PendingArchives
     /** Unpacks one archive as described above; returns true when it was extracted and deleted. */
     static bool unpack (const juce::File& archive, const juce::File& folder);
 
+    /** Checks an entry name as text before any file operation sees it: well-formed UTF-8 (see
+        `Utf8Check`), relative, without a backslash or drive prefix, and without an empty, "." or
+        ".." component (a folder entry may end in "/").
+    */
+    static juce::Result checkEntryName (const juce::String& name);
+
+    static const juce::String unpackingSuffix, failedSuffix;
+
 private:
     static juce::Result extract (const juce::File& archive, const juce::File& folder);
     static juce::Result checkEntries (const juce::ZipFile&, const juce::File& folder);
+    static void setAside (const juce::File& file, const juce::String& archiveName, const juce::String& reason);
 };

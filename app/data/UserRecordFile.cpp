@@ -2,6 +2,12 @@
 
 #include "app/data/SafeFileWrite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
 namespace
 {
     const juce::Identifier userRecordType { "userData" };
@@ -37,9 +43,18 @@ namespace
             if (depth > maxNestingDepth || ! nonEmptyString() || ! count (minPropertyBytes, numProperties))
                 return false;
 
-            for (int i = 0; i < numProperties; ++i)
-                if (! nonEmptyString() || ! value (depth))
+            std::vector<std::string_view> names ((size_t) numProperties);
+
+            for (auto& name : names)
+                if (! nonEmptyString (&name) || ! value (depth))
                     return false;
+
+            // The framework never writes a name twice, and reading the second one compares the
+            // two values, which for two empty binary values hands null pointers to memcmp.
+            std::sort (names.begin(), names.end());
+
+            if (std::adjacent_find (names.begin(), names.end()) != names.end())
+                return false;
 
             if (! count (minChildBytes, numChildren))
                 return false;
@@ -61,6 +76,19 @@ namespace
 
             position += n;
             return true;
+        }
+
+        // A double that is a number: the framework's text form of NaN is undefined.
+        bool number() noexcept
+        {
+            if (remaining() < 8)
+                return false;
+
+            const auto bits = juce::ByteOrder::littleEndianInt64 (bytes + position);
+            double value;
+            std::memcpy (&value, &bits, sizeof (value));
+            position += 8;
+            return ! std::isnan (value);
         }
 
         bool byte (juce::uint8& b) noexcept
@@ -91,6 +119,10 @@ namespace
             for (size_t i = 0; i < length; ++i)
                 magnitude |= (juce::uint32) bytes[position + i] << (8 * i);
 
+            // The framework negates the magnitude as an int; it never writes one that does not fit.
+            if (magnitude > (juce::uint32) std::numeric_limits<int>::max())
+                return false;
+
             position += length;
             result = (sizeByte & 0x80) != 0 ? -(int) magnitude : (int) magnitude;
             return true;
@@ -101,13 +133,20 @@ namespace
             return compressedInt (result) && result >= 0 && (size_t) result <= remaining() / minBytesEach;
         }
 
-        bool nonEmptyString() noexcept
+        bool nonEmptyString (std::string_view* text = nullptr) noexcept
         {
             const auto start = position;
 
             while (position < numBytes)
+            {
                 if (bytes[position++] == 0)
+                {
+                    if (text != nullptr)
+                        *text = { reinterpret_cast<const char*> (bytes + start), position - start - 1 };
+
                     return position - start > 1;
+                }
+            }
 
             return false;
         }
@@ -131,8 +170,8 @@ namespace
             switch (marker)
             {
                 case intMarker:         return skip (4);
-                case int64Marker:
-                case doubleMarker:      return skip (8);
+                case int64Marker:       return skip (8);
+                case doubleMarker:      return number();
                 case boolTrueMarker:
                 case boolFalseMarker:   return true;
 

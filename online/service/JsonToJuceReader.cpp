@@ -1,5 +1,8 @@
 #include "online/service/JsonToJuceReader.h"
 
+#include "app/text/Utf8Check.h"
+#include "online/service/JsonTextCheck.h"
+
 JsonToJuceReader::JsonToJuceReader()
     : juce::Thread ("json reader thread")
 {
@@ -14,11 +17,17 @@ bool JsonToJuceReader::readJson (const juce::String& text, juce::ValueTree tree)
 {
     target = tree;
 
-    if (text.trim().isEmpty() || isNestedTooDeeply (text) || ! parseAnyValue (text, parsed))
+    if (! isReadable (text) || ! parseAnyValue (text, parsed))
         return false;
 
     convertJsonToTree (parsed, target, 0);
     return true;
+}
+
+bool JsonToJuceReader::readJson (const void* data, size_t numBytes, juce::ValueTree tree)
+{
+    const auto text = Utf8Check::toString (data, numBytes);
+    return text.has_value() && readJson (*text, tree);
 }
 
 void JsonToJuceReader::run()
@@ -52,40 +61,11 @@ bool JsonToJuceReader::parseAnyValue (const juce::String& text, juce::var& resul
     return true;
 }
 
-bool JsonToJuceReader::isNestedTooDeeply (const juce::String& text)
+bool JsonToJuceReader::isReadable (const juce::String& text)
 {
-    int depth = 0;
-    bool inString = false;
-    juce::juce_wchar quote = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (inString)
-        {
-            if (c == '\\' && ! p.isEmpty())
-                p.getAndAdvance();
-            else if (c == quote)
-                inString = false;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            inString = true;
-            quote = c;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maximumNestingDepth)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return false;
+    const auto* bytes = text.toRawUTF8();
+    const auto numBytes = std::strlen (bytes);
+    return Utf8Check::isWellFormed (bytes, numBytes) && JsonTextCheck::isReadable (bytes, numBytes, maximumNestingDepth);
 }
 
 bool JsonToJuceReader::convertJsonToTree (const juce::var& value, juce::ValueTree tree, int depth)

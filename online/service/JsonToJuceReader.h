@@ -24,10 +24,14 @@ public:
     ~JsonToJuceReader() override;
 
     /** Writes the JSON content of the text into the tree, whose type the caller has chosen.
-        Returns false, leaving the tree untouched, when the text is empty, no JSON, or nested
-        deeper than `maximumNestingDepth`; a bare number or string adds nothing and gives true.
+        Returns false, leaving the tree untouched, when the text is empty, no JSON, nested
+        deeper than `maximumNestingDepth` or refused by `JsonTextCheck`; a bare number or string
+        adds nothing and gives true.
     */
     bool readJson (const juce::String& text, juce::ValueTree tree);
+
+    /** The same for the bytes of an answer, which must be well-formed UTF-8 (see `Utf8Check`). */
+    bool readJson (const void* data, size_t numBytes, juce::ValueTree tree);
 
     /** Converts a parsed value into the tree: true for an object or an array, false otherwise. */
     static bool convertJsonToTree (const juce::var& value, juce::ValueTree tree, int depth);
@@ -48,7 +52,7 @@ private:
     static bool convertArray (const juce::var& value, juce::ValueTree tree, int depth);
     static void setIndexedProperty (const juce::String& name, const juce::var& element, juce::ValueTree tree);
     static juce::ValueTree appendNamedChild (const juce::Identifier& type, juce::ValueTree tree);
-    static bool isNestedTooDeeply (const juce::String& text);
+    static bool isReadable (const juce::String& text);
     static bool parseAnyValue (const juce::String& text, juce::var& result);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JsonToJuceReader)

@@ -1,5 +1,7 @@
 #include "online/service/ServiceConnection.h"
 
+#include "app/text/Utf8Check.h"
+
 namespace
 {
     // Large enough to read a usual answer in one go, small enough to notice a stop request soon.
@@ -48,5 +50,6 @@ std::optional<juce::String> ServiceConnection::readAnswer (juce::InputStream& st
         answer.write (chunk.get(), (size_t) bytesRead);
     }
 
-    return answer.toString();
+    // Bytes that are no UTF-8 text make no answer: the framework's strings would misread them.
+    return Utf8Check::toString (answer.getData(), answer.getDataSize()).value_or (juce::String());
 }

@@ -13,7 +13,7 @@ class ServiceConnection
 {
 public:
     /** Posts the request and returns the whole answer as text, empty when no connection could
-        be made. Gives nothing when there is no address to send to, or when the calling thread
+        be made or the answer is no well-formed UTF-8 text (see `Utf8Check`). Gives nothing when there is no address to send to, or when the calling thread
         was told to stop before the answer was complete: such an answer must be dropped.
     */
     static std::optional<juce::String> post (const juce::URL& request, int connectionTimeoutMs);

@@ -127,7 +127,8 @@ MidiMapping MidiMapping::fromValueTree (const juce::ValueTree& stored)
                            .value_or (StateProperty::readNumber (stored, MidiMapKeys::valueKey, 0.0));
     entry.valueAtLearn = (float) value;
 
-    const auto channel = juce::jlimit (0, 15, StateProperty::readInt (stored, MidiMapKeys::channelKey, 1) - 1);
+    // Clamped before the step to a zero-based channel, which would overflow at the lowest int.
+    const auto channel = juce::jlimit (1, 16, StateProperty::readInt (stored, MidiMapKeys::channelKey, 1)) - 1;
     const auto number = StateProperty::readInt (stored, MidiMapKeys::numberKey, 0) & 0x7f;
     const auto type = stored[MidiMapKeys::typeKey].toString();
 

@@ -1,7 +1,10 @@
 #include "params/model/ValueTreeStreamCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -11,6 +14,12 @@ namespace
         intMarker = 1, boolTrueMarker, boolFalseMarker, doubleMarker,
         stringMarker, int64Marker, arrayMarker, binaryMarker, undefinedMarker
     };
+
+    /** All exponent bits set and a non-zero fraction. */
+    constexpr bool isNotANumber (std::uint64_t bits) noexcept
+    {
+        return (bits & 0x7ff0000000000000ull) == 0x7ff0000000000000ull && (bits & 0x000fffffffffffffull) != 0;
+    }
 
     class Reader
     {
@@ -29,6 +38,20 @@ namespace
             return true;
         }
 
+        /** A little-endian double that is a number: the framework's text form of NaN is undefined. */
+        bool skipNumber() noexcept
+        {
+            if (remaining() < 8)
+                return false;
+
+            std::uint64_t bits = 0;
+
+            for (auto i = 0; i < 8; ++i)
+                bits |= (std::uint64_t) data[position++] << (8 * i);
+
+            return ! isNotANumber (bits);
+        }
+
         bool readByte (std::uint8_t& byte) noexcept
         {
             if (atEnd())
@@ -39,13 +62,16 @@ namespace
         }
 
         /** A null-terminated text with at least one character before the null. */
-        bool readName() noexcept
+        bool readName (std::string_view* name = nullptr) noexcept
         {
             const auto* start = data + position;
             const auto* terminator = static_cast<const std::uint8_t*> (std::memchr (start, 0, remaining()));
 
             if (terminator == nullptr || terminator == start)
                 return false;
+
+            if (name != nullptr)
+                *name = { reinterpret_cast<const char*> (start), (std::size_t) (terminator - start) };
 
             position += (std::size_t) (terminator - start) + 1;
             return true;
@@ -98,8 +124,8 @@ namespace
         switch (marker)
         {
             case intMarker:         return numBytes == 5 && reader.skip (4);
-            case int64Marker:
-            case doubleMarker:      return numBytes == 9 && reader.skip (8);
+            case int64Marker:       return numBytes == 9 && reader.skip (8);
+            case doubleMarker:      return numBytes == 9 && reader.skipNumber();
             case boolTrueMarker:
             case boolFalseMarker:
             case undefinedMarker:   return numBytes == 1;
@@ -110,7 +136,7 @@ namespace
         }
     }
 
-    bool checkTree (Reader& reader, int depth) noexcept
+    bool checkTree (Reader& reader, int depth)
     {
         if (depth > ValueTreeStreamCheck::maximumDepth || ! reader.readName())
             return false;
@@ -121,9 +147,18 @@ namespace
         if (! reader.readCount (numProperties) || numProperties > reader.remaining() / 3)
             return false;
 
-        for (std::size_t i = 0; i < numProperties; ++i)
-            if (! reader.readName() || ! checkVar (reader))
+        std::vector<std::string_view> names (numProperties);
+
+        for (auto& name : names)
+            if (! reader.readName (&name) || ! checkVar (reader))
                 return false;
+
+        // The framework never writes a name twice, and reading the second one compares the two
+        // values, which for two empty binary values hands null pointers to memcmp.
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return false;
 
         std::size_t numChildren;
 
@@ -139,7 +174,7 @@ namespace
     }
 }
 
-bool ValueTreeStreamCheck::isWellFormed (const void* data, std::size_t numBytes) noexcept
+bool ValueTreeStreamCheck::isWellFormed (const void* data, std::size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
         return false;

@@ -6,6 +6,7 @@
 #include "app/shell/ProgramConstants.h"
 #include "params/model/StateProperty.h"
 #include "plugin/frame/PlugLoadSave.h"
+#include "plugin/frame/StateBlock.h"
 
 namespace
 {
@@ -24,21 +25,6 @@ namespace
     juce::Identifier favouriteProperty (int slot)
     {
         return "favorite" + juce::String (slot);
-    }
-
-    /** True when a framework XML block ("VC2!", the text's length, the text) holds all the text
-        it announces. The framework parses whatever part is there, and a text cut inside its
-        first tag still reads as an element: a shortened block is a damaged state.
-    */
-    bool holdsWholeXmlText (const void* data, int sizeInBytes)
-    {
-        constexpr int headerBytes = 8;
-
-        if (data == nullptr || sizeInBytes <= headerBytes)
-            return false;
-
-        const auto announced = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        return announced <= (juce::uint32) (sizeInBytes - headerBytes);
     }
 
     /** The settings file of a processor name: a plain name inside the "Midi Maps" folder. */
@@ -104,7 +90,7 @@ void InternalPlugin::setStateInformation (const void* data, int sizeInBytes)
     defaultPresetRequested = true;
     lastStateTime = juce::Time::getMillisecondCounter();
 
-    if (const auto xml = holdsWholeXmlText (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
+    if (const auto xml = StateBlock::parse (data, sizeInBytes))
         restoreStateXml (*xml);
     else
         isLoadingPreset = false;

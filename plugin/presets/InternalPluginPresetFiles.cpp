@@ -49,6 +49,12 @@ void InternalPlugin::loadPreset (const juce::String& name)
     if (PresetFiles::isTooLarge (file))
         return;
 
+    // Text the framework's parser cannot read safely is no preset; the file is left as it is.
+    const auto text = PresetFiles::readText (file);
+
+    if (! text.has_value())
+        return;
+
     isLoadingPreset = true;
     presetInfo = getPresetNode (name);
     stateTree = juce::ValueTree (stateType);
@@ -59,7 +65,7 @@ void InternalPlugin::loadPreset (const juce::String& name)
         isLoadingPreset = false;
     };
 
-    const auto xml = PresetFiles::parse (file);
+    const auto xml = PresetFiles::parse (*text);
 
     if (xml == nullptr || xml->getNumAttributes() == 0)
         return refuse();
@@ -176,7 +182,12 @@ void InternalPlugin::registerPresetFile (const juce::File& file)
     if (! liesIn (file, pluginFolder) || ! file.existsAsFile() || PresetFiles::isTooLarge (file))
         return;
 
-    const auto xml = PresetFiles::parse (file);
+    const auto text = PresetFiles::readText (file);
+
+    if (! text.has_value())
+        return;
+
+    const auto xml = PresetFiles::parse (*text);
 
     if (xml == nullptr)
     {

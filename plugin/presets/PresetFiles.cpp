@@ -1,6 +1,7 @@
 #include "plugin/presets/PresetFiles.h"
 
 #include "app/data/SafeFileWrite.h"
+#include "app/text/XmlTextCheck.h"
 
 const juce::String PresetFiles::extension (".fx");
 
@@ -111,9 +112,14 @@ bool PresetFiles::isTooLarge (const juce::File& file)
     return file.getSize() > largestPresetFileBytes;
 }
 
-std::unique_ptr<juce::XmlElement> PresetFiles::parse (const juce::File& file)
+std::optional<juce::String> PresetFiles::readText (const juce::File& file)
 {
-    return juce::XmlDocument::parse (file);
+    return XmlTextCheck::readText (file);
+}
+
+std::unique_ptr<juce::XmlElement> PresetFiles::parse (const juce::String& text)
+{
+    return juce::parseXML (text);
 }
 
 juce::File PresetFiles::findNewestAndRemoveOthers (const juce::File& folder, const juce::String& fileName)

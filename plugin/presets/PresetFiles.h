@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The on-disk form of presets: ".fx" XML files named after the preset, in pack folders inside a
     processor's folder under the presets root.
 
@@ -50,8 +52,13 @@ struct PresetFiles
     */
     static bool writeXml (const juce::XmlElement& xml, const juce::File& target);
 
-    /** Parses a preset file; null when it holds no XML element. Check `isTooLarge` first. */
-    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+    /** The text of a preset file, when it can be read and passes `XmlTextCheck`; nothing
+        otherwise. Check `isTooLarge` first.
+    */
+    static std::optional<juce::String> readText (const juce::File& file);
+
+    /** Parses the text of a preset file; null when it holds no XML element. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
     static bool isTooLarge (const juce::File& file);
 
     /** Every file of that name below folder; keeps the most recently modified one (the first

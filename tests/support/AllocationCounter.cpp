@@ -68,6 +68,8 @@ namespace
     }
 }
 
+// The non-throwing forms too: a sanitizer's runtime brings its own, whose blocks the plain
+// deletes below would otherwise free.
 void* operator new (std::size_t size)                                        { return countedAllocate (size); }
 void* operator new[] (std::size_t size)                                      { return countedAllocate (size); }
 void* operator new (std::size_t size, std::align_val_t a)                    { return countedAllocateAligned (size, a); }

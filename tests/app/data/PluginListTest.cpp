@@ -203,7 +203,8 @@ TEST (PluginTypes, IdenticalInstrumentsAreListedOnceAndTheLaterCopyWins)
 
 TEST_F (PluginList, DamagedOrForeignFilesLeaveOnlyTheCatalogue)
 {
-    for (const auto* content : { "<KNOWNPLUGINS><PLUGIN name=", "<OTHER><PLUGIN name=\"x\"/></OTHER>", "\x01\x02 binary" })
+    for (const auto* content : { "<KNOWNPLUGINS><PLUGIN name=", "<OTHER><PLUGIN name=\"x\"/></OTHER>", "\x01\x02 binary",
+                                 "<KNOWNPLUGINS><?x?>y</KNOWNPLUGINS>", "<!DOCTYPE a><KNOWNPLUGINS/>" })
     {
         SCOPED_TRACE (content);
         writeFile (file(), content);

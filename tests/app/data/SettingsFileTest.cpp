@@ -92,6 +92,39 @@ TEST_F (SettingsFile, DamagedFileStartsEmpty)
     EXPECT_EQ (currentDeviceName (shared()), "Fake A");
 }
 
+TEST_F (SettingsFile, TextTheParserCannotReadSafelyIsKeptAsideAndTheProgramStarts)
+{
+    const auto file = MySharedData::getSettingsFile();
+    const auto bad = file.getSiblingFile (file.getFileName() + ".bad");
+
+    for (const std::string text : { "<PROPERTIES><?x?>y</PROPERTIES>",
+                                    "<PROPERTIES><VALUE name=\"a\" val=\"\xf1" "A",
+                                    "<!DOCTYPE\xfd 4>cior?si?>n" })
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        openFakeDevice (open());
+        EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+        close();
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (bad.loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size()));
+    }
+
+    // A value that holds such text is dropped: the framework parses every value when it saves.
+    const auto escaped = "&lt;DEVICESETUP deviceType=&quot;Fake&quot; audioOutputDeviceName=&quot;Fake B&quot;&gt;&lt;?x?&gt;y&lt;/DEVICESETUP&gt;";
+    writeFile (file, juce::String ("<PROPERTIES><VALUE name=\"DEVICESETUP\" val=\"") + escaped + "\"/>"
+                     "<VALUE name=\"other\" val=\"&lt;!DOCTYPE a&gt;\"/><VALUE name=\"kept\" val=\"1\"/></PROPERTIES>");
+    openFakeDevice (open());
+    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+    close();
+
+    juce::PropertiesFile reread (file, {});
+    EXPECT_FALSE (reread.containsKey ("other"));
+    EXPECT_EQ (reread.getValue ("kept"), "1");
+}
+
 TEST_F (SettingsFile, ADefaultDeviceNobodyChoseIsStoredAsAnEmptyValue)
 {
     openFakeDevice (open());

@@ -169,8 +169,28 @@ TEST (UserRecordStream, HostileCountsAndNestingAreRefused)
         hostile.emplace_back ("deepNesting", out.getMemoryBlock());
     }
 
+    // A magnitude the framework negates past the lowest int, as a count and as a value's size,
+    // two empty binary values of one name, whose comparison hands memcmp null pointers, and a NaN
+    // double, whose text form the framework computes through an undefined conversion.
+    const std::vector<std::pair<const char*, std::vector<juce::uint8>>> raw {
+        { "negatedCount",        { 0x61, 0, 0x84, 0, 0, 0, 0x80 } },
+        { "negatedValueSize",    { 0x61, 0, 1, 1, 0x70, 0, 0x84, 0, 0, 0, 0x80, 0 } },
+        { "repeatedEmptyBinary", { 0x61, 0, 1, 2, 0x70, 0, 1, 1, 8, 0x70, 0, 1, 1, 8, 0 } },
+        { "notANumber",          { 0x61, 0, 1, 1, 0x74, 0, 1, 9, 4, 0, 0, 0, 0, 0, 0, 0xf8, 0x7f, 0 } }
+    };
+
+    for (const auto& [name, bytes] : raw)
+        hostile.emplace_back (name, juce::MemoryBlock (bytes.data(), bytes.size()));
+
     for (const auto& [name, bytes] : hostile)
         EXPECT_FALSE (UserRecordFile::isWholeStream (bytes.getData(), bytes.getSize())) << name;
+
+    // Empty binary values under different names are the framework's own form.
+    juce::ValueTree blobs ("userData");
+    blobs.setProperty ("p", juce::MemoryBlock(), nullptr);
+    blobs.setProperty ("q", juce::MemoryBlock(), nullptr);
+    const auto twoBlobs = streamOf (blobs);
+    EXPECT_TRUE (UserRecordFile::isWholeStream (twoBlobs.getData(), twoBlobs.getSize()));
 
     const auto good = streamOf (sampleRecord());
     EXPECT_TRUE (UserRecordFile::isWholeStream (good.getData(), good.getSize()));

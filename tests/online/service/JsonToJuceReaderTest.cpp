@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
     juce::ValueTree read (const juce::String& text, bool expectedResult = true)
@@ -105,4 +107,77 @@ TEST (JsonToJuceReader, NestingBeyondTheLimitIsRefusedBeforeParsing)
     // Brackets inside strings do not count.
     const auto text = "{\"s\":\"" + juce::String::repeatedString ("[{", 1000) + "\"}";
     EXPECT_EQ (read (text)["s"].toString().length(), 2000);
+}
+
+TEST (JsonToJuceReader, AnswersTheFrameworkCannotReadSafelyAreRefused)
+{
+    struct Case { const char* what; std::string bytes; };
+    const Case refused[] {
+        { "overlong null",                     " [\xc0\x80" + std::string (24, 'a') + "]" },
+        { "string after a minus",              "[-\"," + std::string (30000, '[') },
+        { "twenty-digit integer",              "[12345678901234567890]" },
+        { "nineteen-digit integer",            "[-1234567890123456789]" },
+        { "nineteen digits before a fraction", "[1234567890123456789.5]" },
+        { "eleven-digit exponent",             "[1e99999999999]" },
+        { "four-digit exponent",               "[1E-1000]" },
+        { "truncated character",               "[\"a\xe2\x82\"]" },
+        { "surrogate",                         "[\"\xed\xa0\x80\"]" }
+    };
+
+    for (const auto& c : refused)
+    {
+        juce::ValueTree tree ("response");
+        tree.setProperty ("kept", 1, nullptr);
+        EXPECT_FALSE (JsonToJuceReader().readJson (c.bytes.data(), c.bytes.size(), tree)) << c.what;
+        EXPECT_EQ (tree.getNumProperties(), 1) << c.what;
+        EXPECT_EQ (tree.getNumChildren(), 0) << c.what;
+    }
+}
+
+TEST (JsonToJuceReader, TheDepthGuardReadsJsonsOwnGrammar)
+{
+    struct Case { std::string text; bool readable; };
+    const Case cases[] {
+        { "[123456789012345678, -0, 0.5, -1.25e+308, 1E-307, 2e0]", true },
+        { "{\"a\" : [\"\\\"[\\\\\", \"\\u00e9\\/\\b\\f\\n\\r\\t\"], \"b\":{}, \"c\":[]}", true },
+        { " \t\r\n[ true , false , null ] \n", true },
+        { "\xef\xbb\xbf{\"caf\xc3\xa9\":1}", true },
+        { "[-\"]", false },
+        { "[- 1]", false },
+        { "[01]", false },
+        { "[1.]", false },
+        { "[.5]", false },
+        { "[1e]", false },
+        { "[+1]", false },
+        { "[1,]", false },
+        { "{\"a\":1,}", false },
+        { "{'a':1}", false },
+        { "['a']", false },
+        { "[\"\\q\"]", false },
+        { "[\"\\u12g4\"]", false },
+        { "[\"tab\there\"]", false },
+        { "{\"a\" 1}", false },
+        { "{1:2}", false },
+        { "[1} ", false },
+        { "{\"a\":1]", false },
+        { "[1] [2]", false },
+        { "[tru]", false },
+        { "[nulls]", false }
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ValueTree tree ("response");
+        EXPECT_EQ (JsonToJuceReader().readJson (c.text.data(), c.text.size(), tree), c.readable) << c.text;
+    }
+
+    // Nesting within the limit still parses when strings and numbers stand in the way.
+    const auto limit = JsonToJuceReader::maximumNestingDepth;
+    const auto deep = juce::String::repeatedString ("[-1,\"[\",", limit - 1) + "[0]" + juce::String::repeatedString ("]", limit - 1);
+    auto deepest = read (deep);
+    for (int i = 0; i < limit - 1; ++i)
+        deepest = deepest.getChild (0);
+    EXPECT_EQ (deepest["0"].toString(), "0");
+
+    read ("[-1," + deep + "]", false);
 }

@@ -110,6 +110,8 @@ namespace
             { "unknown type", props ({ { "type", "Sysex" }, { "channel", 1 }, { "number", 9 } }), { 0xf0, 0xf7 } },
             { "text in numbers", props ({ { "type", "Control" }, { "channel", "two" }, { "number", "x" } }), { 0xb0, 0, 0 } },
             { "huge numbers", props ({ { "type", "Control" }, { "channel", 1.0e12 }, { "number", 123456789 } }), { 0xb0, 123456789 & 0x7f, 0 } },
+            { "lowest int channel", props ({ { "type", "Control" }, { "channel", std::numeric_limits<int>::min() }, { "number", 7 } }), { 0xb0, 7, 0 } },
+            { "highest int channel", props ({ { "type", "Control" }, { "channel", std::numeric_limits<int>::max() }, { "number", 7 } }), { 0xbf, 7, 0 } },
             { "nothing", props ({}), { 0xf0, 0xf7 } },
         };
 
@@ -219,12 +221,22 @@ namespace
         const juce::uint8 boastful[] { 'x', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
         midiMapsFolder.getChildFile ("boastful").replaceWithData (boastful, sizeof (boastful));
 
+        // A magnitude the framework negates past the lowest int, two empty binary values of one
+        // name, whose comparison hands memcmp null pointers, and a NaN double, whose text form the
+        // framework computes through an undefined conversion.
+        const juce::uint8 negated[] { 0x61, 0, 1, 1, 0x70, 0, 0x84, 0, 0, 0, 0x80, 0 };
+        midiMapsFolder.getChildFile ("negated").replaceWithData (negated, sizeof (negated));
+        const juce::uint8 twice[] { 0x61, 0, 1, 2, 0x70, 0, 1, 1, 8, 0x70, 0, 1, 1, 8, 0 };
+        midiMapsFolder.getChildFile ("twice").replaceWithData (twice, sizeof (twice));
+        const juce::uint8 notANumber[] { 0x61, 0, 1, 1, 0x74, 0, 1, 9, 4, 0, 0, 0, 0, 0, 0, 0xf8, 0x7f, 0 };
+        midiMapsFolder.getChildFile ("nan").replaceWithData (notANumber, sizeof (notANumber));
+
         midiMapsFolder.getChildFile ("empty").create();
         midiMapsFolder.getChildFile ("folder").createDirectory();
         settingsFolder.createDirectory();
         settingsFolder.getChildFile ("outside").replaceWithData (good.getData(), good.getSize());
 
-        for (const auto* name : { "missing", "", "folder", "truncated", "noise", "boastful", "empty",
+        for (const auto* name : { "missing", "", "folder", "truncated", "noise", "boastful", "negated", "twice", "nan", "empty",
                                   "../Settings/outside", "..", "sub/../../outside" })
             EXPECT_FALSE (MidiLearner::readMidiMapFile (name).isValid()) << name;
 

@@ -164,3 +164,48 @@ TEST_F (ProcessorStateTest, RestoresFromItsChildInAContainer)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! target.isBusyLoading() && target.restores.load() == 1; }));
     EXPECT_FLOAT_EQ (target.size->getUnitValue(), 0.3f);
 }
+
+TEST_F (ProcessorStateTest, HostileTextIsRefusedAtOnceAndChangesNothing)
+{
+    // The framework's block around a text: "VC2!", the text's length, the text and a null.
+    const auto blockAround = [] (const std::string& text)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    const std::string hostile[] {
+        "<Quorlane><?x?>y</Quorlane>",
+        "<MyFX2 Size=\"1\"><?x?>y</MyFX2>",
+        "<a>\xf1" "A",
+        "<!DOCTYPE\xfd 4>cior?si?>n",
+        "<MyFX2 name=\"\xc0\x80\"/>"
+    };
+
+    source.size->setUnitValue (0.4f);
+    const auto before = source.state();
+
+    for (const auto& text : hostile)
+    {
+        const auto block = blockAround (text);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        source.isLoadingPreset = true;
+        source.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << text;
+        EXPECT_FALSE (source.isLoadingPreset.load()) << text;
+        pumpMessages (20);
+        EXPECT_EQ (source.restores.load(), 0) << text;
+        EXPECT_EQ (source.state(), before) << text;
+    }
+
+    // The program's own block still restores.
+    const auto ownText = source.state();
+    PresetTestProcessor other { "My FX-2" };
+    EXPECT_TRUE (other.restoreAndWait (ownText));
+    EXPECT_FLOAT_EQ (other.size->getUnitValue(), 0.4f);
+}

@@ -36,6 +36,43 @@ TEST_F (PresetLoadTest, BrokenFilesAreDeletedAndTheFlagDropped)
     EXPECT_EQ (processor.restores.load(), 0);
 }
 
+TEST_F (PresetLoadTest, HostileTextIsRefusedAtOnceAndKeptAsItIs)
+{
+    const std::string hostile[] {
+        "<Preset name=\"x\" state=\"56 43\"><?x?>y</Preset>",
+        "<Preset name=\"x\">\xf1" "A",
+        "<!DOCTYPE\xfd 4>cior?si?>n",
+        "<Preset name=\"\xc0\x80\" state=\"56 43\"/>"
+    };
+
+    writePreset ("User/Warm.fx", 0.8f);
+    processor.loadPreset ("Warm");
+    // The load ends on the message thread, which marks the preset clean.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.presetInfo.hasProperty ("dirty"); }));
+    const auto restoresBefore = processor.restores.load();
+    const auto stateBefore = processor.state();
+
+    for (const auto& text : hostile)
+    {
+        const auto file = fileAt ("User/Cold.fx");
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        processor.loadPreset ("Cold");
+        processor.registerPresetFile (file);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << text;
+
+        EXPECT_FALSE (processor.isLoadingPreset.load()) << text;
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (file.loadFileAsData (onDisk)) << text;
+        EXPECT_EQ (onDisk, juce::MemoryBlock (text.data(), text.size())) << text;
+        pumpMessages (20);
+        EXPECT_EQ (processor.restores.load(), restoresBefore) << text;
+        EXPECT_EQ (processor.getCurrentPresetName(), "Warm") << text;
+        EXPECT_EQ (processor.state(), stateBefore) << text;
+    }
+}
+
 TEST_F (PresetLoadTest, HugeFileIsSkippedAndKept)
 {
     const auto file = fileAt ("User/Huge.fx");

@@ -1,0 +1,10 @@
+// The bytes of a service answer, read as the service client reads them.
+
+#include "online/service/JsonToJuceReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    juce::ValueTree tree ("response");
+    JsonToJuceReader().readJson (data, size, tree);
+    return 0;
+}
