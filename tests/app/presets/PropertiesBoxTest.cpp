@@ -2,6 +2,7 @@
 
 #include "app/presets/PropertiesBox.h"
 #include "app/style/StyleSheet.h"
+#include "support/ImageChecks.h"
 #include "support/RecordingGraphics.h"
 
 namespace
@@ -222,4 +223,29 @@ TEST_F (PropertiesBoxTest, OneTooWideTagMovesToTheSecondRow)
 
     ASSERT_EQ (pills.size(), 1u);
     EXPECT_EQ (pills[0], juce::Point<int> (10, 50));
+}
+
+TEST_F (PropertiesBoxTest, SnapshotsOfDetailsAndWelcomeDiffer)
+{
+    box.showPreset (preset ({ { "preset_name", "Night Drive" }, { "tags", "warm \"deep house\" pads lofi" },
+                              { "comments", "A slow filter sweep over a detuned pad." } }));
+    const auto details = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
+
+    PropertiesBox welcome;
+    welcome.setBounds (box.getBounds());
+    const auto greeting = welcome.createComponentSnapshot (welcome.getLocalBounds(), true, 1.0f);
+
+    // The background is painted edge to edge in both; only the text and pills differ.
+    EXPECT_EQ (details.getPixelAt (width / 2, height - 3).getAlpha(), 255);
+    EXPECT_FALSE (samePixels (details, greeting));
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("widget-screenshots");
+    folder.createDirectory();
+
+    for (const auto& [name, image] : { std::pair { "PropertiesBoxDetails", details }, std::pair { "PropertiesBoxWelcome", greeting } })
+    {
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (image, png);
+        folder.getChildFile (juce::String (name) + ".png").replaceWithData (png.getData(), png.getDataSize());
+    }
 }
