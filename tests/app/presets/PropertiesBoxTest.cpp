@@ -93,6 +93,26 @@ TEST_F (PropertiesBoxTest, NoUsableAuthorIdSendsNothing)
     EXPECT_TRUE (nothingSentWithin (300));
 }
 
+TEST_F (PropertiesBoxTest, NonTextOrHugePropertiesPaintWithoutARequest)
+{
+    juce::Array<juce::var> list { 1, 2 };
+    const auto huge = juce::String::repeatedString ("tag ", 20000);
+
+    box.showPreset (preset ({ { "preset_name", juce::var (list) }, { "tags", 42 }, { "comments", 3.5 }, { "id", juce::var (list) } }));
+    recordPaint();
+    box.showPreset (preset ({ { "name", huge }, { "tags", huge }, { "comments", huge }, { "id", "12abc" } }));
+    const auto recorder = recordPaint();
+
+    EXPECT_FALSE (recorder->glyphs.empty());
+    EXPECT_TRUE (server.waitForRequests (profilePath, 1));
+    pumpMessages (200);
+
+    // "12abc" reads as 12, the only id above 0 here.
+    const auto requests = server.requestsFor (profilePath);
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].field ("user_id"), "12");
+}
+
 TEST_F (PropertiesBoxTest, AnInvalidTreeChangesNothing)
 {
     box.showPreset (preset ({ { "preset_name", "Dusk" }, { "tags", "warm dark" } }));
