@@ -104,6 +104,17 @@ juce::ValueTree LibraryManager::findEntryForFile (const juce::String& path)
     return findNodeWithProperty (audioFileProperty, path);
 }
 
+juce::ValueTree LibraryManager::findItemByUid (int uid)
+{
+    const juce::ScopedLock sl (lock);
+
+    // Should a track and a sample share a number, the track is the one loaded.
+    if (auto track = tracks.getChildWithProperty (uidProperty, uid); track.isValid())
+        return track;
+
+    return samples.getChildWithProperty (uidProperty, uid);
+}
+
 juce::ValueTree LibraryManager::getPresetsBranch (const juce::String& processorName)
 {
     return getBranchChild (presets, processorName);

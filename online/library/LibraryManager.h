@@ -58,6 +58,11 @@ public:
     /** The node whose "path" is the path, else the one whose "audioFile" is, else an invalid tree. */
     juce::ValueTree findEntryForFile (const juce::String& path);
 
+    /** The track, else the sample, whose "UID" is the uid (direct children only), else an
+        invalid tree.
+    */
+    juce::ValueTree findItemByUid (int uid);
+
     /** The processor's preset list below "Presets", appended when missing. */
     juce::ValueTree getPresetsBranch (const juce::String& processorName);
 

@@ -111,6 +111,8 @@ public:
     void getPack (int packId);
     void getPack (const juce::String& productName, const juce::String& packName);
     void getCurrentVersions();
+    /** Queues a request for the public profile of the user with that id; nothing for 0 or less. */
+    void requestUserInfoById (int userId);
     void startUsageSession();
 
     // Crash and error reports.

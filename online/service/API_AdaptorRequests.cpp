@@ -96,6 +96,15 @@ void API_Adaptor::startUsageSession()
                        .withParameter ("region", userRegion()));
 }
 
+void API_Adaptor::requestUserInfoById (int userId)
+{
+    // Ids start at 1; 0 and below name nobody.
+    if (userId <= 0)
+        return;
+
+    queueOrdinary (ServiceSession::serviceUrl ("registration/get_user_info/").withParameter ("user_id", juce::String (userId)));
+}
+
 //==============================================================================
 juce::File API_Adaptor::crashLogFile()
 {

@@ -360,6 +360,16 @@ void LoopbackServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
     if (shouldStop())
         return;
 
+    if (answer.data.getSize() > 0)
+    {
+        sendText (*socket, "HTTP/1.1 " + juce::String (answer.status) + " " + reasonFor (answer.status) + "\r\n"
+                           + "Content-Type: " + answer.contentType + "\r\n"
+                           + "Content-Length: " + juce::String ((int) answer.data.getSize()) + "\r\n"
+                           + "Connection: close\r\n\r\n");
+        socket->write (answer.data.getData(), (int) answer.data.getSize());
+        return;
+    }
+
     const auto bodyBytes = (int) answer.body.getNumBytesAsUTF8();
     const auto announced = answer.behaviour == Behaviour::truncate ? bodyBytes + 100 : bodyBytes;
 

@@ -53,6 +53,7 @@ public:
         juce::String contentType = "application/json";
         Behaviour behaviour = Behaviour::answer;
         bool echoFields = false;    ///< answers with a JSON object of the request's fields instead of `body`
+        juce::MemoryBlock data;     ///< when not empty, sent as the body in place of `body` (pictures and other binary files)
     };
 
     LoopbackServer();

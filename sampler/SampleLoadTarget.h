@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/**
+    What the sample player's "Load" menu loads into: a file or folder from disk, or an entry of
+    the library. The sample player implements it; the load commands only call it.
+*/
+class SampleLoadTarget
+{
+public:
+    virtual ~SampleLoadTarget() = default;
+
+    /** Loads the audio file or folder; an empty file loads nothing. */
+    virtual void loadAudioFile (const juce::File& file) = 0;
+
+    /** Loads the library entry's audio; an invalid tree loads nothing. */
+    virtual void loadLibraryEntry (const juce::ValueTree& entry) = 0;
+
+    /** The name that titles the windows opened for this player. */
+    virtual juce::String getName() const = 0;
+};

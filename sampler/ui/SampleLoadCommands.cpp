@@ -1,0 +1,40 @@
+#include "sampler/ui/SampleLoadCommands.h"
+
+#include "app/data/MySharedData.h"
+#include "online/library/LibraryManager.h"
+
+SampleLoadCommands::SampleLoadCommands (SampleLoadTarget& loadTarget)
+    : launchChooser ([] (juce::FileChooser& chooser, int flags, ChooserCallback done)
+                     {
+                         chooser.launchAsync (flags, std::move (done));
+                     }),
+      target (loadTarget)
+{
+}
+
+SampleLoadCommands::~SampleLoadCommands() = default;
+
+void SampleLoadCommands::handleLoadMenuResult (int itemId)
+{
+    if (itemId == openFileId)
+        triggerLoadDialog();
+    else if (itemId >= firstLibraryId && itemId <= lastLibraryId)
+        loadLibraryEntry (itemId);
+}
+
+void SampleLoadCommands::triggerLoadDialog()
+{
+    // The previous chooser, if still open, is closed and deleted here; its callback never runs.
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Audio", juce::File(), audioFilePatterns, true);
+
+    launchChooser (*fileChooser, chooserFlags, [&loadTarget = target] (const juce::FileChooser& chooser)
+    {
+        loadTarget.loadAudioFile (chooser.getResult());
+    });
+}
+
+void SampleLoadCommands::loadLibraryEntry (int uid)
+{
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    target.loadLibraryEntry (sharedData->getLibraryManager()->findItemByUid (uid));
+}
