@@ -204,16 +204,10 @@ TEST_F (PresetInfoTest, AssetLinkTakesTheFirstPresentOne)
 
 TEST_F (PresetInfoTest, MediaHostLinksAskForFreshInformationEachTime)
 {
-    const auto link = server.getBaseAddress() + "dezuv-orivad/kick.wav";
+    const auto link = serveAudio ("dezuv-orivad/kick.wav");
     server.setAnswer (audioInfoPath, R"({"id":3,"download_link":")" + link + R"("})");
-    LoopbackServer::Answer audio;
-    audio.body = "RIFF";
-    audio.contentType = "audio/wav";
-    server.setAnswer ("/dezuv-orivad/kick.wav", audio);
 
-    makeCurrent ("Warm");
-    auto asset = processor->getAssetNode();
-    asset.setProperty ("id", 3, nullptr);
+    auto asset = currentAssetWithId (3);
     asset.setProperty ("download_link", link, nullptr);
 
     for (size_t call = 1; call <= 2; ++call)
@@ -254,15 +248,8 @@ TEST_F (PresetInfoTest, SampleBankPresetsAskForTheirClipByName)
 
 TEST_F (PresetInfoTest, AssetInformationMergesOnlyForThisAsset)
 {
-    const auto link = server.getBaseAddress() + "media/snare.wav";
-    LoopbackServer::Answer audio;
-    audio.body = "RIFF";
-    audio.contentType = "audio/wav";
-    server.setAnswer ("/media/snare.wav", audio);
-
-    makeCurrent ("Warm");
-    auto asset = processor->getAssetNode();
-    asset.setProperty ("id", 7, nullptr);
+    const auto link = serveAudio ("media/snare.wav");
+    auto asset = currentAssetWithId (7);
     asset.setProperty ("owned", true, nullptr);
 
     const juce::String refusedLinks[] { server.getBaseAddress() + "media/../../x.wav", server.getBaseAddress() + "media%2F..%2Fx.wav" };

@@ -103,6 +103,25 @@ protected:
 
     juce::File pluginFolder() const     { return userPresetsFolder.getChildFile ("Reverb"); }
 
+    /** Lets the server hand out a small audio file at the path; returns its address. */
+    juce::String serveAudio (const juce::String& path)
+    {
+        LoopbackServer::Answer audio;
+        audio.body = "RIFF";
+        audio.contentType = "audio/wav";
+        server.setAnswer ("/" + path, audio);
+        return server.getBaseAddress() + path;
+    }
+
+    /** Makes "Warm" the current preset, with an asset of that number. */
+    juce::ValueTree currentAssetWithId (int assetId)
+    {
+        makeCurrent ("Warm");
+        auto asset = processor->getAssetNode();
+        asset.setProperty ("id", assetId, nullptr);
+        return asset;
+    }
+
     /** The library manager, once the messages of its creation have gone out. */
     juce::ChangeBroadcaster& settledLibrary()
     {
