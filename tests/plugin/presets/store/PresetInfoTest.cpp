@@ -280,3 +280,23 @@ TEST_F (PresetInfoTest, AssetInformationMergesOnlyForThisAsset)
     for (const auto& request : server.allRequests())
         EXPECT_FALSE (request.path.contains ("x.wav")) << "a refused link was fetched: " << request.path;
 }
+
+TEST_F (PresetInfoTest, AWaitedAssetRequestMergesOnlyItsOwnAnswer)
+{
+    struct Case { const char* answer; const char* title; };
+    const Case cases[] { { R"({"id":5,"title":"Kick"})", "Kick" }, { R"({"id":6,"title":"Snare"})", "" }, { "not json", "" } };
+
+    for (const auto& c : cases)
+    {
+        server.setAnswer (audioInfoPath, c.answer);
+        auto asset = currentAssetWithId (5);
+        asset.setProperty ("title", "old", nullptr);
+        asset.setProperty ("download_link", "", nullptr);
+
+        processor->requestAssetInfo (true);
+
+        EXPECT_EQ (server.requestsFor (audioInfoPath).back().field ("id"), "5") << c.answer;
+        EXPECT_EQ (asset["title"].toString(), c.title) << c.answer;
+        EXPECT_EQ (processor->getAssetId(), 5) << c.answer;
+    }
+}
