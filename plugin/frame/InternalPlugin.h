@@ -267,9 +267,9 @@ public:
     /** Where the asset's download is kept; empty without a link. */
     juce::String getAssetLocalPath();
 
-    /** Asks the store for the asset's audio information: by number (emptying the asset until
-        the answer is merged (only its number stays), and waiting for it when `applyNow` is set), or for a sample bank's
-        clip by its file name (always waited).
+    /** Asks the store for the asset's audio information: by number, or for a sample bank's
+        clip by its file name (always waited). By number the asset keeps only its number until
+        the answer is merged, which is waited for when `applyNow` is set.
     */
     void requestAssetInfo (bool applyNow);
 
