@@ -179,6 +179,12 @@ ServiceResponse API_Adaptor::getLastResponse() const
     return responses.isEmpty() ? ServiceResponse() : responses.getLast();
 }
 
+int API_Adaptor::getNumResponses() const
+{
+    const juce::ScopedLock sl (responseLock);
+    return responses.size();
+}
+
 juce::Array<ServiceResponse> API_Adaptor::snapshotResponses() const
 {
     const juce::ScopedLock sl (responseLock);

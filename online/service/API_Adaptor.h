@@ -65,6 +65,9 @@ public:
     /** The newest kept answer, or an empty response. */
     ServiceResponse getLastResponse() const;
 
+    /** How many answers are kept (read under the store's lock). */
+    int getNumResponses() const;
+
     /** A copy of the whole response store, oldest first. */
     juce::Array<ServiceResponse> snapshotResponses() const;
 
@@ -130,6 +133,51 @@ public:
     juce::ValueTree uploadAudio (const juce::File& audio, const juce::String& packName);
 
     //==============================================================================
+    // Presets in the store (API_AdaptorPresets.cpp).
+
+    /** Whether the user of that account number may use the preset the information describes:
+        a clean free preset, a clean preset of the "Core" pack, an owned preset, an owned asset,
+        or an asset the user produced. Nobody signed in is -1, which matches no producer.
+    */
+    static bool isPresetUsable (const juce::ValueTree& info, int userId);
+
+    /** Buys a preset with the store credit (waited). True when bought or already owned. */
+    bool purchasePreset (int presetId);
+
+    /** Queues a request for a preset's information; the answer comes to the response store. */
+    ServiceResponse requestPresetInfoByName (const juce::String& productName, const juce::String& presetName);
+    ServiceResponse requestPresetInfoById (int presetId);
+
+    /** Stamps the information with the program's version and queues its upload together with
+        the preset file; nothing is sent when the path names no existing file.
+    */
+    void uploadPreset (juce::ValueTree info, const juce::String& presetFilePath);
+
+    /** Downloads a preset file of that product ("VL " left out) into its place below the
+        presets root, or a sample bank for the product "SFZ".
+    */
+    void downloadPreset (const juce::String& presetName, const juce::String& productName);
+
+    //==============================================================================
+    // The account and purchases of clips and packs (API_AdaptorAccount.cpp).
+
+    /** Waited; the answer as a "response" tree, neither kept nor announced. */
+    juce::ValueTree registerUser (const juce::String& email, const juce::String& userName, const juce::String& password);
+    juce::ValueTree loginUser (const juce::String& email, const juce::String& password);
+
+    /** Buys a clip with the store credit (waited). True when bought or already owned. */
+    bool purchaseClip (int clipId);
+
+    /** Buys a preset pack with the store credit (waited). True only when bought now. */
+    bool purchasePresetPack (int packId);
+
+    /** Queues the report that the signed-in user bought an asset. */
+    void reportAssetPurchased (int assetId);
+
+    /** Adds a preset to a pack (waited); the answer is dropped. */
+    void addPresetToPack (int presetId, int packId);
+
+    //==============================================================================
     /** The parameters of the last catalogue search; read and written on the message thread. */
     SearchSettings searchSettings;
 
@@ -155,6 +203,12 @@ public:
 private:
     /** Sends a waited request and keeps its answer; nothing when it could not be sent. */
     std::optional<ServiceResponse> sendAndStore (const juce::URL& request, int connectionTimeoutMs);
+
+    /** The purchase every store item shares: posts the user's and the item's number, keeps the
+        answer and updates the credit. An "Already Owned" answer counts as success only when
+        `alreadyOwnedSucceeds` is set.
+    */
+    bool purchase (const juce::String& path, const juce::String& itemField, int itemId, bool alreadyOwnedSucceeds);
 
     bool takeOldestRequest (QueuedRequest& request);
     void queueOrdinary (const juce::URL& request);

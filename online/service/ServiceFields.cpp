@@ -2,7 +2,9 @@
 
 #include "ProductIdentity.h"
 #include "app/shell/ProgramConstants.h"
+#include "online/service/ServiceSession.h"
 
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -34,6 +36,47 @@ juce::String ServiceFields::userEmail()
 bool ServiceFields::hasUserEmail()
 {
     return userDataTree.hasProperty ("email");
+}
+
+bool ServiceFields::isRegisteredUser()
+{
+    const auto email = userEmail();
+    return email.isNotEmpty() && email != ServiceSession::placeholderEmail;
+}
+
+std::optional<float> ServiceFields::creditOf (const juce::var& value)
+{
+    double number = 0.0;
+
+    if (value.isInt() || value.isInt64() || value.isDouble())
+    {
+        number = (double) value;
+    }
+    else if (value.isString())
+    {
+        const auto text = value.toString().trim();
+
+        if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
+            return std::nullopt;
+
+        number = text.getDoubleValue();
+    }
+    else
+    {
+        return std::nullopt;
+    }
+
+    const auto credit = (float) number;
+
+    if (! std::isfinite (credit))
+        return std::nullopt;
+
+    return credit;
+}
+
+void ServiceFields::storeCredit (float credit)
+{
+    userDataTree.getOrCreateChildWithName ("Cratewell", nullptr).setProperty ("balance", (double) credit, nullptr);
 }
 
 int ServiceFields::userId()

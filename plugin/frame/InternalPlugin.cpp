@@ -48,6 +48,7 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
     presetSearcher.reset (new PresetSearcher (*this));
 
     liveParam.addChangeListener (this);
+    serviceClient.addChangeListener (this);
     loadStateRequest.addChangeListener (this);
     savePresetRequest.addChangeListener (this);
 
@@ -62,6 +63,9 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    // Answers still in flight must not reach a processor that is going.
+    serviceClient.removeChangeListener (this);
+
     if (auto* searcher = presetSearcher.get())
         searcher->stopThread (PresetSearcher::ownerStopTimeoutMs);
 
@@ -196,6 +200,8 @@ void InternalPlugin::changeListenerCallback (juce::ChangeBroadcaster* source)
         startSaveJob();
     else if (source == &liveParam)
         setLiveMode (liveParam.getUnitValue() != 0.0f);
+    else if (source == &serviceClient)
+        handleServiceAnswers();
 }
 
 void InternalPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

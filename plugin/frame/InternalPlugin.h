@@ -230,16 +230,78 @@ public:
     void setStateProperty (const juce::Identifier& name, const juce::var& value);
 
     //==============================================================================
-    // Preset information, ownership and store requests. The store operations complete these;
-    // the base keeps only their local effect.
+    // Preset information, ownership and assets (plugin/presets/InternalPluginPresetInfo.cpp).
+    // Message thread, or the content rescanner's thread for its batch jobs.
 
+    /** Merges a store answer about a preset of `presetList` into that preset's node: "state"
+        never, names only when not empty, "id" only when the node has none, "owned" only
+        raised, a "download_link" ending in "fx" never, anything else where it differs.
+    */
+    void mergePresetInfo (const juce::ValueTree& source, juce::ValueTree target);
+
+    /** Merges a store answer or a preset file's information about this processor's current
+        preset into `presetInfo`, by the same rules. Information of an older version is
+        ignored; a newer version is asked for once.
+    */
     void applyPresetInfo (const juce::ValueTree& info);
-    void applyAssetInfo (const juce::ValueTree& info);
+
+    /** The root asks the store for the current preset's information: by its "id", else by
+        its name.
+    */
     void requestPresetInfo();
+
+    /** Downloads the preset's newest version, unless that very name was the last one asked
+        for in this process.
+    */
     void requestPresetUpdate (const juce::String& name);
+
+    /** Asks the store for this processor's preset file of that name. */
     void downloadPreset (const juce::String& name);
+
+    /** Whether the signed-in user may use the current preset. */
     virtual bool isOwned();
+
+    /** Records ownership in `presetInfo` and tells the library's views. */
     virtual void setOwned (bool owned);
+
+    /** The asset's number, -1 when it has none. */
+    int getAssetId();
+
+    /** The asset's "download_link", else "audio_link", else "preview_link" (the first one
+        present, even when empty). A media host link asks for fresh information on every call.
+    */
+    juce::URL getAssetUrl();
+
+    /** Where the asset's download is kept; empty without a link. */
+    juce::String getAssetLocalPath();
+
+    /** Asks the store for the asset's audio information: by number, or for a sample bank's
+        clip by its file name (always waited). By number the asset keeps only its number until
+        the answer is merged, which is waited for when `applyNow` is set.
+    */
+    void requestAssetInfo (bool applyNow);
+
+    /** Merges audio information about the asset into it ("owned" only raised) and downloads
+        the asset's file when it is not on disk.
+    */
+    void applyAssetInfo (const juce::ValueTree& info);
+
+    //==============================================================================
+    // Answers of the web service (plugin/presets/InternalPluginServiceAnswers.cpp).
+
+    /** Walks the client's stored answers, newest first, hands each to its receiver and removes
+        it. Called on the message thread when the client announces a change.
+    */
+    void handleServiceAnswers();
+
+    /** Subclasses react to the answers the base handled (a copy of each). */
+    virtual void handleServiceAnswer (const ServiceResponse&) {}
+
+    /** Subclasses react to a finished download (the response's text is the file's path). */
+    virtual void handleDownloadFinished (const ServiceResponse&) {}
+
+    /** Shows a short notice to the user; callable from any thread. */
+    static void showNotification (const juce::String& text);
 
     //==============================================================================
     /** Marks this processor as the process's root and starts loading its settings. Call once,
@@ -346,6 +408,18 @@ private:
 
     /** Waits, bounded, for the settings and a restored state to be in effect. */
     void awaitLoadJobs();
+
+    // Store information (InternalPluginPresetInfo.cpp).
+    juce::URL assetLink();
+    juce::File assetLocalFile();
+
+    // Answers of the web service (InternalPluginServiceAnswers.cpp); false ends the walk.
+    bool handlePresetAnswer (const ServiceResponse& response);
+    void handlePackAnswer (const ServiceResponse& response);
+    bool handleAudioInfoAnswer (const ServiceResponse& response);
+    void handlePurchaseAnswer (const ServiceResponse& response);
+    void handleUploadAnswer (const ServiceResponse& response);
+    void handleFinishedDownload (const ServiceResponse& response);
 
     std::unique_ptr<juce::XmlElement> buildStateXml (const juce::ValueTree& info);
     juce::MemoryBlock createStateBlock (const juce::ValueTree& info);

@@ -1,0 +1,2 @@
+# The store tests talk to the loopback service of the service client's tests.
+target_sources(tests_plugin_presets_store PRIVATE "${CMAKE_SOURCE_DIR}/tests/online/service/net/LoopbackServer.cpp")
