@@ -14,21 +14,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    constexpr double pi = 3.14159265358979323846;
-
-    double toDecibels (double x)     { return 20.0 * std::log10 (std::max (x, 1.0e-30)); }
-
-    juce::AudioBuffer<float> sineBlock (double frequency, int length, int offset, int channels = 2)
-    {
-        juce::AudioBuffer<float> block (channels, length);
-
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                block.setSample (c, i, (float) std::sin (2.0 * pi * frequency * (offset + i) / sampleRate));
-
-        return block;
-    }
-
     class AutoFilterTest  : public ::testing::Test
     {
     protected:
@@ -66,24 +51,9 @@ namespace
             effect.processBlock (block, midi);
         }
 
-        /** The steady gain (dB) of a sine through the effect. */
         double measureGainDb (double frequency)
         {
-            const auto settle = 24000, window = 9600;
-            double sum = 0.0;
-            juce::MidiBuffer midi;
-
-            for (int start = 0; start < settle + window; start += blockSize)
-            {
-                auto block = sineBlock (frequency, blockSize, start);
-                effect.processBlock (block, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                    if (start + i >= settle && start + i < settle + window)
-                        sum += (double) block.getSample (0, i) * block.getSample (0, i);
-            }
-
-            return toDecibels (std::sqrt (sum / window) * std::sqrt (2.0));
+            return steadySineGainDb (effect, frequency, sampleRate, blockSize, 24000, 9600);
         }
 
         double savedDeviceRate = 0.0;
