@@ -299,6 +299,49 @@ namespace
         }
     }
 
+    /** Sets every property of the tree and of its descendants to value. */
+    void spoil (juce::ValueTree tree, const juce::var& value)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            tree.setProperty (tree.getPropertyName (i), value, nullptr);
+
+        for (auto child : tree)
+            spoil (child, value);
+    }
+
+    TEST_F (AutoFilterTest, ASpoiltOscillatorStateLeavesTheFilterWorking)
+    {
+        juce::ValueTree saved ("AutoFilter");
+        effect.saveExtraState (saved);
+
+        const juce::var spoilers[] { "garbage", std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity(), -1.0e30, juce::var() };
+
+        for (const auto& value : spoilers)
+        {
+            SCOPED_TRACE (value.toString());
+            auto tree = saved.createCopy();
+            spoil (tree.getChildWithName ("LFO"), value);
+            tree.setProperty ("filterType", 1, nullptr);
+
+            AutoFilterProcessor filter;
+            prepare (filter);
+            filter.restoreExtraState (tree);
+
+            juce::MidiBuffer midi;
+
+            for (int n = 0; n < 20; ++n)
+            {
+                auto block = noiseBlock (blockSize, n);
+                filter.processBlock (block, midi);
+                ASSERT_TRUE (isBlockFinite (block, 2)) << n;
+            }
+
+            const juce::ScopedLock lock (filter.designLock);
+            EXPECT_TRUE (std::isfinite (filter.getDesign()->getParam (1)));
+        }
+    }
+
     TEST_F (AutoFilterTest, TheFactoryMakesItUnderTwo)
     {
         auto made = createInternalEffect (AutoFilterProcessor::effectTypeNumber);
