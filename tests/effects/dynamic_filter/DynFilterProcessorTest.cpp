@@ -1,8 +1,10 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "platform/dsp_filters/DesignCatalogue.h"
+#include "platform/dsp_filters/Butterworth.h"
 #include "platform/dsp_filters/FilterDesign.h"
 #include "platform/dsp_filters/RBJ.h"
+#include "platform/dsp_filters/SmoothedFilterDesign.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/effects/TestSignals.h"
@@ -410,4 +412,26 @@ TEST_F (DynFilterTest, HostStateRoundTripKeepsDesignAndItsLevel)
         << "a level outside the first design's range survives the reload";
     EXPECT_NEAR (design->getParam (design->findParamId (Dsp::idStopDb)), 40.0, 1.0e-3);
     EXPECT_EQ (design->getParams(), designParams());
+}
+
+TEST_F (DynFilterTest, AStoredDesignEqualToTheOneInUseKeepsIt)
+{
+    // An owner's design of its own order and glide, which the catalogue would not make.
+    effect.setFilter (std::make_unique<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<2>, 2, Dsp::DirectFormI>> (50));
+    const auto design = [this]
+    {
+        const juce::ScopedLock lock (effect.designLock);
+        return effect.getDesign();
+    };
+
+    const auto* ownDesign = design();
+    juce::ValueTree tree ("DynamicFilter");
+    effect.saveExtraState (tree);
+    effect.restoreExtraState (tree);
+    EXPECT_EQ (design(), ownDesign);
+
+    tree.setProperty ("designType", Dsp::typeHighPass, nullptr);
+    effect.restoreExtraState (tree);
+    EXPECT_NE (design(), ownDesign);
+    EXPECT_EQ (design()->getTypeId(), Dsp::typeHighPass);
 }
