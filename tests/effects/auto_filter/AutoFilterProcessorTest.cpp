@@ -106,6 +106,7 @@ namespace
         EXPECT_EQ (array.getParameter (0)->getValueObject(), effect.enabledParam.getValueObject());
         EXPECT_EQ (array.getParameter (1)->getValueObject(), effect.mixParam.getValueObject());
         EXPECT_FLOAT_EQ (effect.lfoEffect.enabledParam.getUnitValue(), 1.0f);
+        EXPECT_EQ (effect.lfoEffect.lfo.waveType.get(), LfoShape::Sine);
     }
 
     TEST_F (AutoFilterTest, TheCutoffFollowsFreqTheOscillatorAndTheOwnersModulation)
@@ -351,20 +352,32 @@ namespace
         EXPECT_EQ (made->getParameters().size(), 8);
     }
 
-    TEST_F (AutoFilterTest, WithoutADeviceRateTheBlockPassesAndTheOscillatorStands)
+    TEST_F (AutoFilterTest, WithoutADeviceRateOrADesignTheBlockPassesAndTheOscillatorStands)
     {
-        effect.shared->deviceSetup.sampleRate = 0.0;
-        const auto phase = effect.lfoEffect.lfo.phase;
-        const auto input = noiseBlock (blockSize, 5);
-        auto block = input;
-        juce::MidiBuffer midi;
-        effect.processInternal (block, midi);
+        for (const auto withoutDesign : { false, true })
+        {
+            SCOPED_TRACE (withoutDesign ? "no design" : "no device rate");
+            AutoFilterProcessor filter;
+            prepare (filter);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+            if (withoutDesign)
+                filter.setFilter (nullptr);
+            else
+                filter.shared->deviceSetup.sampleRate = 0.0;
 
-        EXPECT_EQ (effect.lfoEffect.lfo.phase, phase);
+            const auto phase = filter.lfoEffect.lfo.phase;
+            const auto input = noiseBlock (blockSize, 5);
+            auto block = input;
+            juce::MidiBuffer midi;
+            filter.processInternal (block, midi);
+            filter.shared->deviceSetup.sampleRate = sampleRate;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+
+            EXPECT_EQ (filter.lfoEffect.lfo.phase, phase);
+        }
     }
 
     TEST_F (AutoFilterTest, AMonoBlockIsFilteredLikeTheFirstChannelOfAStereoOne)
