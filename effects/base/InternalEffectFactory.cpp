@@ -1,9 +1,11 @@
 #include "effects/base/InternalEffectFactory.h"
 
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
@@ -25,9 +27,11 @@ namespace
 
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
+        { AutoFilterProcessor::effectTypeNumber,  &makeEffect<AutoFilterProcessor> },
         { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
         { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
         { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
+        { ParametricEQProcessor::effectTypeNumber, &makeEffect<ParametricEQProcessor> },
         { DynFilterProcessor::effectTypeNumber,   &makeEffect<DynFilterProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
