@@ -158,7 +158,14 @@ bool InternalPlugin::PresetSearcher::indexPresetFiles (juce::ValueTree& list, co
 
 bool InternalPlugin::PresetSearcher::indexPresetFile (juce::ValueTree& list, const juce::File& file, const ExitCheck& exitRequested)
 {
-    const auto xml = PresetFiles::parse (file);
+    // A file too large, unreadable or refused by the text check is left alone, as a preset
+    // load leaves it; one that reads but holds no XML is no preset and goes.
+    const auto text = PresetFiles::isTooLarge (file) ? std::nullopt : PresetFiles::readText (file);
+
+    if (! text.has_value())
+        return true;
+
+    const auto xml = PresetFiles::parse (*text);
 
     if (xml == nullptr)
     {
