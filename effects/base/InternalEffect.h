@@ -17,6 +17,9 @@ class InternalEffect  : public InternalPlugin
 {
 public:
     InternalEffect (const juce::String& displayName, int effectTypeNumber);
+
+    /** An effect with buses of its own, such as one with a side-chain input. */
+    InternalEffect (const juce::String& displayName, int effectTypeNumber, const BusesProperties& buses);
     ~InternalEffect() override;
 
     const juce::String getName() const override               { return displayName; }
