@@ -136,12 +136,30 @@ void MBandCompressorProcessor::processPiece (juce::AudioBuffer<float>& block, ju
     for (int band = 0; band < numBands; ++band)
         mixBand (band, numChannels, numSamples, largest, block, midi);
 
-    // A NaN that reached the crossover stays in its states; start it afresh.
-    if (! std::isfinite (block.getRMSLevel (0, 0, numSamples)))
+    recoverIfNotFinite (block, numChannels);
+}
+
+void MBandCompressorProcessor::recoverIfNotFinite (juce::AudioBuffer<float>& block, int numChannels) noexcept
+{
+    auto finite = true;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        finite = finite && std::isfinite (block.getRMSLevel (channel, 0, block.getNumSamples()));
+
+    if (finite)
+        return;
+
+    // A NaN or an infinity that reached the crossover or a delay stays in its state; both start
+    // afresh, and the block goes out silent.
+    crossover.reset();
+
+    for (auto& band : bands)
     {
-        crossover.reset();
-        block.clear();
+        band.dryDelay.reset();
+        band.alignDelay.reset();
     }
+
+    block.clear();
 }
 
 void MBandCompressorProcessor::mixBand (int band, int numChannels, int numSamples, int largest,

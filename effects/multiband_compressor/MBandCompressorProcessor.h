@@ -55,6 +55,7 @@ private:
 
     void processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept;
     void mixBand (int band, int numChannels, int numSamples, int largestLookahead, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept;
+    void recoverIfNotFinite (juce::AudioBuffer<float>& block, int numChannels) noexcept;
     static void delayInPlace (Delay& delay, juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, int samples) noexcept;
     int largestLookahead() const noexcept;
     void updateLatency();
