@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
@@ -27,6 +28,7 @@ namespace
 
     // The effects of the catalogue that this program builds; the other numbers give none.
     const FactoryEntry factoryEntries[] {
+        { AutoFilterProcessor::effectTypeNumber,  &makeEffect<AutoFilterProcessor> },
         { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
         { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
         { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },

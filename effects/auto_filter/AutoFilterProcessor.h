@@ -1,0 +1,117 @@
+#pragma once
+
+#include "effects/fft/FFTProcessor.h"
+#include "effects/lfo/WaveGenProcessor.h"
+#include "platform/dsp_filters/Filter.h"
+
+#include <memory>
+
+/** "AutoFilter": a stereo RBJ biquad in one of nine kinds whose cutoff moves with a member LFO.
+
+    Once per block the oscillator's value moves the cutoff's position away from the position of
+    "Freq" by up to ±0.3 × "LFO %"; an owning effect adds half of `frequencyModulation` on top.
+    Positions map to 20 .. 20000 Hz on the mel scale, and the design glides to each new cutoff
+    over 1024 samples. "Res" drives the design's second parameter (Q, bandwidth or shelf gain,
+    by kind). The filtered block feeds an embedded analyser for the panel's graph.
+
+    Other effects own instances as building blocks: they pick the kind with `setFilterType`, may
+    write `frequencyModulation` before each block, and run and store the filter through the
+    base's frame (`prepareToPlay`, `processBlock`, the sub-effect state "AutoFilter").
+
+    Threads: `processInternal` (audio) holds `designLock` from the modulation step to the end of
+    the analyser feed. Parameter changes, design exchanges, preparation, reset and every reader of
+    `getDesign` hold it too; designs are made before the lock is taken.
+*/
+class AutoFilterProcessor  : public InternalEffect
+{
+public:
+    static constexpr int effectTypeNumber = 2;
+
+    /** The glide of every design `setFilterType` makes (samples). */
+    static constexpr int transitionSamples = 1024;
+
+    /** The kinds `setFilterType` knows: the RBJ type ids 1 (low pass) to 9 (all pass). */
+    static constexpr int firstFilterType = 1;
+    static constexpr int lastFilterType = 9;
+
+    /** Positions of the parameters in the parameter array. */
+    enum ParameterIndex
+    {
+        enabledIndex = 0,
+        mixIndex,
+        freqIndex,
+        resIndex,
+        lfoFreqIndex,
+        lfoAmountIndex,
+        warpIndex,
+        phaseIndex
+    };
+
+    AutoFilterProcessor();
+    ~AutoFilterProcessor() override;
+
+    void releaseResources() override {}
+
+    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
+
+    /** Makes the RBJ design of that kind (see the class notes) the design in use, taking over the
+        sample rate, frequency and whatever else the kinds share; "Fc" then takes "Freq" and "Q"
+        takes "Res". Any other number is only remembered in `filterType`.
+    */
+    void setFilterType (int type);
+
+    /** Makes `newDesign` the design in use, deletes the previous one and clears its history. */
+    void setFilter (std::unique_ptr<Dsp::Filter> newDesign);
+
+    /** The design in use; hold `designLock` while using it. */
+    Dsp::Filter* getDesign() const noexcept             { return design.get(); }
+
+    /** The sample rate of the last preparation (0 before the first). */
+    double getPreparedSampleRate() const noexcept       { return preparedRate; }
+
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+    void prepareInternal (double sampleRate, int maximumBlockSize) override;
+    void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+
+    /** "filterType" and the oscillator's complete state as the child "LFO". */
+    void saveExtraState (juce::ValueTree tree) override;
+    void restoreExtraState (juce::ValueTree tree) override;
+
+    /** "Freq" and "Res" reach the design; every change sends a change message. */
+    void parameterValueChanged (int index, float newValue) override;
+
+    /** The kind last asked for; kept and stored even when it names no kind. */
+    int filterType = 0;
+
+    /** An owner's modulation, in cutoff positions (half of it is added); read once per block. */
+    float frequencyModulation = 0.0f;
+
+    juce::CriticalSection designLock;
+
+    /** Pass-through spectrum capture of the filtered block. */
+    FFTProcessor analyser;
+
+    /** The modulation source. */
+    WaveGenProcessor lfoEffect;
+
+private:
+    void addParameters();
+    void installInitialDesign();
+
+    /** The first steps of a block: the modulated cutoff handed to the design when it moved. */
+    void modulateCutoff (int numSamples);
+
+    /** "Fc" and "Q" of the design from "Freq" and "Res". */
+    void applyControlsToDesign();
+
+    /** The rate a new design runs at: the prepared one, else the device's. */
+    double designRate() const;
+
+    juce::AudioBuffer<float> workBuffer;
+    float lastCutoff = 0.0f;
+    double preparedRate = 0.0;
+    std::unique_ptr<Dsp::Filter> design;
+
+    JUCE_DECLARE_NON_COPYABLE (AutoFilterProcessor)
+};
