@@ -55,7 +55,7 @@ void CompressorProcessor::prepareInternal (double sampleRate, int maximumBlockSi
     ringWritePosition = 0;
 
     const auto longestBlock = juce::jmax (1, maximumBlockSize);
-    filterStage.prepare (sampleRate, longestBlock);
+    filterStage.prepareToPlay (sampleRate, longestBlock);
     detectionBuffer.setSize (2, longestBlock, false, false, true);
     midSideBuffer.setSize (2, longestBlock, false, false, true);
     scratchBuffer.setSize (4, longestBlock, false, false, true);
@@ -97,7 +97,7 @@ void CompressorProcessor::processInternal (juce::AudioBuffer<float>& buffer, juc
     processInPieces (buffer, largestPiece, [this, &midi] (juce::AudioBuffer<float>& piece) { processPiece (piece, midi); });
 }
 
-void CompressorProcessor::processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer&) noexcept
+void CompressorProcessor::processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
     const auto numSamples = block.getNumSamples();
     const auto settings = readBlockSettings (block.getNumChannels());
@@ -108,8 +108,8 @@ void CompressorProcessor::processPiece (juce::AudioBuffer<float>& block, juce::M
 
     auto detection = viewOf (detectionBuffer, 2, numSamples);
 
-    if (filterStage.isEnabled())
-        filterStage.process (detection);
+    if (valueOf (filterEnabledIndex) != 0.0f)
+        filterStage.processBlock (detection, midi);
 
     runDetector (numSamples, settings);
     applyLookahead (block);

@@ -128,8 +128,11 @@ void CompressorProcessor::addParameters()
     addShaper ("Saturation", juce::Colours::white);
     addShaper ("TanH Saturation", juce::Colours::white);
 
-    for (auto* stage : { &filterStage.enabled, &filterStage.frequency, &filterStage.resonance })
-        addParameter (std::make_unique<MidiParam> (juce::String(), *stage));
+    // The detector filter acts as a fixed filter: its oscillator moves nothing.
+    filterStage.getEffectParameter (AutoFilterProcessor::lfoAmountIndex).setUnitValue (0.0f);
+
+    for (const auto index : { AutoFilterProcessor::enabledIndex, AutoFilterProcessor::freqIndex, AutoFilterProcessor::resIndex })
+        addParameter (std::make_unique<MidiParam> (juce::String(), filterStage.getEffectParameter (index)));
 
     // The container's "Mix" stands at 100 % from its own construction.
     addParameter (std::make_unique<MidiParam> ("Mix", mixParam));
@@ -174,6 +177,12 @@ bool CompressorProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     const auto inputs = layouts.getMainInputChannels();
     const auto outputs = layouts.getMainOutputChannels();
     return inputs >= 2 && inputs <= 4 && outputs >= 2 && outputs <= 4;
+}
+
+void CompressorProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    InternalPlugin::setPlayHead (newPlayHead);
+    filterStage.setPlayHead (newPlayHead);
 }
 
 void CompressorProcessor::saveExtraState (juce::ValueTree tree)

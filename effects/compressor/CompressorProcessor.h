@@ -2,8 +2,8 @@
 
 #include "dsp/blocks/LinearGainRamp.h"
 #include "dsp/blocks/SampleFifo.h"
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/base/InternalEffect.h"
-#include "effects/compressor/DetectorFilter.h"
 
 #include <array>
 #include <atomic>
@@ -16,7 +16,7 @@
     smooths it with attack and release times and turns it into a gain per sample; the gain acts
     on the main pair, which a lookahead ring can delay so that the gain moves before the sound
     that causes it. Around that core: a soft knee, automatic release, a feedback detector, stereo
-    link, mid/side operation, an external side-chain pair in channels 2 and 3, a low-pass in the
+    link, mid/side operation, an external side-chain pair in channels 2 and 3, a filter in the
     detector path, pre-gain, post-gain or automatic make-up, three output shapers and an
     audition switch that outputs what the detector hears.
 
@@ -94,6 +94,9 @@ public:
     /** Main buses of 2 to 4 channels, in and out. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Stores the play head and hands it on to the detector filter. */
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+
     void prepareInternal (double sampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
@@ -138,8 +141,10 @@ public:
     std::array<std::atomic<float>, 2> detectorLevel {};
     std::array<SampleFifo, 2> inputHistoryFifo, outputHistoryFifo, gainHistoryFifo;
 
-    /** The low-pass in the detector path; parameters 19 to 21 are linked to it. */
-    DetectorFilter filterStage;
+    /** The filter in the detector path, held still (no LFO); parameters 19 to 21 are linked
+        to its "Enabled", "Freq" and "Res".
+    */
+    AutoFilterProcessor filterStage;
 
 private:
     struct DetectorChannel
@@ -173,7 +178,7 @@ private:
     float hardKneeReduction (float levelDb) const noexcept;
 
     // The block (CompressorProcessing.cpp).
-    void processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept;
+    void processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi);
     BlockSettings readBlockSettings (int numChannels) const noexcept;
     void measureInput (const juce::AudioBuffer<float>& block, int d) noexcept;
     void applyPreGain (juce::AudioBuffer<float>& block) noexcept;

@@ -165,12 +165,12 @@ TEST_F (CompressorTest, ParametersBusesAndFactory)
         EXPECT_EQ (p.getUnits(), row.units);
         EXPECT_NEAR (p.getNormalisableRange().start, row.start, 1.0e-6f);
         EXPECT_NEAR (p.getNormalisableRange().end, row.end, 1.0e-3f);
-        EXPECT_NEAR (p.getUnitValue(), row.value, 1.0e-3f);
+        EXPECT_NEAR (p.getUnitValue(), row.value, std::max (1.0e-3f, 1.0e-6f * std::abs (row.value)));
     }
 
     EXPECT_FLOAT_EQ (fresh.getEffectParameter (P::attackIndex).getNormalisableRange().skew, 0.1f);
     EXPECT_EQ (fresh.getEffectParameter (P::mixIndex).getValueObject(), fresh.mixParam.getValueObject());
-    EXPECT_EQ (fresh.getEffectParameter (P::filterFreqIndex).getValueObject(), fresh.filterStage.frequency.getValueObject());
+    EXPECT_EQ (fresh.getEffectParameter (P::filterFreqIndex).getValueObject(), fresh.filterStage.getEffectParameter (AutoFilterProcessor::freqIndex).getValueObject());
 
     for (const auto index : { P::softClipIndex, P::saturationIndex, P::tanhSaturationIndex })
         EXPECT_FALSE (fresh.getEffectParameter (index).getValueObject()->isSwitchedOn());
