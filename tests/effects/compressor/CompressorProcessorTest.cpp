@@ -241,6 +241,82 @@ TEST_F (CompressorTest, TransferCurveHasAllHundredPoints)
 }
 
 //==============================================================================
+// With a one-sample window and the detector filter off, the detector level is |x| itself, so
+// the envelope shows the attack and release time constants directly: 1 − 1/e of a step after
+// the attack time, 1/e of it after the release time.
+TEST_F (CompressorTest, EnvelopeFollowsTheAttackAndReleaseTimes)
+{
+    constexpr int longBlock = 8192;
+    set (P::windowIndex, 1.0f);
+    set (P::filterEnabledIndex, 0.0f);
+
+    const struct { float attackMs, releaseMs; bool autoRelease; double expectedReleaseMs; } cases[] = {
+        { 1.0f, 10.0f, false, 10.0 }, { 10.0f, 50.0f, false, 50.0 }, { 0.5f, 200.0f, false, 200.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.attackMs << " ms / " << c.releaseMs << " ms");
+        set (P::attackIndex, c.attackMs);
+        set (P::releaseIndex, c.releaseMs);
+        set (P::autoReleaseIndex, c.autoRelease ? 1.0f : 0.0f);
+        compressor.prepareToPlay (sampleRate, longBlock);
+
+        juce::AudioBuffer<float> silence (2, longBlock);
+        silence.clear();
+        process (silence);
+
+        const auto attackSamples = (int) std::lround (c.attackMs * 0.001 * sampleRate);
+        juce::AudioBuffer<float> step (2, attackSamples);
+        std::fill (step.getWritePointer (0), step.getWritePointer (0) + attackSamples, 1.0f);
+        std::fill (step.getWritePointer (1), step.getWritePointer (1) + attackSamples, 1.0f);
+        process (step);
+        EXPECT_NEAR (compressor.detectorLevel[0].load(), 1.0 - std::exp (-1.0), 0.01);
+
+        // Settle at the step's level, then let go within the same block.
+        const auto releaseSamples = (int) std::lround (c.expectedReleaseMs * 0.001 * sampleRate);
+        juce::AudioBuffer<float> fall (2, 4000 + releaseSamples);
+        fall.clear();
+
+        for (int ch = 0; ch < 2; ++ch)
+            std::fill (fall.getWritePointer (ch), fall.getWritePointer (ch) + 4000, 1.0f);
+
+        process (fall);
+        EXPECT_NEAR (compressor.detectorLevel[1].load(), std::exp (-1.0), 0.01);
+    }
+}
+
+// Automatic release replaces a 5 s release by 20 ms × peak / RMS: after a drop to a steady
+// lower level the envelope follows within tens of milliseconds.
+TEST_F (CompressorTest, AutoReleaseShortensALongRelease)
+{
+    set (P::filterEnabledIndex, 0.0f);
+    set (P::releaseIndex, 5000.0f);
+    const auto envelopeAfterRelease = [this] (bool autoRelease)
+    {
+        set (P::autoReleaseIndex, autoRelease ? 1.0f : 0.0f);
+        compressor.prepareToPlay (sampleRate, 8192);
+        juce::AudioBuffer<float> fall (2, 8192);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 8192; ++i)
+                fall.setSample (ch, i, i < 4000 ? 0.5f : 0.05f);
+
+        // Once to settle the pre-gain ramp, then measured.
+        for (int run = 0; run < 2; ++run)
+        {
+            auto block = fall;
+            process (block);
+        }
+
+        return compressor.detectorLevel[0].load();
+    };
+
+    EXPECT_GT (envelopeAfterRelease (false), 0.4f);
+    EXPECT_LT (envelopeAfterRelease (true), 0.1f);
+}
+
+//==============================================================================
 TEST_F (CompressorTest, SteadySineSettlesAtTheComputedLevel)
 {
     const auto levels = run (sine (1000.0, -10.0), 2, 1.5);
