@@ -1,5 +1,7 @@
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "support/effects/TestSignals.h"
 
@@ -96,3 +98,50 @@ static void BM_SampleFifoReadLatestSamples (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * (juce::int64) window.size());
 }
 BENCHMARK (BM_SampleFifoReadLatestSamples);
+
+// The auto filter's block at 48 kHz with its oscillator at full depth, sweeping at 1 Hz or 10 Hz
+// (argument): one oscillator value and one design update per block, the glide running.
+static void BM_AutoFilterProcessInternal (benchmark::State& state)
+{
+    AutoFilterProcessor effect;
+    effect.getEffectParameter (AutoFilterProcessor::lfoFreqIndex).setUnitValue ((float) state.range (0));
+    effect.getEffectParameter (AutoFilterProcessor::lfoAmountIndex).setUnitValue (100.0f);
+    runEffectBlocks (state, effect, [] (int) {});
+}
+BENCHMARK (BM_AutoFilterProcessInternal)->Arg (1)->Arg (10);
+
+// The parametric equaliser's block: four bands (each through its block frame) and the analyser,
+// with band 2 boosted near 1 kHz.
+static void BM_ParametricEQProcessInternal (benchmark::State& state)
+{
+    ParametricEQProcessor effect;
+    effect.getBand (1).getEffectParameter (DynFilterProcessor::freqIndex).setUnitValue (1000.0f);
+    effect.getBand (1).getEffectParameter (DynFilterProcessor::levelIndex).setUnitValue (6.0f);
+    runEffectBlocks (state, effect, [] (int) {});
+}
+BENCHMARK (BM_ParametricEQProcessInternal);
+
+// The equaliser graph's tick: the response at 1000 points from 20 Hz to 20 kHz.
+static void BM_ParametricEQMagnitudeResponse (benchmark::State& state)
+{
+    ParametricEQProcessor effect;
+    effect.setPlayHead (&effect.shared->playHead);
+    effect.prepareToPlay (benchRate, benchBlock);
+    constexpr int points = 1000;
+
+    for (auto _ : state)
+    {
+        double sum = 0.0;
+
+        for (int i = 0; i < points; ++i)
+        {
+            const auto frequency = 20.0 * std::pow (1000.0, (double) i / (points - 1));
+            sum += effect.getMagnitudeResponse (2.0 * frequency / benchRate).real();
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    state.SetItemsProcessed (state.iterations() * points);
+}
+BENCHMARK (BM_ParametricEQMagnitudeResponse);

@@ -270,7 +270,7 @@ void AutoFilterProcessor::prepareInternal (double sampleRate, int maximumBlockSi
 
 void AutoFilterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (design == nullptr || shared->getCurrentSampleRate() == 0.0)
+    if (shared->getCurrentSampleRate() == 0.0)
         return;
 
     const auto numSamples = buffer.getNumSamples();

@@ -7,6 +7,7 @@
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
@@ -32,6 +33,7 @@ namespace
         { MultiBandEQProcessor::effectTypeNumber, &makeEffect<MultiBandEQProcessor> },
         { ReverbProcessor::effectTypeNumber,      &makeEffect<ReverbProcessor> },
         { FFTProcessor::effectTypeNumber,         &makeEffect<FFTProcessor> },
+        { ParametricEQProcessor::effectTypeNumber, &makeEffect<ParametricEQProcessor> },
         { DynFilterProcessor::effectTypeNumber,   &makeEffect<DynFilterProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },

@@ -321,6 +321,12 @@ void DynFilterProcessor::saveExtraState (juce::ValueTree tree)
     tree.setProperty (designTypeProperty, design->getTypeId(), nullptr);
 }
 
+bool DynFilterProcessor::isDesignInUse (int familyId, int typeId) const
+{
+    const juce::ScopedLock lock (designLock);
+    return design != nullptr && design->getFamilyId() == familyId && design->getTypeId() == typeId;
+}
+
 void DynFilterProcessor::restoreExtraState (juce::ValueTree tree)
 {
     int family = 0, type = 0;
@@ -328,7 +334,9 @@ void DynFilterProcessor::restoreExtraState (juce::ValueTree tree)
     if (! readDesignId (tree[designFamilyProperty], family) || ! readDesignId (tree[designTypeProperty], type))
         return;
 
-    if (! exchangeDesign (family, type))
+    // A stored design equal to the one in use keeps it: an owner may have handed the effect a
+    // design of its own order and glide that the catalogue's would replace.
+    if (! isDesignInUse (family, type) && ! exchangeDesign (family, type))
         return;
 
     // The values were read before the exchange, into the old design's ranges: read them again

@@ -104,6 +104,9 @@ private:
     */
     bool driveDesign (int designIndex, ParameterIndex index);
 
+    /** True when the design in use has these catalogue ids. */
+    bool isDesignInUse (int familyId, int typeId) const;
+
     double sampleRate = 0.0;
     std::unique_ptr<Dsp::Filter> design;
 

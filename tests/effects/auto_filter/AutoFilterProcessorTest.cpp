@@ -14,21 +14,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    constexpr double pi = 3.14159265358979323846;
-
-    double toDecibels (double x)     { return 20.0 * std::log10 (std::max (x, 1.0e-30)); }
-
-    juce::AudioBuffer<float> sineBlock (double frequency, int length, int offset, int channels = 2)
-    {
-        juce::AudioBuffer<float> block (channels, length);
-
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                block.setSample (c, i, (float) std::sin (2.0 * pi * frequency * (offset + i) / sampleRate));
-
-        return block;
-    }
-
     class AutoFilterTest  : public ::testing::Test
     {
     protected:
@@ -66,24 +51,9 @@ namespace
             effect.processBlock (block, midi);
         }
 
-        /** The steady gain (dB) of a sine through the effect. */
         double measureGainDb (double frequency)
         {
-            const auto settle = 24000, window = 9600;
-            double sum = 0.0;
-            juce::MidiBuffer midi;
-
-            for (int start = 0; start < settle + window; start += blockSize)
-            {
-                auto block = sineBlock (frequency, blockSize, start);
-                effect.processBlock (block, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                    if (start + i >= settle && start + i < settle + window)
-                        sum += (double) block.getSample (0, i) * block.getSample (0, i);
-            }
-
-            return toDecibels (std::sqrt (sum / window) * std::sqrt (2.0));
+            return steadySineGainDb (effect, frequency, sampleRate, blockSize, 24000, 9600);
         }
 
         double savedDeviceRate = 0.0;
@@ -136,6 +106,7 @@ namespace
         EXPECT_EQ (array.getParameter (0)->getValueObject(), effect.enabledParam.getValueObject());
         EXPECT_EQ (array.getParameter (1)->getValueObject(), effect.mixParam.getValueObject());
         EXPECT_FLOAT_EQ (effect.lfoEffect.enabledParam.getUnitValue(), 1.0f);
+        EXPECT_EQ (effect.lfoEffect.lfo.waveType.get(), LfoShape::Sine);
     }
 
     TEST_F (AutoFilterTest, TheCutoffFollowsFreqTheOscillatorAndTheOwnersModulation)
@@ -329,6 +300,49 @@ namespace
         }
     }
 
+    /** Sets every property of the tree and of its descendants to value. */
+    void spoil (juce::ValueTree tree, const juce::var& value)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            tree.setProperty (tree.getPropertyName (i), value, nullptr);
+
+        for (auto child : tree)
+            spoil (child, value);
+    }
+
+    TEST_F (AutoFilterTest, ASpoiltOscillatorStateLeavesTheFilterWorking)
+    {
+        juce::ValueTree saved ("AutoFilter");
+        effect.saveExtraState (saved);
+
+        const juce::var spoilers[] { "garbage", std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity(), -1.0e30, juce::var() };
+
+        for (const auto& value : spoilers)
+        {
+            SCOPED_TRACE (value.toString());
+            auto tree = saved.createCopy();
+            spoil (tree.getChildWithName ("LFO"), value);
+            tree.setProperty ("filterType", 1, nullptr);
+
+            AutoFilterProcessor filter;
+            prepare (filter);
+            filter.restoreExtraState (tree);
+
+            juce::MidiBuffer midi;
+
+            for (int n = 0; n < 20; ++n)
+            {
+                auto block = noiseBlock (blockSize, n);
+                filter.processBlock (block, midi);
+                ASSERT_TRUE (isBlockFinite (block, 2)) << n;
+            }
+
+            const juce::ScopedLock lock (filter.designLock);
+            EXPECT_TRUE (std::isfinite (filter.getDesign()->getParam (1)));
+        }
+    }
+
     TEST_F (AutoFilterTest, TheFactoryMakesItUnderTwo)
     {
         auto made = createInternalEffect (AutoFilterProcessor::effectTypeNumber);
@@ -338,20 +352,32 @@ namespace
         EXPECT_EQ (made->getParameters().size(), 8);
     }
 
-    TEST_F (AutoFilterTest, WithoutADeviceRateTheBlockPassesAndTheOscillatorStands)
+    TEST_F (AutoFilterTest, WithoutADeviceRateOrADesignTheBlockPassesAndTheOscillatorStands)
     {
-        effect.shared->deviceSetup.sampleRate = 0.0;
-        const auto phase = effect.lfoEffect.lfo.phase;
-        const auto input = noiseBlock (blockSize, 5);
-        auto block = input;
-        juce::MidiBuffer midi;
-        effect.processInternal (block, midi);
+        for (const auto withoutDesign : { false, true })
+        {
+            SCOPED_TRACE (withoutDesign ? "no design" : "no device rate");
+            AutoFilterProcessor filter;
+            prepare (filter);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+            if (withoutDesign)
+                filter.setFilter (nullptr);
+            else
+                filter.shared->deviceSetup.sampleRate = 0.0;
 
-        EXPECT_EQ (effect.lfoEffect.lfo.phase, phase);
+            const auto phase = filter.lfoEffect.lfo.phase;
+            const auto input = noiseBlock (blockSize, 5);
+            auto block = input;
+            juce::MidiBuffer midi;
+            filter.processInternal (block, midi);
+            filter.shared->deviceSetup.sampleRate = sampleRate;
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+
+            EXPECT_EQ (filter.lfoEffect.lfo.phase, phase);
+        }
     }
 
     TEST_F (AutoFilterTest, AMonoBlockIsFilteredLikeTheFirstChannelOfAStereoOne)

@@ -1,10 +1,13 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "platform/dsp_filters/DesignCatalogue.h"
+#include "platform/dsp_filters/Butterworth.h"
 #include "platform/dsp_filters/FilterDesign.h"
 #include "platform/dsp_filters/RBJ.h"
+#include "platform/dsp_filters/SmoothedFilterDesign.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/effects/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    constexpr double pi = 3.14159265358979323846;
-
-    double toDecibels (double x)     { return 20.0 * std::log10 (std::max (x, 1.0e-30)); }
 
     /** Counts the effect's change messages. */
     struct ChangeCounter  : public juce::ChangeListener
@@ -25,18 +25,6 @@ namespace
         void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
         int count = 0;
     };
-
-    /** A stereo block of a sine at `frequency`, starting at sample `offset`. */
-    juce::AudioBuffer<float> sineBlock (double frequency, int length, int offset = 0, int channels = 2)
-    {
-        juce::AudioBuffer<float> block (channels, length);
-
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                block.setSample (c, i, (float) std::sin (2.0 * pi * frequency * (offset + i) / sampleRate));
-
-        return block;
-    }
 
     class DynFilterTest  : public ::testing::Test
     {
@@ -68,21 +56,7 @@ namespace
         /** The steady gain (dB) of a sine through the effect, after any glide has ended. */
         double measureGainDb (double frequency)
         {
-            const auto settle = 24000, window = 9600;
-            double sum = 0.0;
-            juce::MidiBuffer midi;
-
-            for (int start = 0; start < settle + window; start += blockSize)
-            {
-                auto block = sineBlock (frequency, blockSize, start);
-                effect.processBlock (block, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                    if (start + i >= settle && start + i < settle + window)
-                        sum += (double) block.getSample (0, i) * block.getSample (0, i);
-            }
-
-            return toDecibels (std::sqrt (2.0 * sum / window));
+            return steadySineGainDb (effect, frequency, sampleRate, blockSize, 24000, 9600);
         }
 
         DynFilterProcessor effect;
@@ -239,7 +213,7 @@ TEST_F (DynFilterTest, ExchangeKeepsSharedParametersAndStartsFromRest)
 
     // Leave signal in the old design's history.
     juce::MidiBuffer midi;
-    auto noise = sineBlock (300.0, blockSize);
+    auto noise = sineBlock (300.0, sampleRate, blockSize);
     effect.processBlock (noise, midi);
 
     ASSERT_TRUE (effect.exchangeDesign (Dsp::familyRbj, Dsp::typeBandPass));
@@ -272,11 +246,11 @@ TEST_F (DynFilterTest, NonFiniteBlocksComeOutSilentAndTheNextIsFiltered)
     // Past the glide toward the constructor's frequency.
     for (int i = 0; i < 3; ++i)
     {
-        auto settle = sineBlock (500.0, blockSize);
+        auto settle = sineBlock (500.0, sampleRate, blockSize);
         effect.processBlock (settle, midi);
     }
 
-    auto poisoned = sineBlock (500.0, blockSize);
+    auto poisoned = sineBlock (500.0, sampleRate, blockSize);
     poisoned.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
     effect.processBlock (poisoned, midi);
 
@@ -287,7 +261,7 @@ TEST_F (DynFilterTest, NonFiniteBlocksComeOutSilentAndTheNextIsFiltered)
     // The next block runs from a cleared state, exactly as a fresh design.
     Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormI> reference;
     reference.setParams (designParams());
-    auto next = sineBlock (500.0, blockSize);
+    auto next = sineBlock (500.0, sampleRate, blockSize);
     auto expected = next;
     effect.processBlock (next, midi);
     reference.process (blockSize, expected.getArrayOfWritePointers());
@@ -301,7 +275,7 @@ TEST_F (DynFilterTest, NonFiniteBlocksComeOutSilentAndTheNextIsFiltered)
 TEST_F (DynFilterTest, EnabledAndAnalyserSwitches)
 {
     juce::MidiBuffer midi;
-    const auto input = sineBlock (300.0, blockSize);
+    const auto input = sineBlock (300.0, sampleRate, blockSize);
 
     effect.enabledParam.setUnitValue (0.0f);
     auto block = input;
@@ -327,7 +301,7 @@ TEST_F (DynFilterTest, EnabledAndAnalyserSwitches)
 TEST_F (DynFilterTest, MonoBlocksAreFilteredWithoutReadingPastThem)
 {
     juce::MidiBuffer midi;
-    auto mono = sineBlock (200.0, blockSize, 0, 1);
+    auto mono = sineBlock (200.0, sampleRate, blockSize, 0, 1);
     effect.processInternal (mono, midi);
 
     for (int i = 0; i < blockSize; ++i)
@@ -381,7 +355,7 @@ TEST_F (DynFilterTest, ProcessingMovesAndGlidesAllocateNothing)
 {
     ASSERT_TRUE (effect.exchangeDesign (Dsp::familyElliptic, Dsp::typeBandPass));
     juce::MidiBuffer midi;
-    auto block = sineBlock (1000.0, blockSize);
+    auto block = sineBlock (1000.0, sampleRate, blockSize);
     effect.processBlock (block, midi);
 
     parameter (DynFilterProcessor::freqIndex).getValueObject()->setValue (4000.0f);
@@ -403,7 +377,7 @@ TEST_F (DynFilterTest, BadRatesAndValuesStayFinite)
     unprepared.setPlayHead (&unprepared.shared->playHead);
     unprepared.prepareToPlay (0.0, blockSize);
     juce::MidiBuffer midi;
-    auto block = sineBlock (1000.0, blockSize);
+    auto block = sineBlock (1000.0, sampleRate, blockSize);
     unprepared.processInternal (block, midi);
 
     parameter (DynFilterProcessor::freqIndex).setUnitValue (std::numeric_limits<float>::infinity());
@@ -438,4 +412,26 @@ TEST_F (DynFilterTest, HostStateRoundTripKeepsDesignAndItsLevel)
         << "a level outside the first design's range survives the reload";
     EXPECT_NEAR (design->getParam (design->findParamId (Dsp::idStopDb)), 40.0, 1.0e-3);
     EXPECT_EQ (design->getParams(), designParams());
+}
+
+TEST_F (DynFilterTest, AStoredDesignEqualToTheOneInUseKeepsIt)
+{
+    // An owner's design of its own order and glide, which the catalogue would not make.
+    effect.setFilter (std::make_unique<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<2>, 2, Dsp::DirectFormI>> (50));
+    const auto design = [this]
+    {
+        const juce::ScopedLock lock (effect.designLock);
+        return effect.getDesign();
+    };
+
+    const auto* ownDesign = design();
+    juce::ValueTree tree ("DynamicFilter");
+    effect.saveExtraState (tree);
+    effect.restoreExtraState (tree);
+    EXPECT_EQ (design(), ownDesign);
+
+    tree.setProperty ("designType", Dsp::typeHighPass, nullptr);
+    effect.restoreExtraState (tree);
+    EXPECT_NE (design(), ownDesign);
+    EXPECT_EQ (design()->getTypeId(), Dsp::typeHighPass);
 }

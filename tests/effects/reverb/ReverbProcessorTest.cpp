@@ -1,3 +1,4 @@
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "support/AllocationCounter.h"
@@ -96,6 +97,18 @@ namespace
             return samples.size();
         }
 
+        static AutoFilterProcessor& sendFilterOf (ReverbProcessor& processor)
+        {
+            auto* filter = dynamic_cast<AutoFilterProcessor*> (processor.sendFilter.get());
+            EXPECT_NE (filter, nullptr);
+            return *filter;
+        }
+
+        static void stopSendOscillator (ReverbProcessor& processor)
+        {
+            sendFilterOf (processor).lfoEffect.enabledParam.setUnitValue (0.0f);
+        }
+
         ReverbProcessor reverb;
     };
 }
@@ -146,13 +159,22 @@ TEST_F (ReverbTest, ANewReverbAndItsParameters)
 }
 
 // Sample 0 of an impulse holds no reverb yet (the combs' shortest delay is over 1000 samples):
-// it is the 0.66 share of the block, plus the engine's dry 0.4 (× 2) under 0.33 until a setting
-// changes.
+// it is the 0.66 share of the block, plus the engine's dry 0.4 (× 2) under 0.33 of the send
+// filter's first output sample until a setting changes.
 TEST_F (ReverbTest, TheFirstSettingChangeMakesTheEngineWetOnly)
 {
     ReverbProcessor fresh;
     prepare (fresh);
-    EXPECT_NEAR (render (fresh, impulse (blockSize))[0], 0.66f + 0.33f * 0.8f, 1.0e-6f);
+
+    AutoFilterProcessor alone;
+    alone.setPlayHead (&alone.shared->playHead);
+    alone.prepareToPlay (sampleRate, blockSize);
+    auto filtered = impulse (blockSize);
+    juce::MidiBuffer midi;
+    alone.processBlock (filtered, midi);
+    ASSERT_GT (filtered.getSample (0, 0), 0.0f);
+
+    EXPECT_NEAR (render (fresh, impulse (blockSize))[0], 0.66f + 0.33f * 0.8f * filtered.getSample (0, 0), 1.0e-6f);
 
     makeWetOnly (reverb);
     const auto& engine = reverb.reverb.getEngineSettings();
@@ -202,8 +224,13 @@ TEST_F (ReverbTest, BlockLengthsDoNotChangeTheSound)
 {
     ReverbProcessor inParts;
     prepare (inParts);
+    // The send filter's oscillator moves its cutoff once per block; held (and its glide over by
+    // the end of the wet-only run), the filter is the same for any block lengths.
+    stopSendOscillator (reverb);
+    stopSendOscillator (inParts);
     makeWetOnly (reverb);
     makeWetOnly (inParts);
+
     reverb.getEffectParameter (ReverbProcessor::preDelayIndex).setUnitValue (40.0f);
     inParts.getEffectParameter (ReverbProcessor::preDelayIndex).setUnitValue (40.0f);
 
@@ -500,4 +527,40 @@ TEST_F (ReverbTest, TheInnerFilterShapesTheSendAndIsSavedAsAutoFilter)
     // A tree from before the filter was saved leaves it as it is.
     reloaded.restoreExtraState (juce::ValueTree ("Reverb"));
     EXPECT_FLOAT_EQ (reloadedStage.cutoff().getUnitValue(), 0.25f);
+}
+
+TEST_F (ReverbTest, TheSendGoesThroughTheAutoFilterWithItsDefaults)
+{
+    auto& filter = sendFilterOf (reverb);
+    EXPECT_EQ (filter.filterType, 1);
+    EXPECT_NEAR (filter.getEffectParameter (AutoFilterProcessor::freqIndex).getUnitValue(), 8000.1f, 0.01f);
+    EXPECT_EQ (filter.getPlayHead(), &reverb.shared->playHead);
+    EXPECT_EQ (filter.getPreparedSampleRate(), sampleRate);
+
+    // The reverb's tail after a 4 kHz tone, with the send filter's cutoff far above and well
+    // below the tone: the low pass takes about 24 dB off what the engine hears.
+    const auto tailLevel = [this] (float cutoffHz)
+    {
+        ReverbProcessor processor;
+        prepare (processor);
+        stopSendOscillator (processor);
+        sendFilterOf (processor).getEffectParameter (AutoFilterProcessor::freqIndex).setUnitValue (cutoffHz);
+        makeWetOnly (processor);
+
+        const auto toneLength = 24000, tailLength = 12000;
+        juce::AudioBuffer<float> input (2, toneLength + tailLength);
+        input.clear();
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < toneLength; ++i)
+                input.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 4000.0 * i / sampleRate));
+
+        const auto output = render (processor, input);
+        return juce::Decibels::gainToDecibels (rms (output, (size_t) toneLength, (size_t) tailLength));
+    };
+
+    const auto open = tailLevel (20000.0f);
+    const auto closed = tailLevel (1000.0f);
+    EXPECT_GT (open, -40.0);
+    EXPECT_NEAR (closed - open, -24.2, 2.0);
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -33,4 +34,38 @@ inline std::vector<juce::AudioBuffer<float>> varyingBlocksWithANaN()
     blocks.push_back (poisoned);
     blocks.push_back (noiseBlock (512, 10));
     return blocks;
+}
+
+/** A sine of amplitude 1 at `frequency` on every channel, from sample `offset` of the tone on. */
+inline juce::AudioBuffer<float> sineBlock (double frequency, double sampleRate, int numSamples, int offset = 0, int numChannels = 2)
+{
+    juce::AudioBuffer<float> block (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            block.setSample (channel, i, (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (offset + i) / sampleRate));
+
+    return block;
+}
+
+/** The steady gain (dB) of a unit sine through a processor's block frame: the tone runs in
+    blocks of `blockSize` for `settle` samples, then channel 0's level is taken over `window`.
+*/
+template <typename Processor>
+double steadySineGainDb (Processor& processor, double frequency, double sampleRate, int blockSize, int settle, int window)
+{
+    double sum = 0.0;
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < settle + window; start += blockSize)
+    {
+        auto block = sineBlock (frequency, sampleRate, blockSize, start);
+        processor.processBlock (block, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+            if (start + i >= settle && start + i < settle + window)
+                sum += juce::square ((double) block.getSample (0, i));
+    }
+
+    return 20.0 * std::log10 (std::max (std::sqrt (2.0 * sum / window), 1.0e-30));
 }
