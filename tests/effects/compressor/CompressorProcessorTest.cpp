@@ -719,3 +719,18 @@ TEST_F (CompressorTest, SteadyBlocksAllocateNothing)
         EXPECT_EQ (counter.getCount(), 0u) << window;
     }
 }
+
+TEST_F (CompressorTest, SwitchedOffItPassesBlocksUntouched)
+{
+    compressor.enabledParam.setUnitValue (0.0f);
+    set (P::thresholdIndex, -48.0f);
+
+    auto block = noiseBlock (blockSize, 8, 2);
+    const auto input = block;
+    juce::MidiBuffer midi;
+    compressor.processInternal (block, midi);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
+}
