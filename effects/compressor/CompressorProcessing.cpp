@@ -131,7 +131,6 @@ void CompressorProcessor::processPiece (juce::AudioBuffer<float>& block, juce::M
 CompressorProcessor::BlockSettings CompressorProcessor::readBlockSettings (int numChannels) const noexcept
 {
     BlockSettings settings {};
-    settings.mode = compressorMode.load();
 
     // The side-chain pair is channels 2 and 3: only a four-channel block carries both.
     settings.sidechain = numChannels >= 4 && valueOf (sidechainIndex) != 0.0f;
@@ -142,6 +141,7 @@ CompressorProcessor::BlockSettings CompressorProcessor::readBlockSettings (int n
     settings.stereoLink = proportionOf (stereoLinkIndex);
     settings.attack = coefficientFor (attackMs.load(), getSampleRate());
     settings.release = coefficientFor (releaseMs.load(), getSampleRate());
+    settings.curve = currentCurve();
 
     const auto position = shared->playHead.getPosition();
     settings.historyRunning = position.hasValue() && position->getIsPlaying();
@@ -222,8 +222,8 @@ void CompressorProcessor::detectChannel (int j, const float* samples, int numSam
     const auto decay = 1.0f - 1.0f / (float) length;
     const auto sampleRate = getSampleRate();
     const auto historyPeriod = (int) (sampleRate / historyRate);
-    const auto rising = settings.mode == downwardCompression || settings.mode == upwardExpansion;
-    const auto falling = settings.mode == upwardCompression || settings.mode == downwardExpansion;
+    const auto rising = settings.curve.mode == downwardCompression || settings.curve.mode == upwardExpansion;
+    const auto falling = settings.curve.mode == upwardCompression || settings.curve.mode == downwardExpansion;
     const auto feedback = feedbackMode.load();
 
     for (int i = 0; i < numSamples; ++i)
@@ -246,7 +246,8 @@ void CompressorProcessor::detectChannel (int j, const float* samples, int numSam
         const auto k = (rising || falling) ? (float) (attacking ? settings.attack : release) : 0.0f;
         detector.envelope = level + k * (detector.envelope - level);
 
-        const auto gain = decibelsToLinear (-computeGainReduction (detector.envelope));
+        const auto reduction = settings.curve.reduction (detector.envelope);
+        const auto gain = reduction == 0.0f ? 1.0f : decibelsToLinear (-reduction);
         detector.gains[(size_t) i] = gain;
 
         // Rates below 1 kHz keep no history.

@@ -4,15 +4,6 @@
 
 namespace
 {
-    /** Below this a level in dB counts as no signal at all. */
-    constexpr float floorDb = -200.0f;
-
-    /** The knee's half-width in dB at "Knee" 1. */
-    constexpr float kneeSpanDb = 24.0f;
-
-    /** Within this much of either knee end the hard-knee curve is used as it stands. */
-    constexpr float kneeEdgeDb = 0.1f;
-
     /** The transfer graph: 100 points from -60 dB up to just below 0 dB. */
     constexpr int curvePoints = 100;
     constexpr float curveFloorDb = -60.0f;
@@ -289,39 +280,14 @@ float CompressorProcessor::proportionOf (ParameterIndex index) const noexcept
 }
 
 //==============================================================================
-float CompressorProcessor::hardKneeReduction (float levelDb) const noexcept
+GainCurve CompressorProcessor::currentCurve() const noexcept
 {
-    const auto t = thresholdDb.load();
-    const auto r = ratio.load();
-
-    switch (compressorMode.load())
-    {
-        case downwardCompression: return levelDb > t ? (levelDb - t) * r : 0.0f;
-        case upwardCompression:   return levelDb < t ? -(t - levelDb) * r : 0.0f;
-        case downwardExpansion:   return levelDb < t ? (t - levelDb) * r : 0.0f;
-        case upwardExpansion:     return levelDb > t ? (t - levelDb) * r : 0.0f;
-        default:                  return 0.0f;
-    }
+    return { compressorMode.load(), thresholdDb.load(), ratio.load(), knee.load() };
 }
 
 float CompressorProcessor::computeGainReduction (float level) const noexcept
 {
-    const auto levelDb = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), floorDb) : floorDb;
-    const auto k = knee.load();
-
-    if (k == 0.0f)
-        return hardKneeReduction (levelDb);
-
-    const auto t = thresholdDb.load();
-    const auto w = kneeSpanDb * k;
-
-    if (! (w - kneeEdgeDb > std::abs (levelDb - t)))
-        return hardKneeReduction (levelDb);
-
-    // The quadratic Bezier through both knee ends, its control point at the threshold.
-    const auto atEnd = [this] (float db) { return hardKneeReduction (db <= floorDb ? floorDb : db); };
-    const auto u = juce::jlimit (0.0f, 1.0f, (levelDb - t + w) / (2.0f * w));
-    return juce::square (1.0f - u) * atEnd (t - w) + juce::square (u) * atEnd (t + w);
+    return currentCurve().reduction (level);
 }
 
 void CompressorProcessor::rebuildTransferCurve()

@@ -3,6 +3,7 @@
 #include "dsp/blocks/LinearGainRamp.h"
 #include "dsp/blocks/SampleFifo.h"
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/compressor/GainCurve.h"
 #include "effects/base/InternalEffect.h"
 
 #include <array>
@@ -111,6 +112,9 @@ public:
     /** The gain reduction in dB for a detector level (positive values reduce the gain). */
     float computeGainReduction (float level) const noexcept;
 
+    /** The gain computer with the settings in force now. */
+    GainCurve currentCurve() const noexcept;
+
     /** The negated reduction: the gain in dB the detector applies at that level. */
     float getGainReductionDb (float level) const noexcept     { return -computeGainReduction (level); }
 
@@ -159,10 +163,11 @@ private:
     /** The per-block settings, read once from the parameters and the cache. */
     struct BlockSettings
     {
-        int mode, detectionChannel;
+        int detectionChannel;
         bool midSide, sidechain, autoRelease, usePeak, historyRunning;
         float stereoLink;
         double attack, release;
+        GainCurve curve;
     };
 
     // Construction (CompressorProcessor.cpp).
@@ -175,7 +180,6 @@ private:
     void refreshKnee() noexcept;
     void updateLatency();
     float cachedTime (ParameterIndex index) const;
-    float hardKneeReduction (float levelDb) const noexcept;
 
     // The block (CompressorProcessing.cpp).
     void processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi);
