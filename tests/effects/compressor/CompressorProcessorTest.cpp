@@ -734,3 +734,24 @@ TEST_F (CompressorTest, SwitchedOffItPassesBlocksUntouched)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
 }
+
+// A time in measures is taken at the shared transport's tempo and time signature.
+TEST_F (CompressorTest, TempoSyncedTimesFollowTheTransport)
+{
+    auto position = playing();
+    position.setBpm (90.0);
+    position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
+    compressor.shared->playHead.setPosition (position);
+
+    auto& attack = parameter (P::attackIndex);
+    attack.setModeRange (ValueModeKind::Beat, juce::NormalisableRange<float> (0.0f, 4.0f), false);
+    attack.setBeatQuantisation (1);
+    ASSERT_EQ (attack.getUnits(), "meas");
+
+    attack.setUnitValue (0.5f);
+    set (P::releaseIndex, 30.0f);
+
+    EXPECT_NEAR (attack.getUnitValue(), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (compressor.attackMs.load(), 0.5 * 3.0 * 60.0 / 90.0 * 1000.0, 0.01);
+    EXPECT_FLOAT_EQ (compressor.releaseMs.load(), 30.0f);
+}
