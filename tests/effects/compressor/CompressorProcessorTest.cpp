@@ -755,3 +755,16 @@ TEST_F (CompressorTest, TempoSyncedTimesFollowTheTransport)
     EXPECT_NEAR (compressor.attackMs.load(), 0.5 * 3.0 * 60.0 / 90.0 * 1000.0, 0.01);
     EXPECT_FLOAT_EQ (compressor.releaseMs.load(), 30.0f);
 }
+
+TEST_F (CompressorTest, PreparationKeepsTheHostsLayout)
+{
+    auto layout = compressor.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::quadraphonic();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::quadraphonic();
+    ASSERT_TRUE (compressor.setBusesLayout (layout));
+
+    compressor.prepareToPlay (sampleRate, blockSize);
+    EXPECT_EQ (compressor.getMainBusNumInputChannels(), 4);
+    EXPECT_EQ (compressor.getMainBusNumOutputChannels(), 4);
+    EXPECT_EQ (compressor.getBus (true, 1)->getNumberOfChannels(), 2);
+}
