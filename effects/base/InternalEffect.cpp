@@ -4,7 +4,12 @@
 #include "params/model/ValueTreeStreamCheck.h"
 
 InternalEffect::InternalEffect (const juce::String& name, int effectTypeNumber)
-    : InternalPlugin (effectBuses()),
+    : InternalEffect (name, effectTypeNumber, effectBuses())
+{
+}
+
+InternalEffect::InternalEffect (const juce::String& name, int effectTypeNumber, const BusesProperties& buses)
+    : InternalPlugin (buses),
       displayName (name),
       effectType (effectTypeNumber)
 {

@@ -2,8 +2,9 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-/** The frame every internal effect is built on: a stereo "In"/"Out" processor that reports its
-    effect type number as its unique id and its own display name.
+/** The frame every internal effect is built on: a stereo "In"/"Out" processor (or one with
+    buses of its own, such as a side-chain input) that reports its effect type number as its
+    unique id and its own display name.
 
     An effect appends its parameters to the parameter array in the order of its table and then
     calls `registerEffectParameters`, which hands each one to the framework's parameter list. From
@@ -17,6 +18,9 @@ class InternalEffect  : public InternalPlugin
 {
 public:
     InternalEffect (const juce::String& displayName, int effectTypeNumber);
+
+    /** An effect with buses of its own, such as one with a side-chain input. */
+    InternalEffect (const juce::String& displayName, int effectTypeNumber, const BusesProperties& buses);
     ~InternalEffect() override;
 
     const juce::String getName() const override               { return displayName; }

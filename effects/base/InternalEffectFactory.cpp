@@ -1,9 +1,11 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
@@ -35,6 +37,8 @@ namespace
         { DynFilterProcessor::effectTypeNumber,   &makeEffect<DynFilterProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
+        { CompressorProcessor::effectTypeNumber,  &makeEffect<CompressorProcessor> },
+        { MBandCompressorProcessor::effectTypeNumber, &makeEffect<MBandCompressorProcessor> },
     };
 }
 

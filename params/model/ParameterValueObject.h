@@ -161,6 +161,14 @@ public:
 
     ValueMode pitchMode, unquantisedMode, beatMode;
 
+    /** The on switch (true when made) and the second switch (false when made). Effects read them
+        on the audio thread to decide whether a stage of theirs runs at all.
+    */
+    void setSwitch (bool shouldBeOn) noexcept           { switchedOn.store (shouldBeOn, std::memory_order_relaxed); }
+    bool isSwitchedOn() const noexcept                  { return switchedOn.load (std::memory_order_relaxed); }
+    void setSecondSwitch (bool shouldBeOn) noexcept     { secondSwitch.store (shouldBeOn, std::memory_order_relaxed); }
+    bool isSecondSwitchOn() const noexcept              { return secondSwitch.load (std::memory_order_relaxed); }
+
     std::atomic<bool> recording { false };
     juce::Value gestureValue { juce::var (false) };
     juce::Value enabledValue { juce::var (true) };
@@ -174,6 +182,7 @@ private:
     std::atomic<juce::int32> beatQuantisation { 0 };
     std::atomic<juce::int32> pitchQuantisation { 1 };
     std::atomic<bool> wholeNumbers { false };
+    std::atomic<bool> switchedOn { true }, secondSwitch { false };
     std::atomic<juce::int32> activeMode { (juce::int32) ValueModeKind::Unquantised };
 
     juce::Array<Listener*> listeners;

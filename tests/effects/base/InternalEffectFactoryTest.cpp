@@ -45,8 +45,8 @@ namespace
     TEST (InternalEffectFactory, NumbersWithoutABuiltEffectGiveNone)
     {
         // 9 (the wave generator) is only ever a member of other effects; 31 and 50 are no effect
-        // at all; 0 and -1 are out of range; 37 (Compressor) is not built.
-        for (const auto number : { 9, 31, 50, 0, -1, 37 })
+        // at all; 0 and -1 are out of range.
+        for (const auto number : { 9, 31, 50, 0, -1 })
             EXPECT_EQ (createInternalEffect (number), nullptr) << number;
     }
 
