@@ -30,8 +30,24 @@ juce::File VL_PluginStandaloneApp::instanceMailboxFile()
     return MySharedData::getSettingsFile().withFileExtension ("instance");
 }
 
-void VL_PluginStandaloneApp::initialise (const juce::String&)
+juce::File VL_PluginStandaloneApp::instanceLockFile()
 {
+    return MySharedData::getSettingsFile().withFileExtension ("lock");
+}
+
+void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
+{
+    // A second start of the same user's program tells the running one and ends, before it
+    // touches the devices or their saved set-up.
+    instanceLock = std::make_unique<UserInstanceLock> (instanceLockFile());
+
+    if (! instanceLock->isHeld())
+    {
+        InstanceMailbox::post (instanceMailboxFile(), commandLine);
+        quit();
+        return;
+    }
+
     installNoticeWindows();
 
     // The settings may name another service address than the built-in one (a staging or test
@@ -47,13 +63,9 @@ void VL_PluginStandaloneApp::initialise (const juce::String&)
 
 void VL_PluginStandaloneApp::shutdown()
 {
-    // Without a start this process is a second one, which the framework ends before it starts:
-    // it tells the running instance and leaves the devices and their saved set-up alone.
+    // A second instance never started: it leaves the devices and their saved set-up alone.
     if (! audioHost.isStarted())
-    {
-        InstanceMailbox::post (instanceMailboxFile(), getCommandLineParameters());
         return;
-    }
 
     mailbox.reset();
     audioHost.stop();

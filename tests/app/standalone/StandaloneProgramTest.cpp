@@ -131,17 +131,14 @@ namespace
 
 /** The program's folders as the started program sees them: its user root is the home's
     ".config", as the system gives it. The test points its own roots there too, so the shared
-    code names the same files.
-
-    The program allows one instance on the machine (the framework's lock is not per user), so
-    the tests that start it take turns.
+    code names the same files. The program runs once per user, and each test's home is a user
+    of its own, so the tests run side by side.
 */
 class StandaloneProgram  : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (turn.enter (-1));
         ASSERT_TRUE (home.createDirectory());
         AppDataRoots::redirect (home.getChildFile ("common"), home.getChildFile (".config"));
         refreshProgramFolders();
@@ -166,7 +163,6 @@ protected:
         return juce::PropertiesFile (MySharedData::getSettingsFile(), {}).getValue ("DEVICESETUP");
     }
 
-    juce::InterProcessLock turn { "quorlane-standalone-program-tests" };
     juce::File home = juce::File::createTempFile ("home");
     LoopbackServer server;
 };
