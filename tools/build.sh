@@ -24,10 +24,11 @@ tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_eff
 tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets)$'
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
-# streams, archives); they run a second time under AddressSanitizer and UBSan, built with clang
-# together with the fuzz targets of tests/fuzz, which run once over their committed corpora.
-asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data)
-asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data)$'
+# streams, archives) and of the self-deleting windows; they run a second time under
+# AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
+# which run once over their committed corpora.
+asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data tests_app_windows)
+asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data|app/windows)$'
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
 
