@@ -127,6 +127,13 @@ public:
     void setAudioThumbnail (int clipId, const juce::File& image);
     juce::ValueTree uploadAudio (const juce::File& audio, const juce::String& packName);
 
+    /** Queues the upload of a saved preset: the information's non-empty properties (except
+        "state" and "owned"), its clip number as "audio_clip" when it has one, the file as
+        "preset_file" and the user's e-mail. The information's "product_version" becomes the
+        program's version first.
+    */
+    void uploadPreset (juce::ValueTree info, const juce::String& presetFilePath);
+
     //==============================================================================
     /** The parameters of the last catalogue search; read and written on the message thread. */
     SearchSettings searchSettings;
