@@ -105,7 +105,7 @@ void PresetSavePanel::setUpPackBox()
 
 bool PresetSavePanel::isUsablePackName (const juce::String& text)
 {
-    return ! isOnlyDots (text) && PresetFiles::fileNameFor (text) == text
+    return text.isNotEmpty() && ! isOnlyDots (text) && PresetFiles::fileNameFor (text) == text
         && juce::File::createLegalFileName (text) == text;
 }
 

@@ -43,8 +43,8 @@ public:
     /** Where the notices go; by default the program's notice windows. */
     std::function<void (const juce::String&)> showNotice;
 
-    /** The text as one folder or file name, or empty text when it cannot be one: empty, only
-        dots, or holding a separator or a character a file name cannot hold.
+    /** True when the text can name one folder as it stands: not empty, not only dots, and
+        without a separator or a character a file name cannot hold.
     */
     static bool isUsablePackName (const juce::String& text);
 
