@@ -2,6 +2,7 @@
 
 #include "plugin/presets/PresetFixture.h"
 #include "support/MessagePump.h"
+#include "support/SilentTestProcessor.h"
 
 #include "app/data/MySharedData.h"
 
@@ -64,26 +65,15 @@ protected:
 /** A plain processor with three programs, the second unnamed; counts how often it is asked for its
     current program.
 */
-class ThreeProgramProcessor  : public juce::AudioProcessor
+class ThreeProgramProcessor  : public SilentTestProcessor
 {
 public:
-    const juce::String getName() const override                         { return "Programs"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                        { return 0.0; }
-    bool acceptsMidi() const override                                   { return false; }
-    bool producesMidi() const override                                  { return false; }
-    juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
-    bool hasEditor() const override                                     { return false; }
+    ThreeProgramProcessor() : SilentTestProcessor ("Programs") {}
 
     int getNumPrograms() override                                       { return numPrograms; }
     int getCurrentProgram() override                                    { ++currentProgramQueries; return current; }
     void setCurrentProgram (int index) override                         { current = index; ++programChanges; }
     const juce::String getProgramName (int index) override              { return index == 1 ? juce::String() : "program " + juce::String (index); }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     int numPrograms = 3;
     int current = 2;
