@@ -4,6 +4,7 @@
 #include "app/presets/PresetsComboBox.h"
 #include "app/data/InternalEffectCatalogue.h"
 #include "host/chain/EffectsHost.h"
+#include "support/hosting/TestPluginFolder.h"
 
 #include <thread>
 
@@ -236,6 +237,54 @@ TEST_F (PresetSelector, FollowsTheSlotsPluginAsItChanges)
     slot->clearSelection();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return box.getProcessor() == nullptr; }));
     EXPECT_FALSE (box.isEnabled());
+}
+
+TEST_F (PresetSelector, ASlotsMenuFollowsItsPluginFromProgramsToPresets)
+{
+    shared->deviceSetup.sampleRate = 48000.0;
+    shared->deviceSetup.bufferSize = 512;
+
+    const auto removeVst3Types = [this]
+    {
+        for (const auto& type : shared->knownPluginList.getTypes())
+            if (type.pluginFormatName == "VST3")
+                shared->knownPluginList.removeType (type);
+    };
+
+    removeVst3Types();
+    TestPluginFolder folder;
+    folder.scanInto (shared->knownPluginList);
+    const auto type = TestPluginFolder::findType (shared->knownPluginList, TestPluginFolder::gainName);
+    ASSERT_NE (type, nullptr);
+
+    {
+        EffectsHost chain;
+        auto* slot = chain.getSlot (0);
+        PresetsComboBox box (slot);
+
+        slot->setWanted (*type, true);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return box.getProcessor() != nullptr; }));
+        auto* hosted = box.getProcessor();
+        EXPECT_EQ (dynamic_cast<InternalPlugin*> (hosted), nullptr);
+        EXPECT_TRUE (box.isEnabled());
+
+        // The test plug-in reports no programs: an empty menu, yet the box stays usable.
+        EXPECT_EQ (hosted->getNumPrograms(), 0);
+        EXPECT_EQ (box.getMenu().getNumItems(), 0);
+
+        // Swapping in the Gain effect rebuilds the menu from its preset files.
+        const auto gainPreset = userPresetsFolder.getChildFile ("Gain/A/Warm.fx");
+        ASSERT_TRUE (gainPreset.getParentDirectory().createDirectory());
+        ASSERT_TRUE (gainPreset.replaceWithText ("<Preset name=\"Warm\"/>"));
+
+        slot->setWanted (gainEffect(), true);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dynamic_cast<InternalPlugin*> (box.getProcessor()) != nullptr; }));
+        const auto packs = itemsOf (box.getMenu());
+        ASSERT_EQ (packs.size(), 1u);
+        EXPECT_EQ (packs[0].text, "A");
+    }
+
+    removeVst3Types();
 }
 
 //==============================================================================
