@@ -1,6 +1,9 @@
 #include "app/editor/AP_Layout.h"
 
 #include "app/editor/AudioSettingsLayout.h"
+#include "app/presets/PresetSavePanel.h"
+#include "app/windows/Screen.h"
+#include "app/windows/SettingsWindow.h"
 #include "app/style/StyleSheet.h"
 #include "app/windows/Screen.h"
 #include "app/windows/SettingsWindow.h"
@@ -30,7 +33,7 @@ namespace
 }
 
 AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginInstance& p)
-    : deckView (std::move (deck)), processor (p)
+    : deckView (std::move (deck)), processor (p), presetsBox (&p)
 {
     auto* plugin = dynamic_cast<InternalPlugin*> (&processor);
     notificationScreen = std::make_unique<NotificationScreen> (plugin);
@@ -57,7 +60,13 @@ AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginIn
     favoritesButton.onClick = [this] { resized(); };
     addAndMakeVisible (favoritesButton);
 
-    addChildComponent (quickLaunchRow);
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+    {
+        presetQuickLaunch = std::make_unique<PresetQuickLaunch> (plugin);
+        addChildComponent (*presetQuickLaunch);
+    }
+
+    addAndMakeVisible (presetsBox);
 
     setRepaintsOnMouseActivity (true);
     setOpaque (true);
@@ -84,9 +93,9 @@ AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginIn
     setUpHeaderButton (browseButton, juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom, "Browse presets");
     browseButton.setVisible (false);
 
-    // The preset browser and the save panel come with the preset controls.
+    // The preset browser comes with the preset controls.
     browseButton.setEnabled (false);
-    saveButton.setEnabled (false);
+    saveButton.setEnabled (dynamic_cast<InternalPlugin*> (&processor) != nullptr);
 
     debugButton.addListener (this);
     debugButton.setColour (juce::TextButton::buttonColourId, debugButtonColour);
@@ -103,6 +112,8 @@ AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginIn
 
 AP_Layout::~AP_Layout()
 {
+    // The row writes its favourites back to the processor, which must still be whole.
+    presetQuickLaunch.reset();
     processor.removeListener (this);
     tooltipWindow.reset();
     liveButton.reset();
@@ -149,8 +160,14 @@ void AP_Layout::showPresetControls()
     presetControlsShown = true;
 
     for (auto* c : std::initializer_list<juce::Component*> { &nextPresetButton, &previousPresetButton,
-                                                              &browseButton, &saveButton })
+                                                              &presetsBox, &browseButton, &saveButton })
         c->setVisible (true);
+}
+
+void AP_Layout::openSavePanel()
+{
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+        showInWindow (std::make_unique<PresetSavePanel> (plugin), "Save Preset");
 }
 
 //==============================================================================
@@ -177,7 +194,7 @@ void AP_Layout::layOutHeader (int width)
     if (! presetControlsShown)
     {
         for (auto* c : std::initializer_list<juce::Component*> { &nextPresetButton, &previousPresetButton,
-                                                                  &browseButton, &saveButton })
+                                                                  &presetsBox, &browseButton, &saveButton })
             c->setVisible (false);
 
         menuButton.setBounds (width - 20, 2, buttonSize, buttonSize);
@@ -201,6 +218,7 @@ void AP_Layout::layOutHeader (int width)
     auto d = layOutSwitches();
 
     previousPresetButton.setBounds (d, headerTop, buttonSize, buttonSize);
+    presetsBox.setBounds (previousPresetButton.getRight(), headerTop, presetBoxWidth, buttonSize);
     d = previousPresetButton.getRight() + presetBoxWidth;
     nextPresetButton.setBounds (d, headerTop, buttonSize, buttonSize);
     saveButton.setVisible (true);
@@ -228,13 +246,17 @@ void AP_Layout::resized()
         x += item->getWidth();
     }
 
-    quickLaunchRow.setVisible (favoritesButton.getToggleState());
+    const auto favouritesShown = favoritesButton.getToggleState();
+    const auto quickLaunchArea = juce::Rectangle<int> (margin, headerBottom - 1, width - 2 * margin, quickLaunchHeight);
 
-    if (quickLaunchRow.isVisible())
-        quickLaunchRow.setBounds (margin, 25, width - 2 * margin, quickLaunchHeight);
+    if (presetQuickLaunch != nullptr)
+    {
+        presetQuickLaunch->setVisible (favouritesShown);
+        presetQuickLaunch->setBounds (quickLaunchArea);
+    }
 
-    const auto top = quickLaunchRow.isVisible() ? quickLaunchRow.getBottom() + margin
-                                                 : (presetControlsShown ? headerBottom : margin);
+    const auto top = favouritesShown ? quickLaunchArea.getBottom() + margin
+                                     : (presetControlsShown ? headerBottom : margin);
     deckView->setTopLeftPosition (margin, top);
 
     const auto wanted = juce::Rectangle<int> (getX(), getY(), deckView->getWidth() + 2 * margin,
@@ -297,6 +319,8 @@ void AP_Layout::buttonClicked (juce::Button* button)
         plugin->loadNextPreset();
     else if (button == &previousPresetButton && plugin != nullptr)
         plugin->loadPreviousPreset();
+    else if (button == &saveButton)
+        openSavePanel();
 }
 
 bool AP_Layout::offersAudioSettings() const

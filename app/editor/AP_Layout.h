@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/data/MySharedData.h"
+#include "app/presets/PresetQuickLaunch.h"
+#include "app/presets/PresetsComboBox.h"
 #include "app/style/ColorShiftingComponent.h"
 #include "app/widgets/VL_Button.h"
 #include "app/windows/CPU_Monitor.h"
@@ -30,6 +32,11 @@ public:
 
     /** Shows the preset list, its step buttons, "save" and "browse" in the header. */
     void showPresetControls();
+
+    /** The save panel for the processor in a settings window titled "Save Preset"; nothing for a
+        processor that keeps no preset files.
+    */
+    void openSavePanel();
 
     /** The "Audio & Midi" page in its window; only in the standalone program (or an
         undefined wrapper).
@@ -111,8 +118,14 @@ private:
     bool presetControlsShown = false;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
-    /** The favourite-presets row; it fills this slot once the preset controls are built. */
-    juce::Component quickLaunchRow;
+public:
+    /** The processor's preset selector, between the step buttons. */
+    PresetsComboBox presetsBox;
+
+    /** The favourite-presets row under the star; only for processors that keep preset files. */
+    std::unique_ptr<PresetQuickLaunch> presetQuickLaunch;
+
+private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AP_Layout)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Layout)

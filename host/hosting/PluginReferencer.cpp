@@ -88,6 +88,19 @@ void PluginReferencer::selectByMenuResult (int menuResult)
         setWanted (types.getReference (index), true);
 }
 
+void PluginReferencer::selectProgramFromMenu (int result, juce::AudioProcessor* processor)
+{
+    if (result <= 0 || processor == nullptr)
+        return;
+
+    const auto index = result - 1;
+
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (processor))
+        plugin->loadPresetAt (index);
+    else if (index < processor->getNumPrograms())
+        processor->setCurrentProgram (index);
+}
+
 void PluginReferencer::clearSelection()
 {
     if (node->getPlugin() == nullptr)

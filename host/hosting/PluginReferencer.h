@@ -37,6 +37,12 @@ public:
     /** Chooses the effect type behind a plug-in menu item of the shared known plug-in list. */
     void selectByMenuResult (int menuResult);
 
+    /** The completion of a preset selector's menu: result r > 0 loads preset file r - 1 of an
+        internal plug-in, or selects program r - 1 of any other processor. Results of 0 or less,
+        past the list, or without a processor do nothing.
+    */
+    static void selectProgramFromMenu (int result, juce::AudioProcessor* processor);
+
     /** Chooses no plug-in. */
     void clearSelection();
 

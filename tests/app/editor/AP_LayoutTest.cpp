@@ -2,8 +2,10 @@
 
 #include "app/editor/AP_Layout.h"
 #include "app/editor/AudioSettingsLayout.h"
+#include "app/presets/PresetSavePanel.h"
 #include "app/style/StyleSheet.h"
 #include "app/windows/ColorShifter.h"
+#include "app/windows/Screen.h"
 #include "app/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
 
@@ -63,7 +65,54 @@ TEST_F (MainLayout, FramesTheDeckViewBelowTheHeaderAndTheFavouritesRow)
             EXPECT_EQ (layout.getEnableButton()->getBounds(), juce::Rectangle<int> (4, 4, 18, 18));
             EXPECT_EQ (layout.getLiveButton()->getBounds(), juce::Rectangle<int> (22, 4, 18, 18));
         }
+
+        // The preset box fills the place between the step buttons; the favourites row sits
+        // under the star while the star is on.
+        EXPECT_EQ (layout.presetsBox.getBounds(), juce::Rectangle<int> (c.previousX + 18, 4, 100, 18));
+        EXPECT_EQ (layout.nextPresetButton.getX(), layout.presetsBox.getRight());
+        EXPECT_EQ (layout.presetsBox.getProcessor(), processor.get());
+        ASSERT_NE (layout.presetQuickLaunch, nullptr);
+        EXPECT_EQ (layout.presetQuickLaunch->isVisible(), c.favourites);
+
+        if (c.favourites)
+        {
+            EXPECT_EQ (layout.presetQuickLaunch->getBounds(), juce::Rectangle<int> (4, 25, 1000, 35));
+            EXPECT_GT (layout.presetQuickLaunch->getY(), layout.favoritesButton.getBottom());
+        }
     }
+}
+
+TEST_F (MainLayout, SaveOpensTheSavePanelInASettingsWindow)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+    EXPECT_TRUE (layout.saveButton.isEnabled());
+
+    const auto findScreen = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return static_cast<Screen*> (nullptr);
+    };
+
+    ASSERT_EQ (findScreen(), nullptr);
+    layout.buttonClicked (&layout.saveButton);
+
+    juce::Component::SafePointer<Screen> screen (findScreen());
+    ASSERT_NE (screen, nullptr);
+    auto* window = dynamic_cast<SettingsWindow*> (screen->getContent());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getTitle(), "Save Preset");
+    auto* panel = dynamic_cast<PresetSavePanel*> (window->getContent());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getLocalBounds(), juce::Rectangle<int> (0, 0, 300, 420));
+
+    window->getCloseButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen == nullptr; }));
 }
 
 TEST_F (MainLayout, TheMenuOffersTheAudioPageOnlyOutsidePlugIns)
