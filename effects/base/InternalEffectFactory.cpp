@@ -8,6 +8,7 @@
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
 namespace
@@ -37,6 +38,7 @@ namespace
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
         { EnvFollowerProcessor::effectTypeNumber, &makeEffect<EnvFollowerProcessor> },
+        { TolvexProcessor::effectTypeNumber,      &makeEffect<TolvexProcessor> },
     };
 }
 
