@@ -113,6 +113,13 @@ TEST_F (AdsrFixture, BlockPathRunsAttackDecayToSustainByElapsedTime)
 TEST_F (AdsrFixture, WithoutDecayTheAttackGoesStraightToSustain)
 {
     straightStages (5.0f, 100.0f, 20.0f);
+    // At -100 dB and below the sustain is silence, not the tiny gain the formula would give.
+    adsr.sustainParam.setFullRange (-120.0f, 0.0f);
+    adsr.sustainParam.setRange (-120.0f, 0.0f);
+    adsr.sustainParam.setUnitValue (-100.0f);
+    adsr.updateFromParameters();
+    EXPECT_EQ (adsr.getSustainLevel(), 0.0);
+
     adsr.setSustainInPercent();
     adsr.sustainParam.setUnitValue (50.0f);
     adsr.setDecayEnabled (false);
@@ -371,7 +378,7 @@ TEST_F (AdsrFixture, CurveLookupAndInvalidation)
     const auto attackBefore = curve.getValue (25.0f);
 
     adsr.attackSlopeParam.setUnitValue (100.0f);
-    adsr.decaySlopeParam.setUnitValue (100.0f);   // change the bend the decay would read ...
+    adsr.decaySlopeParam.setUnitValue (100.0f);
     adsr.getDecayCurve().getValue (25.0f);
 
     EXPECT_NEAR (curve.getValue (25.0f), 0.0625f, 1e-5f);
