@@ -3,12 +3,14 @@
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
+#include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 
 namespace
@@ -39,6 +41,8 @@ namespace
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
         { CompressorProcessor::effectTypeNumber,  &makeEffect<CompressorProcessor> },
         { MBandCompressorProcessor::effectTypeNumber, &makeEffect<MBandCompressorProcessor> },
+        { EnvFollowerProcessor::effectTypeNumber, &makeEffect<EnvFollowerProcessor> },
+        { TolvexProcessor::effectTypeNumber,      &makeEffect<TolvexProcessor> },
     };
 }
 
