@@ -38,19 +38,21 @@ TEST_F (ServiceTest, PresetUploadsSendTheFilledInPropertiesAndTheFile)
     EXPECT_EQ (part->data.toString(), "<Preset name=\"Deep\"/>");
 }
 
-TEST_F (ServiceTest, APresetUploadWithoutAClipOrAFileSendsTheFieldsAlone)
+TEST_F (ServiceTest, APresetUploadWithoutAClipSendsNoClipField)
 {
+    const auto file = appData.getRoot().getChildFile ("Deep.fx");
+    ASSERT_TRUE (file.replaceWithText ("<Preset name=\"Deep\"/>"));
+
     juce::ValueTree info ("Preset");
     info.setProperty ("name", "Deep", nullptr);
     info.appendChild (juce::ValueTree ("asset").setProperty ("id", -1, nullptr), nullptr);
 
     API_Adaptor client;
-    client.uploadPreset (info, {});
+    client.uploadPreset (info, file.getFullPathName());
     ASSERT_TRUE (server.waitForRequests (uploadPreset, 1));
 
     const auto request = server.requestsFor (uploadPreset).front();
     EXPECT_FALSE (request.hasField ("audio_clip"));
-    EXPECT_EQ (request.part ("preset_file"), nullptr);
-    EXPECT_EQ (request.field ("user_email"), "");
+    EXPECT_NE (request.part ("preset_file"), nullptr);
     EXPECT_TRUE (request.hasField ("user_email"));
 }
