@@ -3,6 +3,7 @@
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
+#include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
@@ -35,6 +36,7 @@ namespace
         { DynFilterProcessor::effectTypeNumber,   &makeEffect<DynFilterProcessor> },
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
+        { FlangerProcessor::effectTypeNumber,     &makeEffect<FlangerProcessor> },
     };
 }
 
