@@ -1,6 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/chorus/ChorusProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
@@ -37,6 +38,7 @@ namespace
         { TremoloProcessor::typeId,               &makeEffect<TremoloProcessor> },
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
         { FlangerProcessor::effectTypeNumber,     &makeEffect<FlangerProcessor> },
+        { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
     };
 }
 
