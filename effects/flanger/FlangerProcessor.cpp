@@ -1,6 +1,5 @@
 #include "effects/flanger/FlangerProcessor.h"
 
-#include "dsp/blocks/RingBufferRoutines.h"
 #include "effects/base/InnerProcessorState.h"
 #include "effects/base/ModulatedDelayRings.h"
 
@@ -33,26 +32,14 @@ namespace
     /** Both the dry and the wet path are attenuated so that their sum keeps headroom. */
     constexpr float pathGain = 0.7f;
 
-    /** The recirculation comes back a sixteenth of a measure later. */
-    constexpr int feedbackDivision = 16;
-
     /** The de-click coefficient's scale on the sweep rate in cycles per half sample rate. */
     constexpr float declickScale = 8192.0f;
-
-    /** Sizes before the first prepare. */
-    constexpr int initialBlockSize = 512;
-    constexpr int initialDelayLength = 2048;
 }
 
 FlangerProcessor::FlangerProcessor()
     : InternalEffect ("Flanger", effectTypeNumber)
 {
     enabledParam.setUnitValue (1.0f);
-
-    wetBuffer.setSize (2, initialBlockSize);
-    feedbackRing.reserve (2, initialBlockSize);
-    delayRing.reserve (2, initialDelayLength);
-    ModulatedDelaySweep::prepare();
 
     lfoEffect.lfo.setShape ((int) LfoShape::Sine);
     addParameters();
@@ -110,16 +97,7 @@ void FlangerProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
 void FlangerProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
-    wetBuffer.setSize (2, preparedBlockSize);
-
-    const auto reserved = ModulatedDelayRings::reservedMeasureLength (sampleRate, shared->getCurrentPosition());
-    delayRing.reserve (2, reserved);
-    delayRing.setLength (2 * (int) sampleRate);
-    feedbackRing.reserve (2, juce::jmax (preparedBlockSize, reserved / feedbackDivision));
-    feedbackRing.setLength (preparedBlockSize);
-    writePosition %= delayRing.getLength();
-    feedbackPosition %= feedbackRing.getLength();
-
+    core.prepare (sampleRate, preparedBlockSize, ModulatedDelayRings::reservedMeasureLength (sampleRate, shared->getCurrentPosition()));
     lfoEffect.prepareToPlay (sampleRate, preparedBlockSize);
 }
 
@@ -133,11 +111,10 @@ void FlangerProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::
 
 void FlangerProcessor::updateRingLengths() noexcept
 {
+    // The rings only grow with the measure.
     const auto measure = shared->getSamplesPerMeasure();
-    delayRing.setLength (juce::jmax (delayRing.getLength(), measure));
-    feedbackRing.setLength (juce::jmax (feedbackRing.getLength(), measure / feedbackDivision));
-    writePosition %= delayRing.getLength();
-    feedbackPosition %= feedbackRing.getLength();
+    core.setRingLengths (juce::jmax (core.getDelayLength(), measure),
+                         juce::jmax (core.getFeedbackLength(), measure / SweptFeedbackDelay::feedbackDivision));
 }
 
 void FlangerProcessor::processChunk (juce::AudioBuffer<float>& block)
@@ -149,60 +126,29 @@ void FlangerProcessor::processChunk (juce::AudioBuffer<float>& block)
     const auto depth = (double) getEffectParameter (depthIndex).getUnitValue() * shared->getCurrentSampleRate() / 1000.0;
 
     lfoEffect.renderLfoBlock (n);
-
-    addRingToBlock (block, feedbackRing.getRing(), feedbackPosition, 1.0f, 1.0f);
-    writeBlockToRing (delayRing.getRing(), writePosition, block, 1.0f, 1.0f);
+    core.writeInput (block);
 
     auto& modulation = lfoEffect.renderBuffer;
-    juce::AudioBuffer<float> wet (wetBuffer.getArrayOfWritePointers(), 2, n);
     modulation.applyGain (0, n, (float) depth);
-    sweep.read (delayRing.getRing(), writePosition, modulation, depth, wet, n);
+    auto& wet = core.readWet (modulation, depth, n);
 
     auto& lfo = lfoEffect.lfo;
     const auto coefficient = lfo.effectiveIncrement.get() * lfo.getSampleRate() / juce::MathConstants<float>::pi
                                  / (float) getSampleRate() * declickScale;
-    sweep.declick (lfo, juce::jlimit (0.001f, 1.0f, coefficient), wet, n);
+    core.getSweep().declick (lfo, juce::jlimit (0.001f, 1.0f, coefficient), wet, n);
 
-    writeBlockToRing (feedbackRing.getRing(), feedbackPosition, wet, previousFeedback, feedback);
-    previousFeedback = feedback;
-    feedbackPosition = (feedbackPosition + n) % feedbackRing.getLength();
-
-    applySpread (n);
-    writePosition = (writePosition + n) % delayRing.getLength();
-    feedScope (n);
+    core.feedBack (feedback, n);
+    core.spread (2.0f * getEffectParameter (spreadIndex).getProportion(), n);
+    core.advance (n);
+    scopePhase = ModulatedDelayRings::feedScope (scopeFifos, wet, n, scopePhase, scopeDecimation);
 
     ModulatedDelayRings::mixOutput (block, wet, pathGain);
 
     if (! ModulatedDelayRings::isFinite (block))
-        clearAfterNonFiniteOutput (block);
-}
-
-void FlangerProcessor::applySpread (int n) noexcept
-{
-    const auto width = 2.0f * getEffectParameter (spreadIndex).getProportion();
-    auto* left = wetBuffer.getWritePointer (0);
-    auto* right = wetBuffer.getWritePointer (1);
-
-    for (int i = 0; i < n; ++i)
     {
-        const auto mid = 0.5f * (left[i] + right[i]);
-        const auto side = 0.5f * (right[i] - left[i]) * width;
-        left[i] = mid - side;
-        right[i] = mid + side;
+        core.clear();
+        block.clear();
     }
-}
-
-void FlangerProcessor::feedScope (int n) noexcept
-{
-    scopePhase = ModulatedDelayRings::feedScope (scopeFifos, wetBuffer, n, scopePhase, scopeDecimation);
-}
-
-void FlangerProcessor::clearAfterNonFiniteOutput (juce::AudioBuffer<float>& block) noexcept
-{
-    delayRing.clear();
-    feedbackRing.clear();
-    sweep.reset();
-    block.clear();
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/SampleFifo.h"
-#include "effects/base/ModulatedDelaySweep.h"
-#include "effects/base/ReservedRing.h"
+#include "effects/base/SweptFeedbackDelay.h"
 #include "effects/lfo/WaveGenProcessor.h"
 
 #include <array>
@@ -46,11 +45,11 @@ public:
     void restoreExtraState (juce::ValueTree tree) override;
     void saveExtraState (juce::ValueTree tree) override;
 
-    int getDelayRingLength() const noexcept          { return delayRing.getLength(); }
-    int getFeedbackRingLength() const noexcept       { return feedbackRing.getLength(); }
+    int getDelayRingLength() const noexcept          { return core.getDelayLength(); }
+    int getFeedbackRingLength() const noexcept       { return core.getFeedbackLength(); }
 
     /** The depth in samples the last block swept to. */
-    double getDepthInSamples() const noexcept        { return sweep.getPreviousDelay(); }
+    double getDepthInSamples() noexcept              { return core.getSweep().getPreviousDelay(); }
 
     WaveGenProcessor lfoEffect;
     std::array<SampleFifo, 2> scopeFifos;
@@ -59,19 +58,10 @@ private:
     void addParameters();
     void processChunk (juce::AudioBuffer<float>& block);
     void updateRingLengths() noexcept;
-    void feedBack (int n) noexcept;
-    void applySpread (int n) noexcept;
-    void feedScope (int n) noexcept;
-    void clearAfterNonFiniteOutput (juce::AudioBuffer<float>& block) noexcept;
 
-    ReservedRing delayRing, feedbackRing;
-    juce::AudioBuffer<float> wetBuffer;
-    ModulatedDelaySweep sweep;
+    SweptFeedbackDelay core;
 
     int preparedBlockSize = 0;
-    int writePosition = 0;
-    int feedbackPosition = 0;
-    float previousFeedback = 0.0f;
     int scopePhase = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlangerProcessor)
