@@ -10,6 +10,7 @@
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
+#include "effects/vibrato/VibratoProcessor.h"
 
 namespace
 {
@@ -39,6 +40,7 @@ namespace
         { GainProcessor::effectTypeNumber,        &makeEffect<GainProcessor> },
         { FlangerProcessor::effectTypeNumber,     &makeEffect<FlangerProcessor> },
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
+        { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
     };
 }
 

@@ -41,11 +41,13 @@ namespace ModulatedDelayRings
         return true;
     }
 
-    int feedScope (std::array<SampleFifo, 2>& fifos, const juce::AudioBuffer<float>& wet, int n, int phase, int decimation) noexcept
+    int feedScope (std::array<SampleFifo, 2>& fifos, const juce::AudioBuffer<float>& source, int n, int phase, int decimation) noexcept
     {
-        for (int i = phase; i < n; i += decimation)
-            for (int c = 0; c < 2; ++c)
-                fifos[(size_t) c].write (wet.getReadPointer (c) + i, 1);
+        const auto channels = juce::jmin (2, source.getNumChannels());
+
+        for (int i = phase; i < juce::jmin (n, source.getNumSamples()); i += decimation)
+            for (int c = 0; c < channels; ++c)
+                fifos[(size_t) c].write (source.getReadPointer (c) + i, 1);
 
         // The first sample of the next block that lies a whole number of steps on.
         return ((phase - n) % decimation + decimation) % decimation;

@@ -38,8 +38,8 @@ namespace ModulatedDelayRings
 
     bool isFinite (const juce::AudioBuffer<float>& block) noexcept;
 
-    /** Pushes wet samples phase, phase + decimation, … of channels 0 and 1 into the two fifos;
-        returns the phase of the next block.
+    /** Pushes samples phase, phase + decimation, … of the source's channels 0 and 1 (those it
+        has) into the two fifos; returns the phase of the next block.
     */
-    int feedScope (std::array<SampleFifo, 2>& fifos, const juce::AudioBuffer<float>& wet, int n, int phase, int decimation) noexcept;
+    int feedScope (std::array<SampleFifo, 2>& fifos, const juce::AudioBuffer<float>& source, int n, int phase, int decimation) noexcept;
 }
