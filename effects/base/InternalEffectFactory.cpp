@@ -9,6 +9,7 @@
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
 
@@ -41,6 +42,7 @@ namespace
         { FlangerProcessor::effectTypeNumber,     &makeEffect<FlangerProcessor> },
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
+        { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
     };
 }
 
