@@ -1,6 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/chorus/ChorusProcessor.h"
-#include "support/AllocationCounter.h"
+#include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
 
@@ -228,21 +228,5 @@ TEST_F (ChorusTest, BadBlocksGiveFiniteOutput)
 
 TEST_F (ChorusTest, SteadyBlocksDoNotAllocate)
 {
-    for (int b = 0; b < 4; ++b)
-    {
-        auto warm = noiseBlock (blockSize, b);
-        process (warm);
-    }
-
-    auto block = noiseBlock (blockSize, 9);
-    juce::MidiBuffer midi;
-    AllocationCounter counter;
-
-    for (int b = 0; b < 40; ++b)
-    {
-        setSong (60.0 + 3.0 * b, 4, 0.0, true);
-        chorus->processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsWhileTempoMoves (*this, *chorus), 0u);
 }

@@ -1,6 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/flanger/FlangerProcessor.h"
-#include "support/AllocationCounter.h"
+#include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
 
@@ -329,21 +329,5 @@ TEST_F (FlangerTest, BadBlocksGiveFiniteOutput)
 
 TEST_F (FlangerTest, SteadyBlocksAndTempoChangesDoNotAllocate)
 {
-    for (int b = 0; b < 4; ++b)
-    {
-        auto warm = noiseBlock (blockSize, b);
-        process (warm);
-    }
-
-    auto block = noiseBlock (blockSize, 9);
-    juce::MidiBuffer midi;
-    AllocationCounter counter;
-
-    for (int b = 0; b < 40; ++b)
-    {
-        setSong (60.0 + 3.0 * b, 4, 0.0, true);
-        flanger->processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsWhileTempoMoves (*this, *flanger), 0u);
 }

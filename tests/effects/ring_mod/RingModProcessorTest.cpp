@@ -1,6 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/ring_mod/RingModProcessor.h"
-#include "support/AllocationCounter.h"
+#include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
 
@@ -221,21 +221,5 @@ TEST_F (RingModTest, AllSectionsOnBadBlocksAndNoAllocation)
     process (*ringMod, longBlock);
     EXPECT_TRUE (allFinite (longBlock));
 
-    for (int b = 0; b < 4; ++b)
-    {
-        auto warm = noiseBlock (blockSize, b);
-        process (*ringMod, warm);
-    }
-
-    auto block = noiseBlock (blockSize, 9);
-    juce::MidiBuffer midi;
-    AllocationCounter counter;
-
-    for (int b = 0; b < 20; ++b)
-    {
-        setSong (60.0 + 6.0 * b, 4, 0.0, true);
-        ringMod->processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsWhileTempoMoves (*this, *ringMod, 20), 0u);
 }

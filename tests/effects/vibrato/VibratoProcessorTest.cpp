@@ -1,6 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/vibrato/VibratoProcessor.h"
-#include "support/AllocationCounter.h"
+#include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
 
@@ -200,21 +200,5 @@ TEST_F (VibratoTest, BadBlocksAndTransportsGiveFiniteOutput)
 
 TEST_F (VibratoTest, SteadyBlocksAndTempoChangesDoNotAllocate)
 {
-    for (int b = 0; b < 4; ++b)
-    {
-        auto warm = noiseBlock (blockSize, b);
-        process (warm);
-    }
-
-    auto block = noiseBlock (blockSize, 9);
-    juce::MidiBuffer midi;
-    AllocationCounter counter;
-
-    for (int b = 0; b < 40; ++b)
-    {
-        setSong (60.0 + 3.0 * b, 4, 0.0, true);
-        vibrato->processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsWhileTempoMoves (*this, *vibrato), 0u);
 }
