@@ -221,6 +221,9 @@ void RingModProcessor::restoreExtraState (juce::ValueTree tree)
         {
             const auto full = object->getFullRange();
             parameter.setRange (full.start, full.end);
+
+            // The range call leaves the value alone when the range is already the full one.
+            object->setValue (juce::jlimit (full.start, full.end, object->getValue()));
         }
     }
 }

@@ -190,6 +190,19 @@ TEST_F (RingModTest, StateKeepsTheSectionsFullSettings)
     EXPECT_FLOAT_EQ (restored->chorus.getEffectParameter (ChorusProcessor::delayIndex).getUnitValue(), 33.0f);
     EXPECT_FLOAT_EQ (restored->filter.getEffectParameter (AutoFilterProcessor::resIndex).getUnitValue(), 1.7f);
 
+    // Stored rates beyond their ranges come back clamped.
+    juce::ValueTree wide ("State");
+    auto& flangerRate = *ringMod->getEffectParameter (RingModProcessor::flangerFreqIndex).getValueObject();
+    auto& chorusRate = *ringMod->getEffectParameter (RingModProcessor::chorusFreqIndex).getValueObject();
+    flangerRate.setValue (50.0f);
+    chorusRate.setValue (-3.0f);
+    ringMod->saveExtraState (wide);
+
+    auto clamped = makeRingMod();
+    clamped->restoreExtraState (wide);
+    EXPECT_FLOAT_EQ (clamped->getEffectParameter (RingModProcessor::flangerFreqIndex).getUnitValue(), 4.0f);
+    EXPECT_FLOAT_EQ (clamped->getEffectParameter (RingModProcessor::chorusFreqIndex).getUnitValue(), 0.125f);
+
     // Without section children nothing changes.
     restored->restoreExtraState (juce::ValueTree ("State"));
     EXPECT_FLOAT_EQ (restored->flanger.getEffectParameter (FlangerProcessor::spreadIndex).getUnitValue(), 77.0f);
