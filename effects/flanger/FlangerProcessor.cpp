@@ -1,6 +1,5 @@
 #include "effects/flanger/FlangerProcessor.h"
 
-#include "effects/base/InnerProcessorState.h"
 #include "effects/base/ModulatedDelayRings.h"
 
 #include <cmath>
@@ -11,23 +10,16 @@ namespace
     constexpr float longestDepthMs = 10.0f;
     constexpr float initialDepthMs = 8.0f;
 
-    constexpr float largestFeedback = 50.0f;
-    constexpr float initialFeedback = 5.0f;
-
-    constexpr float slowestHz = 0.1f;
-    constexpr float fastestHz = 10.0f;
-    constexpr float initialHzProportion = 0.1f;
-
     /** The synced rate: 1/64 to 4 measures a cycle, half a measure at the middle of the control. */
     constexpr float shortestMeasures = 1.0f / 64.0f;
     constexpr float longestMeasures = 4.0f;
     constexpr float initialMeasures = 1.0f;
     const float measureSkew = std::log (0.5f) / std::log (0.12156863f);
-    constexpr int commonBeatGrid = 5;
 
-    constexpr float largestSpread = 200.0f;
-    constexpr float initialSpread = 150.0f;
     constexpr float spreadDefaultProportion = 0.5f;
+
+    /** The scope keeps 1000 decimated samples per channel. */
+    constexpr int scopeCapacity = 1000;
 
     /** Both the dry and the wet path are attenuated so that their sum keeps headroom. */
     constexpr float pathGain = 0.7f;
@@ -37,18 +29,13 @@ namespace
 }
 
 FlangerProcessor::FlangerProcessor()
-    : InternalEffect ("Flanger", effectTypeNumber)
+    : SweptDelayEffect ("Flanger", effectTypeNumber, scopeCapacity)
 {
-    enabledParam.setUnitValue (1.0f);
 
-    lfoEffect.lfo.setShape ((int) LfoShape::Sine);
     addParameters();
 
     lfoEffect.lfo.stereo = true;
     lfoEffect.lfo.stepMode = LfoStepMode::EventsOnly;
-
-    for (auto& fifo : scopeFifos)
-        fifo.setSize (1000);
 }
 
 void FlangerProcessor::addParameters()
@@ -62,53 +49,20 @@ void FlangerProcessor::addParameters()
     depth->setRange (shortestDepthMs, longestDepthMs);
     depth->setUnitValue (initialDepthMs);
 
-    auto* feedback = addParameter (std::make_unique<MidiParam> ("Feedback", juce::NormalisableRange<float> (0.0f, largestFeedback)));
-    feedback->setUnits ("%");
-    feedback->setUnitValue (initialFeedback);
+    addFeedbackParameter();
 
-    auto* freq = addParameter (std::make_unique<MidiParam> ("Freq", lfoEffect.getEffectParameter (WaveGenProcessor::freqIndex)));
-    freq->setName ("Freq");
-    freq->setUnits ("Hz");
-    freq->setFullRange (slowestHz, fastestHz);
-    freq->setRange (slowestHz, fastestHz);
-    freq->setNormalisedValue (initialHzProportion, true, 0.0);
-    freq->setModeRange (ValueModeKind::Beat, juce::NormalisableRange<float> (shortestMeasures, longestMeasures, 0.0f, measureSkew));
-    freq->setBeatQuantisation (commonBeatGrid);
+    auto* freq = addRateParameter (juce::NormalisableRange<float> (shortestMeasures, longestMeasures, 0.0f, measureSkew));
 
     auto* warp = addParameter (std::make_unique<MidiParam> ("Warp", lfoEffect.getEffectParameter (WaveGenProcessor::warpIndex)));
     warp->setName ("Warp");
 
-    auto* spread = addParameter (std::make_unique<MidiParam> ("Spread", juce::NormalisableRange<float> (0.0f, largestSpread)));
-    spread->setUnits ("%");
-    spread->setDefaultValue (spreadDefaultProportion, true);
-    spread->setUnitValue (initialSpread);
+    addSpreadParameter()->setDefaultValue (spreadDefaultProportion, true);
 
     // Straight into the value object: the beat grid would not move a whole measure anyway.
     freq->getValueObject()->setValue (initialMeasures);
 }
 
 //==============================================================================
-void FlangerProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    lfoEffect.setPlayHead (newPlayHead);
-}
-
-void FlangerProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
-{
-    preparedBlockSize = juce::jmax (1, maximumBlockSize);
-    core.prepare (sampleRate, preparedBlockSize, ModulatedDelayRings::reservedMeasureLength (sampleRate, shared->getCurrentPosition()));
-    lfoEffect.prepareToPlay (sampleRate, preparedBlockSize);
-}
-
-void FlangerProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    if (lfoEffect.getPlayHead() == nullptr)
-        lfoEffect.setPlayHead (getPlayHead());
-
-    ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this] (auto& chunk) { processChunk (chunk); });
-}
-
 void FlangerProcessor::updateRingLengths() noexcept
 {
     // The rings only grow with the measure.
@@ -149,15 +103,4 @@ void FlangerProcessor::processChunk (juce::AudioBuffer<float>& block)
         core.clear();
         block.clear();
     }
-}
-
-//==============================================================================
-void FlangerProcessor::restoreExtraState (juce::ValueTree tree)
-{
-    loadPluginState (lfoEffect, tree);
-}
-
-void FlangerProcessor::saveExtraState (juce::ValueTree tree)
-{
-    appendPluginState (lfoEffect, tree);
 }

@@ -1,6 +1,5 @@
 #include "effects/vibrato/VibratoProcessor.h"
 
-#include "effects/base/InnerProcessorState.h"
 #include "effects/base/ModulatedDelayRings.h"
 #include "params/model/MeasureLength.h"
 
@@ -17,36 +16,21 @@ namespace
     constexpr float longestDepthMeasures = 0.5f;
     const float depthMeasureSkew = std::log (0.5f) / std::log (0.496063f);
 
-    constexpr float largestFeedback = 50.0f;
-    constexpr float initialFeedback = 5.0f;
-
-    constexpr float slowestHz = 0.1f;
-    constexpr float fastestHz = 10.0f;
-    constexpr float initialHzProportion = 0.1f;
     constexpr float shortestMeasures = 1.0f / 64.0f;
     constexpr float longestMeasures = 2.0f;
 
     constexpr float initialMeasures = 0.25f;
-    constexpr int commonBeatGrid = 5;
-
-    constexpr float largestSpread = 200.0f;
-    constexpr float initialSpread = 150.0f;
 
     /** The scope keeps half a second at 10:1 decimation. */
     constexpr int scopeCapacity = 512;
 }
 
 VibratoProcessor::VibratoProcessor()
-    : InternalEffect ("Vibrato", effectTypeNumber)
+    : SweptDelayEffect ("Vibrato", effectTypeNumber, scopeCapacity)
 {
-    enabledParam.setUnitValue (1.0f);
-    lfoEffect.lfo.setShape ((int) LfoShape::Sine);
     lfoEffect.lfo.stepMode = LfoStepMode::BandLimited;
     addParameters();
     lfoEffect.lfo.stereo = false;
-
-    for (auto& fifo : scopeFifos)
-        fifo.setSize (scopeCapacity);
 }
 
 void VibratoProcessor::addParameters()
@@ -60,48 +44,17 @@ void VibratoProcessor::addParameters()
     depth->setBeatQuantisation (commonBeatGrid);
     depth->getValueObject()->setValue (initialMeasures);
 
-    auto* feedback = addParameter (std::make_unique<MidiParam> ("Feedback", juce::NormalisableRange<float> (0.0f, largestFeedback)));
-    feedback->setUnits ("%");
-    feedback->setUnitValue (initialFeedback);
+    addFeedbackParameter();
 
-    auto* freq = addParameter (std::make_unique<MidiParam> ("Freq", lfoEffect.getEffectParameter (WaveGenProcessor::freqIndex)));
-    freq->setName ("Freq");
-    freq->setUnits ("Hz");
-    freq->setRange (slowestHz, fastestHz);
-    freq->setNormalisedValue (initialHzProportion, true, 0.0);
-    freq->setModeRange (ValueModeKind::Beat, juce::NormalisableRange<float> (shortestMeasures, longestMeasures));
-    freq->setBeatQuantisation (commonBeatGrid);
+    auto* freq = addRateParameter (juce::NormalisableRange<float> (shortestMeasures, longestMeasures));
     freq->getValueObject()->setValue (initialMeasures);
 
     addParameter (std::make_unique<MidiParam> ("Skew", lfoEffect.getEffectParameter (WaveGenProcessor::warpIndex)))->setName ("Skew");
 
-    auto* spread = addParameter (std::make_unique<MidiParam> ("Spread", juce::NormalisableRange<float> (0.0f, largestSpread)));
-    spread->setUnits ("%");
-    spread->setUnitValue (initialSpread);
+    addSpreadParameter();
 }
 
 //==============================================================================
-void VibratoProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    lfoEffect.setPlayHead (newPlayHead);
-}
-
-void VibratoProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
-{
-    preparedBlockSize = juce::jmax (1, maximumBlockSize);
-    core.prepare (sampleRate, preparedBlockSize, ModulatedDelayRings::reservedMeasureLength (sampleRate, shared->getCurrentPosition()));
-    lfoEffect.prepareToPlay (sampleRate, preparedBlockSize);
-}
-
-void VibratoProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    if (lfoEffect.getPlayHead() == nullptr)
-        lfoEffect.setPlayHead (getPlayHead());
-
-    ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this] (auto& chunk) { processChunk (chunk); });
-}
-
 int VibratoProcessor::currentMeasure (int n) const noexcept
 {
     // A measure too short to hold a sweep and a block (no usable tempo) counts as the fallback.
@@ -151,15 +104,4 @@ void VibratoProcessor::processChunk (juce::AudioBuffer<float>& block)
     }
 
     scopePhase = ModulatedDelayRings::feedScope (scopeFifos, block, n, scopePhase, scopeDecimation);
-}
-
-//==============================================================================
-void VibratoProcessor::restoreExtraState (juce::ValueTree tree)
-{
-    loadPluginState (lfoEffect, tree);
-}
-
-void VibratoProcessor::saveExtraState (juce::ValueTree tree)
-{
-    appendPluginState (lfoEffect, tree);
 }

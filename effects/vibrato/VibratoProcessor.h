@@ -1,10 +1,6 @@
 #pragma once
 
-#include "dsp/blocks/SampleFifo.h"
-#include "effects/base/SweptFeedbackDelay.h"
-#include "effects/lfo/WaveGenProcessor.h"
-
-#include <array>
+#include "effects/base/SweptDelayEffect.h"
 
 /** The "Vibrato": a fully wet delay one measure long whose read position an inner "LFO" wave
     generator sweeps on both channels in the same phase, so the pitch wobbles; a feedback path
@@ -13,7 +9,7 @@
     "Depth" is the sweep in milliseconds or, synced, in measures (value × samples per measure),
     held so that the read never reaches back past the ring.
 */
-class VibratoProcessor  : public InternalEffect
+class VibratoProcessor  : public SweptDelayEffect
 {
 public:
     enum ParameterIndex
@@ -33,36 +29,15 @@ public:
 
     VibratoProcessor();
 
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override    { return 1.0; }
-
     MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
-
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
-    void prepareInternal (double sampleRate, int maximumBlockSize) override;
-    void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-
-    void restoreExtraState (juce::ValueTree tree) override;
-    void saveExtraState (juce::ValueTree tree) override;
 
     /** The sweep depth in samples for a measure of measureLength and blocks of n samples. */
     double depthInSamples (int measureLength, int n) const noexcept;
 
-    int getDelayRingLength() const noexcept          { return core.getDelayLength(); }
-    int getFeedbackRingLength() const noexcept       { return core.getFeedbackLength(); }
-
-    WaveGenProcessor lfoEffect;
-    std::array<SampleFifo, 2> scopeFifos;
-
 private:
     void addParameters();
-    void processChunk (juce::AudioBuffer<float>& block);
+    void processChunk (juce::AudioBuffer<float>& block) override;
     int currentMeasure (int n) const noexcept;
-
-    SweptFeedbackDelay core;
-
-    int preparedBlockSize = 0;
-    int scopePhase = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VibratoProcessor)
 };
