@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/chorus/ChorusProcessor.h"
+#include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
@@ -204,19 +205,7 @@ TEST_F (ChorusTest, TheLfoChildRoundTripsTheSweep)
 
 TEST_F (ChorusTest, BadBlocksGiveFiniteOutput)
 {
-    for (auto block : varyingBlocksWithANaN())
-    {
-        process (block);
-        EXPECT_TRUE (allFinite (block));
-    }
-
-    auto mono = noiseBlock (blockSize, 4, 1);
-    process (mono);
-    EXPECT_TRUE (allFinite (mono));
-
-    auto longBlock = noiseBlock (3 * blockSize + 5, 5);
-    process (longBlock);
-    EXPECT_TRUE (allFinite (longBlock));
+    EXPECT_TRUE (finiteThroughBadBlocks (*chorus, blockSize));
 
     for (int b = 0; b < 10; ++b)
     {

@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/flanger/FlangerProcessor.h"
+#include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
@@ -301,19 +302,7 @@ TEST_F (FlangerTest, BadBlocksGiveFiniteOutput)
 {
     parameter (FlangerProcessor::feedbackIndex).setUnitValue (50.0f);
 
-    for (auto block : varyingBlocksWithANaN())
-    {
-        process (block);
-        EXPECT_TRUE (allFinite (block));
-    }
-
-    auto mono = noiseBlock (blockSize, 4, 1);
-    process (mono);
-    EXPECT_TRUE (allFinite (mono));
-
-    auto longBlock = noiseBlock (4 * blockSize + 7, 5);
-    process (longBlock);
-    EXPECT_TRUE (allFinite (longBlock));
+    EXPECT_TRUE (finiteThroughBadBlocks (*flanger, blockSize));
 
     auto infinite = noiseBlock (blockSize, 6);
     infinite.setSample (1, 3, std::numeric_limits<float>::infinity());

@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
@@ -224,15 +225,7 @@ TEST_F (RingModTest, AllSectionsOnBadBlocksAndNoAllocation)
     for (const auto index : { RingModProcessor::flangerEnableIndex, RingModProcessor::chorusEnableIndex, RingModProcessor::filterEnableIndex })
         ringMod->getEffectParameter (index).setUnitValue (1.0f);
 
-    for (auto block : varyingBlocksWithANaN())
-    {
-        process (*ringMod, block);
-        EXPECT_TRUE (allFinite (block));
-    }
-
-    auto longBlock = noiseBlock (3 * blockSize + 1, 3);
-    process (*ringMod, longBlock);
-    EXPECT_TRUE (allFinite (longBlock));
+    EXPECT_TRUE (finiteThroughBadBlocks (*ringMod, blockSize));
 
     EXPECT_EQ (allocationsWhileTempoMoves (*this, *ringMod, 20), 0u);
 }

@@ -1,5 +1,6 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
@@ -180,15 +181,7 @@ TEST_F (VibratoTest, BadBlocksAndTransportsGiveFiniteOutput)
         SCOPED_TRACE (song.bpm);
         setSong (song.bpm, song.numerator, 0.0, true);
 
-        for (auto block : varyingBlocksWithANaN())
-        {
-            process (block);
-            EXPECT_TRUE (allFinite (block));
-        }
-
-        auto longBlock = noiseBlock (3 * blockSize + 5, 5);
-        process (longBlock);
-        EXPECT_TRUE (allFinite (longBlock));
+        EXPECT_TRUE (finiteThroughBadBlocks (*vibrato, blockSize));
     }
 
     juce::AudioPlayHead::PositionInfo none;
