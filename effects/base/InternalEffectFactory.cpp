@@ -1,17 +1,21 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
+#include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
+#include "effects/vibrato/VibratoProcessor.h"
 
 namespace
 {
@@ -43,6 +47,10 @@ namespace
         { MBandCompressorProcessor::effectTypeNumber, &makeEffect<MBandCompressorProcessor> },
         { EnvFollowerProcessor::effectTypeNumber, &makeEffect<EnvFollowerProcessor> },
         { TolvexProcessor::effectTypeNumber,      &makeEffect<TolvexProcessor> },
+        { FlangerProcessor::effectTypeNumber,     &makeEffect<FlangerProcessor> },
+        { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
+        { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
+        { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
     };
 }
 

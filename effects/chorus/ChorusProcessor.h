@@ -1,0 +1,71 @@
+#pragma once
+
+#include "effects/base/ModulatedDelaySweep.h"
+#include "effects/lfo/WaveGenProcessor.h"
+
+#include <memory>
+
+/** The "Chorus": the input delayed by 10 to 40 ms, the delay swept by an inner "LFO" wave
+    generator with a tempo-synced rate; "Stereo" runs the right channel's sweep in opposite phase.
+
+    The output is 0.7 × input + 0.7 × wet. While "Enabled" is off the block passes untouched and
+    the state stays as it was, the sweep's phase included.
+*/
+class ChorusProcessor  : public InternalEffect,
+                         private ParameterValueObject::Listener
+{
+public:
+    enum ParameterIndex
+    {
+        mixIndex = 0,
+        freqIndex,
+        delayIndex,
+        depthIndex,
+        stereoIndex
+    };
+
+    static constexpr int effectTypeNumber = 15;
+
+    /** Scales the de-click coefficient: the sweep rate relative to half the sample rate × 8192,
+        the same product the flanger uses.
+    */
+    static constexpr float smoothingFactor = 32.0f;
+
+    ChorusProcessor();
+    ~ChorusProcessor() override;
+
+    void releaseResources() override {}
+    double getTailLengthSeconds() const override    { return 1.0; }
+
+    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
+
+    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
+    void prepareInternal (double sampleRate, int maximumBlockSize) override;
+    void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    void restoreExtraState (juce::ValueTree tree) override;
+    void saveExtraState (juce::ValueTree tree) override;
+
+    /** The base delay (l) and the sweep depth (h) in samples at the device rate, h below l. */
+    double getDelayInSamples() const noexcept;
+    double getDepthInSamples() const noexcept;
+
+    WaveGenProcessor& getLfo() const noexcept        { return *lfoEffect; }
+
+    bool smoothingOn = true;
+
+private:
+    void addParameters();
+    void processChunk (juce::AudioBuffer<float>& block);
+    void valueObjectChanged (ParameterValueObject& changed) override;
+
+    std::unique_ptr<WaveGenProcessor> lfoEffect;
+    juce::AudioBuffer<float> delayRing, wetBuffer;
+    ModulatedDelaySweep sweep;
+    ParameterValueObject::Ptr stereoValue;
+
+    int preparedBlockSize = 0;
+    int writePosition = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChorusProcessor)
+};
