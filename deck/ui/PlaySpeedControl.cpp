@@ -27,8 +27,9 @@ void PlaySpeedControl::timerCallback()
 
 void PlaySpeedControl::paint (juce::Graphics& g)
 {
-    paintSpeedBar (g);
+    // The slider fills its own background, so the bar goes over it to stay visible.
     VL_Slider::paint (g);
+    paintSpeedBar (g);
 }
 
 void PlaySpeedControl::paintSpeedBar (juce::Graphics& g)

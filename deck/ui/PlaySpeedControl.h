@@ -5,7 +5,7 @@
 class Turntable;
 
 /**
-    The slider of a deck's "Play Speed", with a live bar behind it that shows how fast the deck
+    The slider of a deck's "Play Speed", with a live bar over it that shows how fast the deck
     really turns ("FreqShift"): none at normal speed, down towards the bottom edge as the deck
     runs up to twice the speed, up towards the top as it slows to a stop. Repaints every 100 ms.
 */
