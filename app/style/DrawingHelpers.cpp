@@ -240,3 +240,8 @@ juce::String capitaliseFirstLetter (const juce::String& s)
 
     return s.substring (0, 1).toUpperCase() + s.substring (1);
 }
+
+juce::Colour withBrightnessTimes (juce::Colour c, float factor)
+{
+    return c.withBrightness (juce::jmin (1.0f, c.getBrightness() * factor));
+}

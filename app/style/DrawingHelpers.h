@@ -41,3 +41,6 @@ void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String&
 
 /** s with its first character in upper case. */
 juce::String capitaliseFirstLetter (const juce::String& s);
+
+/** c with its brightness multiplied by factor, at most 1; hue, saturation and alpha kept. */
+juce::Colour withBrightnessTimes (juce::Colour c, float factor);

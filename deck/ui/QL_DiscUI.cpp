@@ -1,5 +1,6 @@
 #include "deck/ui/QL_DiscUI.h"
 
+#include "app/style/DrawingHelpers.h"
 #include "app/style/StyleSheet.h"
 #include "deck/ui/DeckParameter.h"
 
@@ -17,11 +18,6 @@ namespace
     constexpr juce::uint8 needleAlpha = 204;
     constexpr float needleThickness = 4.0f;
     constexpr int spindleSize = 4;
-
-    juce::Colour brighter (juce::Colour c)
-    {
-        return c.withBrightness (juce::jmin (1.0f, c.getBrightness() * brightening));
-    }
 
     bool hasArea (const juce::Path& p)
     {
@@ -136,7 +132,7 @@ void QL_DiscUI::paint (juce::Graphics& g)
         paintRing (g, angle);
 
     const juce::Point<float> centre ((float) (w / 2), (float) (h / 2));
-    g.setColour (brighter (raised).withAlpha (needleAlpha));
+    g.setColour (withBrightnessTimes (raised, brightening).withAlpha (needleAlpha));
     g.drawLine ({ centre, centre + juce::Point<float> (-std::sin (angle), std::cos (angle)) * (juce::jmax (0.0f, diameter) * 0.5f) },
                 needleThickness);
 
@@ -168,7 +164,7 @@ void QL_DiscUI::paintRing (juce::Graphics& g, float angle)
 
     if (hasArea (ring.rim))
     {
-        const auto c2 = brighter (c1.withRotatedHue (rimHueTurn));
+        const auto c2 = withBrightnessTimes (c1.withRotatedHue (rimHueTurn), brightening);
         gradient.setColour (0, c2);
         g.setGradientFill (gradient);
         g.strokePath (ring.rim, juce::PathStrokeType (ringThickness));

@@ -1,5 +1,6 @@
 #include "deck/ui/QL_PlayPauseButton.h"
 
+#include "app/style/DrawingHelpers.h"
 #include "app/style/StyleSheet.h"
 #include "app/widgets/ParameterIcons.h"
 
@@ -20,11 +21,6 @@ namespace
 
     // Below this the rim's inward transform would fold over.
     constexpr int smallestPadSide = 3;
-
-    juce::Colour timesBrightness (juce::Colour c, float factor)
-    {
-        return c.withBrightness (juce::jmin (1.0f, c.getBrightness() * factor));
-    }
 
     juce::Colour darkened (juce::Colour c)
     {
@@ -118,8 +114,8 @@ void QL_PlayPauseButton::paint (juce::Graphics& g)
 
     if (isMouseOver (true))
     {
-        a = timesBrightness (a, hoverBrightening);
-        b = timesBrightness (b, hoverBrightening);
+        a = withBrightnessTimes (a, hoverBrightening);
+        b = withBrightnessTimes (b, hoverBrightening);
     }
 
     g.setGradientFill (juce::ColourGradient::vertical (a, 0.0f, b, (float) h));
@@ -145,8 +141,8 @@ void QL_PlayPauseButton::paintIcon (juce::Graphics& g, juce::Colour c1)
         return;
 
     icon.setPath (shape->getPath());
-    icon.setFill (timesBrightness (c1, iconFillBrightening));
-    icon.setStrokeFill (timesBrightness (c1, iconOutlineBrightening));
+    icon.setFill (withBrightnessTimes (c1, iconFillBrightening));
+    icon.setStrokeFill (withBrightnessTimes (c1, iconOutlineBrightening));
     icon.setStrokeType (juce::PathStrokeType (iconOutlineThickness));
     icon.drawWithin (g, iconBox (getWidth(), getHeight()).toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
 }

@@ -1,5 +1,8 @@
 #include "app/widgets/ControlsContainer.h"
+#include "deck/QL_Varazoviva_AP.h"
 #include "deck/ui/DeckControl.h"
+#include "deck/ui/PlaySpeedControl.h"
+#include "deck/ui/RangeSelector.h"
 
 #include "DeckUiTestSupport.h"
 
@@ -233,4 +236,51 @@ TEST_F (Platter, ASilentOverviewRingsTheCentreWithShortSpokes)
     renderOf (*disc);
     disc->setBounds (0, 0, 1, 1);
     renderOf (*disc);
+}
+
+//==============================================================================
+namespace
+{
+    /** The panel on the scheme's background, with the editor's speed widgets beside it. */
+    struct DeckBoard  : public juce::Component
+    {
+        DeckBoard (Turntable& deck, QL_Varazoviva_AP& processor)
+            : panel (&deck), speed (&deck), curve (&processor), pad (deck.param (Turntable::playIndex))
+        {
+            for (auto* c : std::initializer_list<juce::Component*> { &panel, &speed, &curve, &pad })
+                addAndMakeVisible (c);
+
+            panel.setTopLeftPosition (10, 10);
+            speed.setBounds (270, 10, 30, 100);
+            pad.setConnectedEdges (0);
+            pad.setBounds (270, 120, 25, 25);
+            curve.setBounds (310, 10, 146, 124);
+            setSize (470, 220);
+        }
+
+        void paint (juce::Graphics& g) override     { g.fillAll (findColour (StyleSheet::schemePanelId)); }
+
+        DeckControl panel;
+        PlaySpeedControl speed;
+        RangeSelector curve;
+        QL_PlayPauseButton pad;
+    };
+}
+
+TEST_F (DeckControlPanel, LooksRightOnTheSchemesBackground)
+{
+    QL_Varazoviva_AP processor;
+    auto& played = processor.getOutputDeck();
+    played.prepareInternal (44100.0, 512);
+    played.setValueOf (Turntable::firstSliceIndex + 1, 1.0f);
+
+    for (int block = 0; block < 30; ++block)
+        played.updateSpeed (512);
+
+    played.currentSpeedDisplay.setUnitValue (1.4f);
+    DeckBoard board (played, processor);
+
+    const auto image = board.createComponentSnapshot (board.getLocalBounds(), true, 2.0f);
+    writePng (image, screenshotFile ("deck-control"));
+    EXPECT_FALSE (isBlank (image));
 }
