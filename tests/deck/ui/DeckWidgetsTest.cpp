@@ -5,6 +5,8 @@
 #include "deck/ui/QL_Info.h"
 #include "deck/ui/QL_PlayPauseButton.h"
 #include "deck/ui/RangeSelector.h"
+#include "deck/ui/VinylInAudioLevel.h"
+#include "deck/input/VinylAdaptor.h"
 
 #include "DeckUiTestSupport.h"
 
@@ -295,4 +297,32 @@ TEST_F (SpeedDisplays, InfoStripDrawsThreeBands)
 
     info.setBounds (0, 0, 3, 2);
     renderOf (info);
+}
+
+//==============================================================================
+TEST_F (SpeedDisplays, VinylMeterDrawsTheCutoffLine)
+{
+    VinylInAudioLevel meter (&deck->getVinylAdaptor());
+    meter.setBounds (0, 0, 20, 100);
+    meter.setColour (StyleSheet::schemeTextId, juce::Colours::white);
+    meter.setColour (StyleSheet::schemeRaisedId, juce::Colours::blue);
+
+    EXPECT_FLOAT_EQ (VinylInAudioLevel::cutoffY (-80.0f, 100), 100.0f);
+    EXPECT_FLOAT_EQ (VinylInAudioLevel::cutoffY (-20.0f, 100), 25.0f);
+    EXPECT_FLOAT_EQ (VinylInAudioLevel::cutoffY (10.0f, 100), 0.0f);
+
+    auto& cutoff = deck->getVinylAdaptor().getCutoffParam();
+    cutoff.setUnitValue (-20.0f);
+    auto image = renderOf (meter);
+    EXPECT_EQ (image.getPixelAt (10, 25), juce::Colours::white) << "the line a quarter below the top";
+    EXPECT_EQ (image.getPixelAt (0, 50), juce::Colours::blue) << "the outline";
+
+    cutoff.setUnitValue (-60.0f);
+    image = renderOf (meter);
+    EXPECT_NE (image.getPixelAt (10, 25), juce::Colours::white) << "a change shows at the next paint";
+    EXPECT_EQ (image.getPixelAt (10, 75), juce::Colours::white);
+
+    VinylInAudioLevel unplugged (nullptr);
+    unplugged.setBounds (0, 0, 20, 100);
+    renderOf (unplugged);
 }
