@@ -1,0 +1,205 @@
+#include "deck/QL_Varazoviva_AP.h"
+#include "deck/input/TurntableMidiAdaptor.h"
+#include "deck/input/VinylAdaptor.h"
+#include "deck/ui/QuorlaneEditor.h"
+
+#include "DeckUiTestSupport.h"
+
+namespace
+{
+    juce::MouseEvent pressOn (juce::Component& target, juce::Component& originator)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys::leftButtonModifier,
+                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &originator,
+                 now, {}, now, 1, false };
+    }
+
+    std::vector<juce::uint8> bytesOf (const juce::MidiMessage& m)
+    {
+        return { m.getRawData(), m.getRawData() + m.getRawDataSize() };
+    }
+}
+
+class EngineEditor  : public DeckUiFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeckUiFixture::SetUp();
+        editor = std::make_unique<QuorlaneEditor> (processor);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        DeckUiFixture::TearDown();
+    }
+
+    QL_Varazoviva_AP processor;
+    std::unique_ptr<QuorlaneEditor> editor;
+};
+
+TEST_F (EngineEditor, LaysOutItsThreeColumnsFromItsSize)
+{
+    auto& e = *editor;
+    const std::pair<juce::Component*, juce::Rectangle<int>> at550[]
+    {
+        { &e.disc, { 178, 50, 193, 193 } }, { &e.speedGraph, { 193, 251, 163, 81 } },
+        { &e.playSpeed, { 326, 230, 30, 100 } }, { &e.playButton, { 301, 305, 25, 25 } },
+        { &e.inputTimecodeList, { 10, 88, 163, 20 } }, { &e.curveDisplay, { 376, 156, 146, 124 } },
+        { &e.rangeSlider, { 376, 284, 54, 50 } }, { &e.symmetricButton, { 484, 304, 54, 20 } },
+    };
+
+    for (const auto& [child, bounds] : at550)
+        EXPECT_EQ (child->getBounds(), bounds) << child->getName();
+
+    e.setSize (700, 420);
+    const std::pair<juce::Component*, juce::Rectangle<int>> at700[]
+    {
+        { &e.disc, { 228, 50, 243, 243 } }, { &e.speedGraph, { 243, 301, 213, 111 } },
+        { &e.inputTimecodeList, { 10, 88, 213, 20 } }, { &e.curveDisplay, { 476, 156, 196, 204 } },
+    };
+
+    for (const auto& [child, bounds] : at700)
+        EXPECT_EQ (child->getBounds(), bounds) << child->getName();
+}
+
+TEST_F (EngineEditor, ShowsTheControlsOfTheChosenInputAndOutput)
+{
+    auto& e = *editor;
+    EXPECT_TRUE (e.inputMidiButton.getToggleState());
+    EXPECT_TRUE (e.outputAudioButton.getToggleState());
+    for (auto* list : { &e.inputTimecodeList, &e.outputTimecodeList })
+    {
+        EXPECT_EQ (list->getSelectedId(), 0);
+        EXPECT_EQ (list->getTextWhenNothingSelected(), "timecode type");
+    }
+    EXPECT_EQ (e.positionButton.getToggleState(), processor.getOutputDeck().getMidiAdaptor().getMode() == 1);
+
+    struct VisibilityCase { bool audioIn, position; bool timecode, modes, scratch, ticks; };
+    const VisibilityCase cases[]
+    {
+        { true, true, true, false, false, false }, { true, false, true, false, false, false },
+        { false, true, false, true, false, true }, { false, false, false, true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        (c.position ? e.positionButton : e.velocityButton).triggerClick();
+        (c.audioIn ? e.inputAudioButton : e.inputMidiButton).triggerClick();
+        pumpMessages (20);
+        EXPECT_EQ (processor.getOutputDeck().getMidiAdaptor().getMode(), c.position ? 1 : 0);
+        EXPECT_EQ (e.inputTimecodeList.isVisible(), c.timecode);
+        EXPECT_EQ (e.inputMeter.isVisible(), c.timecode);
+        EXPECT_EQ (e.positionButton.isVisible(), c.modes);
+        EXPECT_EQ (e.frictionSlider.isVisible(), c.modes);
+        EXPECT_EQ (e.scratchSlider.isVisible(), c.scratch);
+        EXPECT_EQ (e.tickForwardButton.isVisible(), c.ticks);
+        EXPECT_EQ (e.tickBackLearnButton.isVisible(), c.ticks);
+    }
+
+    e.outputMidiButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (processor.getOutputMode(), 2);
+    EXPECT_FALSE (e.outputTimecodeList.isVisible());
+    EXPECT_TRUE (e.channelList.isVisible());
+    EXPECT_TRUE (e.curveDisplay.isVisible());
+
+    e.outputAudioButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (processor.getOutputMode(), 0);
+    EXPECT_FALSE (e.symmetricButton.isVisible());
+
+    // A processor already sending MIDI opens the panel on "Midi".
+    processor.setOutputMode (2);
+    QuorlaneEditor reopened (processor);
+    EXPECT_TRUE (reopened.outputMidiButton.getToggleState());
+}
+
+TEST_F (EngineEditor, ListsDriveTheAdaptorAndTheProcessor)
+{
+    auto& e = *editor;
+    EXPECT_EQ (e.inputTimecodeList.getNumItems(), 8);
+    EXPECT_EQ (e.inputTimecodeList.getItemText (7), "mixvibes CDJ");
+
+    e.inputTimecodeList.setSelectedId (8, juce::sendNotificationSync);
+    EXPECT_EQ (processor.getOutputDeck().getVinylAdaptor().getDecoder().getTimecodeType(), 7);
+    e.inputTimecodeList.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (processor.getOutputDeck().getVinylAdaptor().getDecoder().getTimecodeType(), 0);
+
+    e.outputTimecodeList.setSelectedId (6, juce::sendNotificationSync);
+    EXPECT_EQ (processor.getOutputTimecode(), 5);
+    EXPECT_NEAR (processor.getToneFrequency(), -1539.025f, 0.01f);
+
+    e.symmetricButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_TRUE (processor.isSymmetric());
+
+    // The default message B0 04 3F reads back as channel 1, controller 4.
+    pumpMessages (20);
+    EXPECT_EQ (e.channelList.getText(), "1");
+    EXPECT_EQ (e.controllerList.getSelectedId(), 5);
+}
+
+TEST_F (EngineEditor, TheScratchOutMessageRoundTripsThroughTheLists)
+{
+    EXPECT_EQ (bytesOf (QuorlaneEditor::scratchOutMessage (10, QuorlaneEditor::pitchWheelId)),
+               (std::vector<juce::uint8> { 0xe9, 0x00, 0x40 }));
+    EXPECT_EQ (bytesOf (QuorlaneEditor::scratchOutMessage (0, 8)), (std::vector<juce::uint8> { 0xb0, 7, 0x01 }));
+    EXPECT_EQ (bytesOf (QuorlaneEditor::scratchOutMessage (16, 128)), (std::vector<juce::uint8> { 0xbf, 127, 0x01 }));
+
+    for (int id = 1; id <= 128; ++id)
+        EXPECT_EQ (QuorlaneEditor::controllerIdFor (QuorlaneEditor::scratchOutMessage (3, id)), id);
+
+    EXPECT_EQ (QuorlaneEditor::controllerIdFor (QuorlaneEditor::scratchOutMessage (3, QuorlaneEditor::pitchWheelId)),
+               QuorlaneEditor::pitchWheelId);
+    EXPECT_EQ (editor->controllerList.getItemText (editor->controllerList.indexOfItemId (2)),
+               juce::String (juce::MidiMessage::getControllerName (1)));
+
+    auto& e = *editor;
+    e.channelList.setSelectedId (10, juce::sendNotificationSync);
+    e.controllerList.setSelectedId (QuorlaneEditor::pitchWheelId, juce::sendNotificationSync);
+    EXPECT_EQ (bytesOf (processor.getScratchOutMessage()), (std::vector<juce::uint8> { 0xe9, 0x00, 0x40 }));
+}
+
+TEST_F (EngineEditor, HoldingTheScratchSliderTouchesTheDeck)
+{
+    auto& e = *editor;
+    auto& played = processor.getOutputDeck();
+
+    e.mouseDown (pressOn (e.scratchSlider, e.scratchSlider));
+    EXPECT_EQ (played.valueOf (Turntable::touchIndex), 1.0f);
+    e.mouseUp (pressOn (e.scratchSlider, e.scratchSlider));
+    EXPECT_EQ (played.valueOf (Turntable::touchIndex), 0.0f);
+
+    e.mouseDown (pressOn (e.frictionSlider, e.frictionSlider));
+    EXPECT_EQ (played.valueOf (Turntable::touchIndex), 0.0f);
+
+    // The processor hands out the panel, and its editor shows it.
+    std::unique_ptr<juce::Component> panel (processor.createPanel());
+    EXPECT_NE (dynamic_cast<QuorlaneEditor*> (panel.get()), nullptr);
+}
+
+TEST_F (EngineEditor, PaintsHeadingsDividersAndTheMidiModeRule)
+{
+    auto& e = *editor;
+    e.setColour (StyleSheet::schemeRaisedId, juce::Colours::red);
+    e.inputMidiButton.triggerClick();
+    pumpMessages (20);
+
+    auto image = renderOf (e);
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60; };
+    EXPECT_TRUE (isRed (image.getPixelAt (188, 200)));
+    EXPECT_TRUE (isRed (image.getPixelAt (361, 200)));
+    EXPECT_FALSE (isRed (image.getPixelAt (188, 334)));
+
+    const auto ruleY = 340 / 3 - 4;
+    const auto withMode = image.getPixelAt (100, ruleY);
+    e.inputAudioButton.triggerClick();
+    pumpMessages (20);
+    image = renderOf (e);
+    EXPECT_NE (image.getPixelAt (100, ruleY), withMode) << "no \"Midi Mode\" rule without the mode buttons";
+
+    writePng (e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f), screenshotFile ("engine-editor"));
+}
