@@ -1,3 +1,4 @@
+#include "app/widgets/DisplayWindow.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
 #include "deck/input/VinylAdaptor.h"
@@ -202,4 +203,33 @@ TEST_F (EngineEditor, PaintsHeadingsDividersAndTheMidiModeRule)
     EXPECT_NE (image.getPixelAt (100, ruleY), withMode) << "no \"Midi Mode\" rule without the mode buttons";
 
     writePng (e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f), screenshotFile ("engine-editor"));
+}
+
+TEST_F (EngineEditor, LearnButtonsStartLearningAndSayTheyWait)
+{
+    auto& e = *editor;
+    auto& played = processor.getOutputDeck();
+    const NoticeCapture notices;
+
+    e.touchLearnButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_TRUE (played.param (Turntable::touchIndex)->isLearning());
+    EXPECT_EQ (played.param (Turntable::touchIndex)->getNumMappings(), 0);
+
+    e.scratchLearnButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_TRUE (played.param (Turntable::scratchIndex)->isLearning());
+
+    e.tickForwardLearnButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_TRUE (played.getMidiAdaptor().isLearning());
+    const auto shown = [] (const juce::String& text)
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* window = dynamic_cast<DisplayWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                if (window->getText() == text)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shown ("Waiting for Midi"); }, 1000));
 }
