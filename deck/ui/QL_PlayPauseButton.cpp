@@ -9,7 +9,8 @@ namespace
     // The pad turns its hue a little with its position, like the panels around it.
     constexpr float hueTurnPerPixel = 1.3f / 15000.0f;
 
-    constexpr float bodyDarkening = 1.0f / 1.4f;
+    // The pad's body is its background colour darkened by this much.
+    constexpr float darkening = 0.4f;
     constexpr float bodyStroke = 0.7f;
     constexpr float rimStroke = 1.7f;
     constexpr float hoverBrightening = 1.5f;
@@ -21,12 +22,6 @@ namespace
 
     // Below this the rim's inward transform would fold over.
     constexpr int smallestPadSide = 3;
-
-    juce::Colour darkened (juce::Colour c)
-    {
-        return juce::Colour::fromFloatRGBA (c.getFloatRed() * bodyDarkening, c.getFloatGreen() * bodyDarkening,
-                                            c.getFloatBlue() * bodyDarkening, c.getFloatAlpha());
-    }
 
     void addCorner (juce::Path& path, bool curved, float cx, float cy, float fromAngle, float r,
                     juce::Point<float> square, bool startsPath)
@@ -104,7 +99,7 @@ void QL_PlayPauseButton::paint (juce::Graphics& g)
     const auto c1 = (isPlaying() ? findColour (StyleSheet::schemeGreenId) : juce::Colours::olive).withRotatedHue (hueTurn * 0.5f);
     const auto outline = padOutline();
 
-    const auto c4 = darkened (findColour (StyleSheet::schemeBackgroundId)).withRotatedHue (hueTurn);
+    const auto c4 = withChannelsDarkened (findColour (StyleSheet::schemeBackgroundId), darkening).withRotatedHue (hueTurn);
     g.setColour (c4);
     g.fillPath (outline);
     g.strokePath (outline, juce::PathStrokeType (bodyStroke));

@@ -12,16 +12,11 @@ namespace
     constexpr int knobSize = 50;
 
     constexpr float arrowY = 20.0f, arrowThickness = 20.0f, arrowHead = 30.0f;
-    constexpr float darkening = 1.0f / 1.4f;
+    // Arrows and headings are drawn in their colour darkened by this much.
+    constexpr float darkening = 0.4f;
     constexpr float headingFontHeight = 21.0f, captionFontHeight = 13.0f;
     constexpr juce::uint8 captionAlpha = 0x66;
     constexpr float hoverBrightening = 1.3f, desktopBrightening = 1.5f;
-
-    juce::Colour darkened (juce::Colour c)
-    {
-        return juce::Colour::fromFloatRGBA (c.getFloatRed() * darkening, c.getFloatGreen() * darkening,
-                                            c.getFloatBlue() * darkening, c.getFloatAlpha());
-    }
 }
 
 void QuorlaneEditor::resized()
@@ -168,12 +163,12 @@ void QuorlaneEditor::paintHeadings (juce::Graphics& g)
     arrows.addPath (arrow, juce::AffineTransform::translation (-step, 0.0f));
     arrows.addPath (arrow, juce::AffineTransform::translation (-2.0f * step, 0.0f));
 
-    g.setColour (darkened (accent));
+    g.setColour (withChannelsDarkened (accent, darkening));
     g.fillPath (arrows);
     g.setColour (accent);
     g.strokePath (arrows, juce::PathStrokeType (2.0f));
 
-    g.setColour (darkened (findColour (StyleSheet::schemeTextId)));
+    g.setColour (withChannelsDarkened (findColour (StyleSheet::schemeTextId), darkening));
     g.setFont (juce::Font (headingFontHeight, juce::Font::italic));
     g.drawText ("INPUT", 4, 8, w / 3, 24, juce::Justification::centred);
     g.drawText ("CONTROL", w / 3 + 4, 8, w / 3, 24, juce::Justification::centred);
