@@ -169,3 +169,12 @@ TEST_F (TurntableManagerTest, TheFirstDecksBufferFollowsTheBlockAndStaysSilent)
     manager.processInputs (steady, midi);
     EXPECT_EQ (counter.getCount(), 0u);
 }
+
+TEST_F (TurntableManagerTest, EveryDeckSharesItsManagersFocusedItem)
+{
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (manager.getDeck (i)->getFocusedItem(), manager.focusedItem);
+
+    EXPECT_GE (manager.focusedItem->getReferenceCount(), 3);
+    EXPECT_EQ (Turntable().getFocusedItem(), nullptr);
+}
