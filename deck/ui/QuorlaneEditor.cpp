@@ -155,20 +155,18 @@ void QuorlaneEditor::updateControls()
     positionButton.setToggleState (position, juce::dontSendNotification);
     velocityButton.setToggleState (! position, juce::dontSendNotification);
 
-    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
-        updateInputChannels();
+    if (InternalPlugin::runsStandalone())
+        updateInputChannels (sharedData->getAudioDeviceManager().getCurrentAudioDevice());
 
     updateInputControls();
     updateOutputControls();
     resized();
 }
 
-void QuorlaneEditor::updateInputChannels()
+void QuorlaneEditor::updateInputChannels (juce::AudioIODevice* device)
 {
     inputChannelList.clear (juce::dontSendNotification);
     inputPairs.clearQuick();
-
-    auto* device = sharedData->getAudioDeviceManager().getCurrentAudioDevice();
 
     if (device == nullptr)
         return;

@@ -35,6 +35,11 @@ public:
     void updateInputControls();
     void updateOutputControls();
 
+    /** Lists the device's input pairs whose first channel is active ("In 1 & In 2"); the list
+        keeps showing the pair the vinyl adaptor reads. Empty without a device.
+    */
+    void updateInputChannels (juce::AudioIODevice* device);
+
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
     void sliderValueChanged (juce::Slider*) override                {}
@@ -79,7 +84,6 @@ public:
 private:
     void fillLists();
     void styleButtons();
-    void updateInputChannels();
     void applyScratchOutMessage();
     void layOutControlColumn();
     void layOutInputColumn();

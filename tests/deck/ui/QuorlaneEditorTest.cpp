@@ -5,6 +5,7 @@
 #include "deck/ui/QuorlaneEditor.h"
 
 #include "DeckUiTestSupport.h"
+#include "support/FakeAudioDeviceType.h"
 
 namespace
 {
@@ -232,4 +233,68 @@ TEST_F (EngineEditor, LearnButtonsStartLearningAndSayTheyWait)
         return false;
     };
     EXPECT_TRUE (pumpMessagesUntil ([&] { return shown ("Waiting for Midi"); }, 1000));
+}
+
+namespace
+{
+    /** A device with six inputs, the pair 3 & 4 switched off. */
+    struct SixInputDevice  : public FakeAudioDevice
+    {
+        SixInputDevice() : FakeAudioDevice ("Six")
+        {
+            juce::BigInteger ins;
+            ins.setRange (0, 2, true);
+            ins.setRange (4, 2, true);
+            open (ins, 3, 48000.0, 512);
+        }
+
+        juce::StringArray getInputChannelNames() override { return { "In 1", "In 2", "In 3", "In 4", "In 5", "In 6" }; }
+    };
+
+    /** Runs the scope as the standalone program does. */
+    struct ScopedStandalone
+    {
+        ScopedStandalone()  { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
+        ~ScopedStandalone() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+
+        const juce::AudioProcessor::WrapperType previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    };
+
+    struct OddInputDevice  : public FakeAudioDevice
+    {
+        OddInputDevice() : FakeAudioDevice ("Odd")  { open (7, 3, 48000.0, 512); }
+        juce::StringArray getInputChannelNames() override { return { "A", "B", "C" }; }
+    };
+}
+
+TEST_F (EngineEditor, OffersTheActiveInputPairsAndKeepsTheChosenOne)
+{
+    auto& e = *editor;
+    EXPECT_EQ (e.inputChannelList.getNumItems(), 0) << "a plug-in lists no input pairs";
+
+    const ScopedStandalone standalone;
+    auto& adaptor = processor.getOutputDeck().getVinylAdaptor();
+    SixInputDevice device;
+
+    e.updateInputChannels (&device);
+    ASSERT_EQ (e.inputChannelList.getNumItems(), 2);
+    EXPECT_EQ (e.inputChannelList.getItemText (0), "In 1 & In 2");
+    EXPECT_EQ (e.inputChannelList.getItemText (1), "In 5 & In 6");
+
+    e.inputChannelList.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (adaptor.getInputChannel(), 4) << "the pair's real first channel";
+
+    e.updateInputChannels (&device);
+    pumpMessages (20);
+    EXPECT_EQ (adaptor.getInputChannel(), 4);
+    EXPECT_EQ (e.inputChannelList.getSelectedItemIndex(), 1);
+
+    OddInputDevice odd;
+    e.updateInputChannels (&odd);
+    EXPECT_EQ (e.inputChannelList.getItemText (1), "C & ");
+
+    e.updateInputChannels (nullptr);
+    EXPECT_EQ (e.inputChannelList.getNumItems(), 0);
+    pumpMessages (20);
+    EXPECT_EQ (adaptor.getInputChannel(), 4) << "an emptied list leaves the adaptor's channel";
 }
