@@ -298,3 +298,57 @@ TEST_F (EngineEditor, OffersTheActiveInputPairsAndKeepsTheChosenOne)
     pumpMessages (20);
     EXPECT_EQ (adaptor.getInputChannel(), 4) << "an emptied list leaves the adaptor's channel";
 }
+
+TEST_F (EngineEditor, ATickLearnMapsTheNextControllerOfTheBlock)
+{
+    auto& played = processor.getOutputDeck();
+    const NoticeCapture notices;
+    played.prepareToPlay (48000.0, 512);
+    played.param (Turntable::tickForwardIndex)->clearMappings();
+
+    editor->tickForwardLearnButton.triggerClick();
+    pumpMessages (20);
+
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 70), 0);
+    processor.getManager().processInputs (block, midi);
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return played.param (Turntable::tickForwardIndex)->getNumMappings() > 0; }, 1000));
+    EXPECT_FALSE (played.getMidiAdaptor().isLearning());
+}
+
+TEST_F (EngineEditor, PaintsArrowsHeadingsAndTheMidiCaptionsOnlyForMidi)
+{
+    auto& e = *editor;
+    e.setColour (StyleSheet::schemeRaisedId, juce::Colours::red);
+    e.setColour (StyleSheet::schemeTextId, juce::Colour (0xff00ff00));
+
+    const auto greenIn = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getGreen() > 60 && image.getPixelAt (x, y).getRed() < 40)
+                    return true;
+        return false;
+    };
+
+    e.outputAudioButton.triggerClick();
+    pumpMessages (20);
+    auto image = renderOf (e);
+
+    for (const auto x : { 5, 250, 400, 535 })
+        EXPECT_GT (image.getPixelAt (x, 20).getRed(), 120) << "an arrow along y 20 at " << x;
+
+    EXPECT_TRUE (greenIn (image, { 4, 8, 183, 24 })) << "INPUT";
+    EXPECT_TRUE (greenIn (image, { 370, 8, 183, 24 })) << "OUTPUT";
+    EXPECT_FALSE (greenIn (image, { 376, 108, 70, 20 })) << "no \"Chan\" with audio output";
+    EXPECT_FALSE (greenIn (image, { 376, 132, 70, 20 })) << "no \"Num\" with audio output";
+
+    e.outputMidiButton.triggerClick();
+    pumpMessages (20);
+    image = renderOf (e);
+    EXPECT_TRUE (greenIn (image, { 376, 108, 50, 20 }));
+    EXPECT_TRUE (greenIn (image, { 376, 132, 50, 20 }));
+}
