@@ -220,15 +220,13 @@ void QuorlaneEditor::updateOutputControls()
                                                               &rangeSlider, &skewSlider, &symmetricButton })
         c->setVisible (! audio);
 
+    // Reading the message back must not write it again: a rebuilt message would lose the
+    // engine's own value byte although the user chose nothing.
     const auto message = processor.getScratchOutMessage();
-    controllerList.setSelectedId (controllerIdFor (message), juce::sendNotificationAsync);
+    controllerList.setSelectedId (controllerIdFor (message), juce::dontSendNotification);
 
     const auto status = message.getRawDataSize() > 0 ? message.getRawData()[0] : 0xf0;
-
-    if (status >= 0xf0)
-        channelList.setSelectedId (0, juce::sendNotificationAsync);
-    else
-        channelList.setSelectedId ((status & 0x0f) + 1, juce::sendNotificationAsync);
+    channelList.setSelectedId (status >= 0xf0 ? 0 : (status & 0x0f) + 1, juce::dontSendNotification);
 }
 
 //==============================================================================

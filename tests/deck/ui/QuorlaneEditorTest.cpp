@@ -138,10 +138,11 @@ TEST_F (EngineEditor, ListsDriveTheAdaptorAndTheProcessor)
     pumpMessages (20);
     EXPECT_TRUE (processor.isSymmetric());
 
-    // The default message B0 04 3F reads back as channel 1, controller 4.
+    // The default message B0 04 3F reads back as channel 1, controller 4, and stays as it is.
     pumpMessages (20);
     EXPECT_EQ (e.channelList.getText(), "1");
     EXPECT_EQ (e.controllerList.getSelectedId(), 5);
+    EXPECT_EQ (bytesOf (processor.getScratchOutMessage()), (std::vector<juce::uint8> { 0xb0, 0x04, 0x3f }));
 }
 
 TEST_F (EngineEditor, TheScratchOutMessageRoundTripsThroughTheLists)
