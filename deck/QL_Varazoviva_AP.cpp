@@ -2,6 +2,7 @@
 
 #include "app/editor/AP_Editor.h"
 #include "app/style/StyleSheet.h"
+#include "deck/ui/QuorlaneEditor.h"
 #include "online/service/API_Adaptor_Deleting.h"
 #include "plugin/frame/PlugLoadSave.h"
 
@@ -114,7 +115,7 @@ juce::AudioProcessorEditor* QL_Varazoviva_AP::createEditor()
     StyleSheet::getInstalled().setSeedColour (StyleSheet::getGoldSeed(), StyleSheet::defaultSaturation,
                                               StyleSheet::defaultContrast);
 
-    auto deckView = std::make_unique<juce::Component>();
+    std::unique_ptr<juce::Component> deckView (createPanel());
     deckView->setSize (deckViewWidth, deckViewHeight);
 
     auto* editor = new AP_Editor (std::move (deckView), *this);
@@ -123,6 +124,11 @@ juce::AudioProcessorEditor* QL_Varazoviva_AP::createEditor()
     // Announces the session to the service once per process; the client deletes itself.
     (new API_Adaptor_Deleting())->startUsageSession();
     return editor;
+}
+
+juce::Component* QL_Varazoviva_AP::createPanel()
+{
+    return new QuorlaneEditor (*this);
 }
 
 void QL_Varazoviva_AP::setPlayHead (juce::AudioPlayHead* newPlayHead)

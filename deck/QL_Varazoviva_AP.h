@@ -27,7 +27,8 @@ public:
 
     /** The program's editor around the deck view, on the default colours. */
     juce::AudioProcessorEditor* createEditor() override;
-    juce::Component* createPanel() override                     { return nullptr; }
+    /** The set-up panel of the first deck's input and the output, owned by the caller. */
+    juce::Component* createPanel() override;
 
     /** Stores the play head, null included: a host's play head may live for one block only. */
     void setPlayHead (juce::AudioPlayHead* newPlayHead) override;

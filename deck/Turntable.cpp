@@ -31,7 +31,8 @@ namespace
 
 Turntable::Turntable (TurntableOwner* owner)
     : InternalPlugin (stereoInAndOut<BusesProperties>()),
-      manager (owner)
+      manager (owner),
+      focusedItem (owner != nullptr ? owner->getFocusedItem() : nullptr)
 {
     node.muteParam->setMidiMode (momentaryMidiMode);
     setUpSpeedDisplay();

@@ -3,6 +3,7 @@
 #include "deck/input/PrecisionBiquad.h"
 #include "deck/SpeedHistory.h"
 #include "deck/TurntableEffectsHost.h"
+#include "deck/TurntableFocus.h"
 #include "plugin/frame/InternalPlugin.h"
 
 #include <atomic>
@@ -97,6 +98,9 @@ public:
 
     void focus();
 
+    /** The deck's manager's "focused item"; null without a manager. */
+    const TurntableFocus::Ptr& getFocusedItem() const noexcept  { return focusedItem; }
+
     /** The deck's place among its owner's decks; -1 outside it, 0 without an owner. */
     int indexInManager() const;
 
@@ -179,6 +183,7 @@ private:
 
     //==============================================================================
     TurntableOwner* const manager;
+    const TurntableFocus::Ptr focusedItem;
     AudioNode node;
     PrecisionBiquad speedFilter;
     float sampleRate = 0.0f;

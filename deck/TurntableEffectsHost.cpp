@@ -3,6 +3,7 @@
 #include "app/widgets/ControlsContainer.h"
 #include "deck/Turntable.h"
 #include "deck/TurntableOwner.h"
+#include "deck/ui/DeckControl.h"
 #include "deck/ui/ql_ScratchControl.h"
 
 namespace
@@ -79,9 +80,10 @@ juce::StringArray TurntableEffectsHost::getExtraPanelNames()
 
 juce::Component* TurntableEffectsHost::createExtraPanel (int index)
 {
-    // The deck control, loop roll, rack, cue and slicer panels come with the deck's editor.
+    // The loop roll, rack, cue and slicer panels come with the deck's editor.
     switch (index)
     {
+        case deckControlPanel:  return new DeckControl (&deck);
         case scratchingPanel:   return new ql_ScratchControl (&deck);
         default:                return nullptr;
     }

@@ -107,8 +107,18 @@ void TurntableManager::processInputs (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
 
     auto& deck = *decks.getFirst();
+    const auto numSamples = buffer.getNumSamples();
     deck.getVinylAdaptor().processInput (buffer, midi);
-    deck.getMidiAdaptor().processMidi (midi, buffer.getNumSamples());
+    deck.getMidiAdaptor().processMidi (midi, numSamples);
+
+    // The deck's own stereo buffer follows the block; its storage only grows, so a block no
+    // longer than any before it allocates nothing.
+    auto& work = deck.getNode().workBuffer;
+
+    if (work.getNumChannels() != 2 || work.getNumSamples() != numSamples)
+        work.setSize (2, numSamples, true, true, true);
+
+    work.clear();
 }
 
 void TurntableManager::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept

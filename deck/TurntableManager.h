@@ -24,6 +24,7 @@ public:
     int getNumDecks() const override                       { return decks.size(); }
     int indexOfDeck (const Turntable& deck) const override;
     void setFocus (Turntable& deck) override;
+    TurntableFocus::Ptr getFocusedItem() const override     { return focusedItem; }
 
     Turntable* getDeck (int index) const noexcept          { return decks[index]; }
 

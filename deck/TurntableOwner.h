@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deck/TurntableFocus.h"
+
 class Turntable;
 
 /** What a deck asks of the set of decks that made it: its place among them, how many there are,
@@ -17,4 +19,7 @@ public:
 
     /** Points the set's focus at the deck's effects host. */
     virtual void setFocus (Turntable& deck) = 0;
+
+    /** The set's "focused item", shared with its decks; none by default. */
+    virtual TurntableFocus::Ptr getFocusedItem() const      { return nullptr; }
 };

@@ -33,11 +33,6 @@ namespace
     const juce::String deviceSetupKey { "DEVICESETUP" };
     const juce::String productNamePrefix { "VL " };
 
-    juce::MidiMessage ringPlaceholder()
-    {
-        return juce::MidiMessage::noteOn (1, 1, (juce::uint8) 127);
-    }
-
     juce::PropertiesFile::Options settingsOptions()
     {
         juce::PropertiesFile::Options o;
@@ -68,7 +63,7 @@ const juce::String MySharedData::notSignedInAddress { AccountSettings::notSigned
 
 //==============================================================================
 MySharedData::MySharedData()
-    : recentMidiMessages (ringPlaceholder()),
+    : recentMidiMessages (midiLogPlaceholder()),
       openWebPage ([] (const juce::URL& url) { url.launchInDefaultBrowser(); }),
       getUptimeMilliseconds ([] { return juce::Time::getMillisecondCounter(); })
 {
@@ -122,6 +117,11 @@ MySharedData::~MySharedData()
 }
 
 //==============================================================================
+juce::MidiMessage MySharedData::midiLogPlaceholder()
+{
+    return juce::MidiMessage::noteOn (1, 1, (juce::uint8) 127);
+}
+
 float MySharedData::getVersionNumber() noexcept
 {
     return (float) getVersionCode() / 100.0f;

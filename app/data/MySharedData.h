@@ -39,6 +39,9 @@ public:
     static float getVersionNumber() noexcept;
     static int getVersionCode() noexcept;
 
+    /** What every slot of the MIDI log holds until a message comes in. */
+    static juce::MidiMessage midiLogPlaceholder();
+
     /** The product name without its "VL " prefix: "Quorlane". */
     static juce::String productNameWithoutPrefix();
 

@@ -240,3 +240,15 @@ juce::String capitaliseFirstLetter (const juce::String& s)
 
     return s.substring (0, 1).toUpperCase() + s.substring (1);
 }
+
+juce::Colour withBrightnessTimes (juce::Colour c, float factor)
+{
+    return c.withBrightness (juce::jmin (1.0f, c.getBrightness() * factor));
+}
+
+juce::Colour withChannelsDarkened (juce::Colour c, float amount)
+{
+    const auto factor = 1.0f / (1.0f + amount);
+    return juce::Colour::fromFloatRGBA (c.getFloatRed() * factor, c.getFloatGreen() * factor,
+                                        c.getFloatBlue() * factor, c.getFloatAlpha());
+}

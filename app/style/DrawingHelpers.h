@@ -41,3 +41,9 @@ void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String&
 
 /** s with its first character in upper case. */
 juce::String capitaliseFirstLetter (const juce::String& s);
+
+/** c with its brightness multiplied by factor, at most 1; hue, saturation and alpha kept. */
+juce::Colour withBrightnessTimes (juce::Colour c, float factor);
+
+/** c with red, green and blue each divided by (1 + amount); alpha kept. */
+juce::Colour withChannelsDarkened (juce::Colour c, float amount);

@@ -38,9 +38,8 @@ namespace
 VL_Button::VL_Button (MidiParam* parameter)
     : param (parameter)
 {
-    // A button without a parameter and value object has nothing to show or change.
-    jassert (isUsable());
-
+    // A button without a parameter and value object has nothing to show or change; panels
+    // build one when their object has fewer parameters than they show.
     if (! isUsable())
         return;
 

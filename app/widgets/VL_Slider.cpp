@@ -98,7 +98,7 @@ void VL_Slider::updateNameLabel()
 
     if (nameLabel == nullptr)
     {
-        nameLabel = std::make_unique<NameAndValueLabel> (*this, "SliderName-nameLabel", text);
+        nameLabel = std::make_unique<NameAndValueLabel> (this, "SliderName-nameLabel", text);
         nameLabel->addListener (this);
         addAndMakeVisible (*nameLabel);
     }
@@ -108,7 +108,7 @@ void VL_Slider::updateNameLabel()
     nameLabel->setWantsKeyboardFocus (false);
     nameLabel->setName (text);
 
-    if (! nameLabel->isShowingValue())
+    if (nameLabel->spareAmount < 1.0f)
         nameLabel->setText (text, juce::dontSendNotification);
 
     copyColoursToLabel();

@@ -25,7 +25,7 @@ class VL_Slider  : public ColorShiftingComponent,
                    public juce::ChangeListener,
                    public ParamLinkableComponent,
                    public juce::SettableTooltipClient,
-                   private juce::Timer,
+                   protected juce::Timer,
                    public juce::Label::Listener
 {
 public:
@@ -102,6 +102,9 @@ public:
     juce::Slider::SliderStyle sliderStyle = juce::Slider::RotaryHorizontalVerticalDrag;
     bool alwaysKnob = false;
 
+    /** Keeps the name label's text horizontal even on a tall slider. */
+    bool horizontalText = false;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -122,9 +125,11 @@ public:
     /** Writes typed text as a value; text that is not a finite number is refused. */
     void applyTypedValue (const juce::String& typed);
 
-private:
+protected:
+    /** Repaints while automation plays. */
     void timerCallback() override;
 
+private:
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
     void copyColoursToLabel();

@@ -1,24 +1,19 @@
 #include "deck/ui/ql_ScratchControl.h"
 
-#include "deck/Turntable.h"
+#include "deck/ui/DeckParameter.h"
 
 namespace
 {
     constexpr int scratchSliderWidth = 20;
     const juce::Colour touchTextOnColour { 0xff0000ff };
-
-    MidiParam* deckParam (Turntable* deck, int index)
-    {
-        return deck != nullptr ? deck->param (index) : nullptr;
-    }
 }
 
 ql_ScratchControl::ql_ScratchControl (Turntable* scratchedDeck)
     : deck (scratchedDeck),
-      scratchSlider (std::make_unique<VL_Slider> (deckParam (deck, Turntable::scratchIndex))),
-      touchButton (std::make_unique<VL_Button> (deckParam (deck, Turntable::touchIndex))),
-      frictionSlider (std::make_unique<VL_Slider> (deckParam (deck, Turntable::frictionIndex))),
-      sensitivitySlider (std::make_unique<VL_Slider> (deckParam (deck, Turntable::sensitivityIndex)))
+      scratchSlider (std::make_unique<VL_Slider> (deckParameter (deck, Turntable::scratchIndex))),
+      touchButton (std::make_unique<VL_Button> (deckParameter (deck, Turntable::touchIndex))),
+      frictionSlider (std::make_unique<VL_Slider> (deckParameter (deck, Turntable::frictionIndex))),
+      sensitivitySlider (std::make_unique<VL_Slider> (deckParameter (deck, Turntable::sensitivityIndex)))
 {
     // The panel is named as the deck's panel list names it, so that a copy finds it again.
     setName ("Scratching");
@@ -58,7 +53,7 @@ juce::String ql_ScratchControl::getTooltip()
 
 void ql_ScratchControl::setTouch (float value)
 {
-    if (auto* touch = deckParam (deck, Turntable::touchIndex))
+    if (auto* touch = deckParameter (deck, Turntable::touchIndex))
         touch->setUnitValue (value);
 }
 

@@ -1,5 +1,6 @@
 #include "deck/TurntableManager.h"
 #include "params/model/MidiMapping.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryAppData.h"
 
@@ -139,4 +140,41 @@ TEST_F (TurntableManagerTest, ProcessAdvancesEveryDeckByTheBlock)
 
     EXPECT_EQ (manager.getDeck (0)->getSpeeds().size(), 256u);
     EXPECT_EQ (manager.getDeck (1)->getSpeeds().size(), 256u);
+}
+
+TEST_F (TurntableManagerTest, TheFirstDecksBufferFollowsTheBlockAndStaysSilent)
+{
+    auto& deck = *manager.getDeck (0);
+    deck.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+
+    for (const auto length : { 512, 2048 })
+    {
+        juce::AudioBuffer<float> block (2, length);
+        block.clear();
+        deck.getNode().workBuffer.setSample (0, 0, 0.5f);
+        manager.processInputs (block, midi);
+
+        const auto& work = deck.getNode().workBuffer;
+        EXPECT_EQ (work.getNumChannels(), 2);
+        EXPECT_GE (work.getNumSamples(), length);
+        EXPECT_EQ (work.getMagnitude (0, work.getNumSamples()), 0.0f) << length;
+    }
+
+    juce::AudioBuffer<float> steady (2, 2048);
+    steady.clear();
+    manager.processInputs (steady, midi);
+
+    AllocationCounter counter;
+    manager.processInputs (steady, midi);
+    EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST_F (TurntableManagerTest, EveryDeckSharesItsManagersFocusedItem)
+{
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (manager.getDeck (i)->getFocusedItem(), manager.focusedItem);
+
+    EXPECT_GE (manager.focusedItem->getReferenceCount(), 3);
+    EXPECT_EQ (Turntable().getFocusedItem(), nullptr);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "params/model/MidiParam.h"
+
+/**
+    A horizontal strip whose bar grows from the centre with a deck's speed ("FreqShift"): right
+    with a square-root law above normal speed, left down to a sixth of the width at standstill,
+    further left when playing backwards. Holds no data; its owner starts its repaint timer.
+*/
+class FreqBarDisplay  : public juce::Component,
+                        public juce::Timer
+{
+public:
+    /** The speed parameter is the deck's and must outlive the strip; null draws nothing. */
+    explicit FreqBarDisplay (const MidiParam* speedParameter);
+    ~FreqBarDisplay() override;
+
+    void timerCallback() override                       { repaint(); }
+    void paint (juce::Graphics& g) override;
+
+    /** The bar's length in sixths of the width for a speed, negative to the left. */
+    static float barFactor (float speed) noexcept;
+
+private:
+    const MidiParam* const speed;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FreqBarDisplay)
+};
