@@ -29,11 +29,21 @@ namespace
         return run ("xprop -id " + windowId + " _NET_WM_PID").fromLastOccurrenceOf ("=", false, false).trim().getIntValue();
     }
 
-    /** The size of the process's X window of that title, or an empty rectangle. Other test
-        programs share the display, so windows are told apart by their process.
+    /** True once the window is mapped. The window tree also lists windows that are still being
+        set up, at their first size, before they are shown.
     */
-    juce::Rectangle<int> windowOf (int pid, const juce::String& title)
+    bool isViewable (const juce::String& windowId)
     {
+        return run ("xwininfo -id " + windowId).contains ("Map State: IsViewable");
+    }
+
+    /** The sizes of the process's shown X windows of that title. Other test programs share the
+        display, so windows are told apart by their process.
+    */
+    juce::Array<juce::Rectangle<int>> shownWindowsOf (int pid, const juce::String& title)
+    {
+        juce::Array<juce::Rectangle<int>> sizes;
+
         for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
         {
             if (! line.contains ("\"" + title + "\": ("))
@@ -42,26 +52,27 @@ namespace
             // 0x400006 "Quorlane": ("VL Quorlane" "VL Quorlane")  566x397+0+0  +681+353
             const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false);
 
-            if (windowProcess (id) != pid)
+            if (windowProcess (id) != pid || ! isViewable (id))
                 continue;
 
             const auto geometry = line.fromLastOccurrenceOf (")", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
-            return { geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
-                     geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() };
+            sizes.add ({ geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
+                         geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() });
         }
 
-        return {};
+        return sizes;
+    }
+
+    /** The size of the process's shown window of that title, or an empty rectangle. */
+    juce::Rectangle<int> windowOf (int pid, const juce::String& title)
+    {
+        const auto sizes = shownWindowsOf (pid, title);
+        return sizes.isEmpty() ? juce::Rectangle<int>() : sizes.getFirst();
     }
 
     int countWindowsOf (int pid, const juce::String& title)
     {
-        int count = 0;
-
-        for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
-            if (line.contains ("\"" + title + "\": (") && windowProcess (line.trim().upToFirstOccurrenceOf (" ", false, false)) == pid)
-                ++count;
-
-        return count;
+        return shownWindowsOf (pid, title).size();
     }
 
     bool waitForWindow (int pid, const juce::String& title, int timeoutMs)
