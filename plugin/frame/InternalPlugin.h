@@ -136,10 +136,19 @@ public:
     /** The state XML; while a load is pending, the pending state as it was handed over. */
     std::unique_ptr<juce::XmlElement> createStateXml();
 
-    /** Keeps a state, applies its parameter values and asks for the whole of it to be applied
-        on the load-save thread.
+    /** Who hands a state over. A host knows the values of the state it restores and reads them
+        back itself; told of them as edits, it would send them back as changes in a later block,
+        over any state it restores meanwhile. The processor's own loads (presets) are news to it.
     */
-    void restoreStateXml (const juce::XmlElement& xml);
+    enum class StateOrigin { host, processor };
+
+    /** Keeps a state, applies its parameter values and asks for the whole of it to be applied
+        on the load-save thread; the host hears of the values only for the processor's own loads.
+    */
+    void restoreStateXml (const juce::XmlElement& xml, StateOrigin origin);
+
+    /** Reads a state block ("VC2!" and the XML) and restores it. */
+    void restoreStateBlock (const void* data, int sizeInBytes, StateOrigin origin);
 
     /** Restores this processor from its child in a container's state tree. */
     void restoreFromContainer (const juce::ValueTree& container);

@@ -87,16 +87,21 @@ juce::MemoryBlock InternalPlugin::createStateBlock (const juce::ValueTree& info)
 
 void InternalPlugin::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreStateBlock (data, sizeInBytes, StateOrigin::host);
+}
+
+void InternalPlugin::restoreStateBlock (const void* data, int sizeInBytes, StateOrigin origin)
+{
     defaultPresetRequested = true;
     lastStateTime = juce::Time::getMillisecondCounter();
 
     if (const auto xml = StateBlock::parse (data, sizeInBytes))
-        restoreStateXml (*xml);
+        restoreStateXml (*xml, origin);
     else
         isLoadingPreset = false;
 }
 
-void InternalPlugin::restoreStateXml (const juce::XmlElement& xml)
+void InternalPlugin::restoreStateXml (const juce::XmlElement& xml, StateOrigin origin)
 {
     const auto tree = juce::ValueTree::fromXml (xml);
 
@@ -113,7 +118,7 @@ void InternalPlugin::restoreStateXml (const juce::XmlElement& xml)
 
     // A host reads the parameters back as soon as this returns; the job applies them again,
     // with the rest of the state.
-    loadSaveThread->takeState (tree);
+    loadSaveThread->takeState (tree, origin == StateOrigin::host);
 
     if (isRootProcessor)
     {
@@ -150,7 +155,7 @@ void InternalPlugin::restoreFromContainer (const juce::ValueTree& container)
     if (const auto xml = child.createXml())
     {
         isLoadingPreset = true;
-        restoreStateXml (*xml);
+        restoreStateXml (*xml, StateOrigin::processor);
         isLoadingPreset = false;
     }
 }

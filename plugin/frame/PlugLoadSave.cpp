@@ -49,13 +49,20 @@ void InternalPlugin::PlugLoadSave::requestSettings()
     startPendingJobs();
 }
 
-void InternalPlugin::PlugLoadSave::takeState (const juce::ValueTree& state)
+void InternalPlugin::PlugLoadSave::takeState (const juce::ValueTree& state, bool hostKnowsValues)
 {
     const juce::ScopedLock sl (stateLock);
 
     owner->stateTree = state;
     pendingInfo = owner->presetInfo.createCopy();
+    pendingStateIsNews = ! hostKnowsValues;
     ++stateNumber;
+
+    std::optional<MidiParam::ScopedHostReportsHeld> held;
+
+    if (hostKnowsValues)
+        held.emplace();
+
     owner->applyParameterState (state);
 }
 
@@ -189,11 +196,13 @@ void InternalPlugin::PlugLoadSave::runJob (Job jobToRun)
 void InternalPlugin::PlugLoadSave::applyState()
 {
     juce::uint32 number = 0;
+    bool isNews = true;
 
     {
         const juce::ScopedLock sl (stateLock);
         jobTree = owner->stateTree;
         jobInfo = pendingInfo;
+        isNews = pendingStateIsNews;
         number = stateNumber.load();
     }
 
@@ -209,7 +218,7 @@ void InternalPlugin::PlugLoadSave::applyState()
         if (! isNewest())
             return;
 
-        // The restore told the host of these values already; the message thread repeats them.
+        // The host hears of the values once, from the message thread, if at all.
         const MidiParam::ScopedHostReportsHeld held;
         owner->applyParameterState (jobTree);
     }
@@ -234,13 +243,16 @@ void InternalPlugin::PlugLoadSave::applyState()
     // The host hears of the applied state from the message thread: a VST3 host hears reports
     // from other threads only through a later block's output changes, and takes its listeners
     // down on the message thread, never in the middle of a report from there.
-    callOnMessageThread ([isDefault, number] (InternalPlugin& processor)
+    callOnMessageThread ([isDefault, isNews, number] (InternalPlugin& processor)
     {
         if (isDefault)
             processor.setOwned (true);
 
         processor.setDirty (false);
-        processor.loadSaveThread->reportStateToHost (number);
+
+        if (isNews)
+            processor.loadSaveThread->reportStateToHost (number);
+
         processor.updateHostDisplay();
     });
 

@@ -40,9 +40,10 @@ public:
 
     /** Makes the tree the owner's state, applies its parameter values on the calling thread and
         marks the state for its job. Serialised with the job's own parameter step, so that a
-        job of an older state never writes over these values.
+        job of an older state never writes over these values. When the host knows the values
+        already, neither the apply nor the job reports them to it.
     */
-    void takeState (const juce::ValueTree& state);
+    void takeState (const juce::ValueTree& state, bool hostKnowsValues);
 
     /** Tells the host every parameter's value, unless a newer state than the numbered one has
         been taken since. Message thread.
@@ -98,6 +99,7 @@ private:
     // Guards the newest state and its copies, and the parameters while a state is applied.
     juce::CriticalSection stateLock;
     juce::ValueTree pendingInfo;
+    bool pendingStateIsNews = true;
 
     // Guards starting against a run that has decided to end.
     juce::CriticalSection startLock;

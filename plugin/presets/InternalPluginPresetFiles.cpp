@@ -91,7 +91,7 @@ void InternalPlugin::loadPreset (const juce::String& name)
     if (state.isEmpty())
         return refuse();
 
-    setStateInformation (state.getData(), (int) state.getSize());
+    restoreStateBlock (state.getData(), (int) state.getSize(), StateOrigin::processor);
 
     tree.removeProperty (stateProperty, nullptr);
     applyPresetInfo (tree);

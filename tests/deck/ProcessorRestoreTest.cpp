@@ -86,6 +86,43 @@ TEST_F (ProcessorRestoreTest, ParametersHoldTheirSavedValuesTheMomentTheRestoreR
     }
 }
 
+TEST_F (ProcessorRestoreTest, AHostsRestoreIsNotToldBackToItAsEdits)
+{
+    // A host sends the edits it hears of to the processor in a later block: told of a restored
+    // state's values, it would put them back over the next state it restores.
+    struct EditCounter  : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override  { ++edits; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override   { ++displayUpdates; }
+        std::atomic<int> edits { 0 }, displayUpdates { 0 };
+    };
+
+    for (const auto fromAnotherThread : { false, true })
+    {
+        auto processor = newProcessor();
+        auto* gain = processor->getParameters()[0];
+        gain->setValueNotifyingHost (0.3f);
+        const auto state = toneState();
+        ASSERT_TRUE (settle (*processor));
+
+        EditCounter host;
+        processor->addListener (&host);
+
+        if (fromAnotherThread)
+            std::thread ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); }).join();
+        else
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+
+        ASSERT_TRUE (settle (*processor));
+        pumpMessages (50);
+
+        EXPECT_NE (gain->getValue(), 0.3f);
+        EXPECT_EQ (host.edits.load(), 0) << "another thread " << fromAnotherThread;
+        EXPECT_GT (host.displayUpdates.load(), 0) << "another thread " << fromAnotherThread;
+        processor->removeListener (&host);
+    }
+}
+
 TEST_F (ProcessorRestoreTest, StrayParametersAndValuesInAStateAreClampedOrIgnored)
 {
     struct Case { const char* storedGain; float expected; };

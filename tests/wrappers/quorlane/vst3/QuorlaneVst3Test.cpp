@@ -401,21 +401,23 @@ TEST_F (QuorlaneVst3Test, RestoredParametersReadBackAtOnce)
 {
     constexpr int rounds = 20;
 
-    // Two states in quick succession are checked in-process: through the module, its own message
-    // thread runs beside the host's, and the framework's wrapper hands parameter values between
-    // the two that the processor does not see.
+    // Through the module its own message thread runs beside the host's; a value the module told
+    // the host of as an edit would come back in a later block, over the newer state.
     for (const auto fromAnotherThread : { false, true })
     {
-        auto instance = newInstance();
-        ASSERT_NE (instance, nullptr);
-        const auto own = ownParameters (*instance);
-        ASSERT_FALSE (own.isEmpty());
-
-        SessionLoad::expectRestoresHoldAtOnce (*instance, own, rounds, { fromAnotherThread, true }, false, []
+        for (const auto twoStates : { false, true })
         {
-            pumpMessages (loadJobMessagesMs);
-            return true;
-        });
+            auto instance = newInstance();
+            ASSERT_NE (instance, nullptr);
+            const auto own = ownParameters (*instance);
+            ASSERT_FALSE (own.isEmpty());
+
+            SessionLoad::expectRestoresHoldAtOnce (*instance, own, rounds, { fromAnotherThread, true }, twoStates, []
+            {
+                pumpMessages (loadJobMessagesMs);
+                return true;
+            });
+        }
     }
 }
 
