@@ -80,6 +80,14 @@ namespace
         return pumpMessagesUntil ([pid, &title] { return ! windowOf (pid, title).isEmpty(); }, timeoutMs);
     }
 
+    /** Waits until the process shows that many windows of the title. The window manager takes a
+        new window in (reparents and maps it again) while the test looks, so one look can miss it.
+    */
+    bool waitForWindowCount (int pid, const juce::String& title, int expected, int timeoutMs)
+    {
+        return pumpMessagesUntil ([pid, &title, expected] { return countWindowsOf (pid, title) == expected; }, timeoutMs);
+    }
+
     /** One run of the program, with its home folder in the test's folder. */
     class ProgramRun
     {
@@ -187,9 +195,13 @@ TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
     std::cout << "Window shown " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - startTime)
               << " ms after the process started" << std::endl;
 
-    const auto size = windowOf (program.pid(), "Quorlane");
-    EXPECT_GE (size.getWidth(), 500);
-    EXPECT_GE (size.getHeight(), 200);
+    // The window manager takes the window in while the test looks, so its size is waited for.
+    juce::Rectangle<int> size;
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+    {
+        size = windowOf (program.pid(), "Quorlane");
+        return size.getWidth() >= 500 && size.getHeight() >= 200;
+    }, windowTimeoutMs)) << size.toString();
 
     // No sound card here: the program still opens, and says so once.
     ASSERT_TRUE (server.waitForRequests ("/usage/start_session/", 1, windowTimeoutMs));
@@ -222,7 +234,7 @@ TEST_F (StandaloneProgram, ASecondStartLeavesOneWindowAndTellsTheFirst)
     EXPECT_TRUE (second.finishesWithin (exitTimeoutMs));
     EXPECT_TRUE (waitForWindow (first.pid(), "Another Instance Running", windowTimeoutMs));
     EXPECT_EQ (storedDeviceSetup(), setupWhileRunning);
-    EXPECT_EQ (countWindowsOf (first.pid(), "Quorlane"), 1);
+    EXPECT_TRUE (waitForWindowCount (first.pid(), "Quorlane", 1, windowTimeoutMs));
     EXPECT_EQ (countWindowsOf (second.pid(), "Quorlane"), 0);
 
     ASSERT_TRUE (first.interrupt());
