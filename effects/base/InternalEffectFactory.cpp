@@ -8,6 +8,7 @@
 #include "effects/fft/FFTProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
@@ -51,6 +52,7 @@ namespace
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
+        { GraphicEQProcessor::effectTypeNumber,   &makeEffect<GraphicEQProcessor> },
     };
 }
 
