@@ -9,6 +9,7 @@
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
+#include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
@@ -53,6 +54,7 @@ namespace
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { GraphicEQProcessor::effectTypeNumber,   &makeEffect<GraphicEQProcessor> },
+        { LimiterProcessor::effectTypeNumber,     &makeEffect<LimiterProcessor> },
     };
 }
 
