@@ -15,6 +15,7 @@
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "effects/sarvoni/SarvoniProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
@@ -55,6 +56,7 @@ namespace
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { GraphicEQProcessor::effectTypeNumber,   &makeEffect<GraphicEQProcessor> },
         { LimiterProcessor::effectTypeNumber,     &makeEffect<LimiterProcessor> },
+        { SarvoniProcessor::effectTypeNumber,     &makeEffect<SarvoniProcessor> },
     };
 }
 

@@ -25,9 +25,6 @@ namespace
     /** Every band gain glides over this long to a new setting. */
     constexpr double gainRampSeconds = 0.01;
 
-    /** Above this share of the sample rate a second-order corner is no longer designed. */
-    constexpr double highestCornerShare = 0.45;
-
     /** The block a new equaliser holds until it is prepared. */
     constexpr int initialBlockSize = 512;
 

@@ -33,6 +33,9 @@ public:
     static constexpr int qIndex = 1;
     static constexpr int firstBandIndex = 2;
 
+    /** At or above this share of the sample rate a second-order corner is no longer designed. */
+    static constexpr double highestCornerShare = 0.45;
+
     GraphicEQProcessor();
     ~GraphicEQProcessor() override;
 
