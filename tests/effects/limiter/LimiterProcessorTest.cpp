@@ -1,9 +1,9 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/limiter/LimiterProcessor.h"
 
-#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/effects/BadBlockRun.h"
+#include "support/effects/SteadyBlockAllocations.h"
 #include "support/effects/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -235,19 +235,5 @@ TEST_F (LimiterTest, AReloadRestoresTheFourteenParametersOnly)
 TEST_F (LimiterTest, BadBlocksStayFiniteAndSteadyBlocksAllocateNothing)
 {
     EXPECT_TRUE (finiteThroughBadBlocks (limiter, blockSize));
-
-    juce::MidiBuffer midi;
-    const auto input = noiseBlock (blockSize, 3);
-    auto block = input;
-    limiter.processBlock (block, midi);
-
-    AllocationCounter counter;
-
-    for (int b = 0; b < 50; ++b)
-    {
-        block.makeCopyOf (input, true);
-        limiter.processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsOverSteadyBlocks (limiter, blockSize), 0u);
 }

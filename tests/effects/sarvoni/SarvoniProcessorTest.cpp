@@ -2,8 +2,8 @@
 #include "effects/sarvoni/SarvoniProcessor.h"
 
 #include "dsp/blocks/BlockChecks.h"
-#include "support/AllocationCounter.h"
 #include "support/effects/BadBlockRun.h"
+#include "support/effects/SteadyBlockAllocations.h"
 #include "support/effects/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -247,17 +247,5 @@ TEST (SarvoniProcessorTest, BlocksOfAnyShapeStayFiniteAndSteadyBlocksAllocateNot
             ASSERT_EQ (wide.getSample (channel, i), wideInput.getSample (channel, i));
 
     EXPECT_TRUE (finiteThroughBadBlocks (sarvoni, blockSize));
-
-    const auto input = noiseBlock (blockSize, 2);
-    auto block = input;
-    sarvoni.processBlock (block, midi);
-    AllocationCounter counter;
-
-    for (int b = 0; b < 50; ++b)
-    {
-        block.makeCopyOf (input, true);
-        sarvoni.processBlock (block, midi);
-    }
-
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocationsOverSteadyBlocks (sarvoni, blockSize), 0u);
 }
