@@ -202,11 +202,16 @@ TEST_F (LimiterTest, ANullPlayHeadIsHandedOnAndChangesNothing)
     for (auto* stage : { &limiter.compressor, &limiter.gate, &limiter.expander })
         EXPECT_EQ (stage->getPlayHead(), playHead);
 
-    // A new limiter without a play head hands none on: nothing passes.
+    // A new limiter without a play head hands none on, and its blocks come out silent.
     LimiterProcessor fresh;
     fresh.prepareToPlay (sampleRate, blockSize);
     fresh.setPlayHead (nullptr);
     EXPECT_EQ (fresh.compressor.getPlayHead(), nullptr);
+
+    auto block = noiseBlock (blockSize, 5);
+    juce::MidiBuffer midi;
+    fresh.processBlock (block, midi);
+    EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
 }
 
 TEST_F (LimiterTest, AReloadRestoresTheFourteenParametersOnly)
