@@ -8,11 +8,14 @@
 #include "effects/fft/FFTProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/graphic_eq/GraphicEQProcessor.h"
+#include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "effects/sarvoni/SarvoniProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
@@ -51,6 +54,9 @@ namespace
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
+        { GraphicEQProcessor::effectTypeNumber,   &makeEffect<GraphicEQProcessor> },
+        { LimiterProcessor::effectTypeNumber,     &makeEffect<LimiterProcessor> },
+        { SarvoniProcessor::effectTypeNumber,     &makeEffect<SarvoniProcessor> },
     };
 }
 
