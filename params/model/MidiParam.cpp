@@ -20,6 +20,19 @@ namespace
     // Display names taken over from another parameter are cut to what a small control shows.
     constexpr int linkedNameLength = 10;
 
+    // A whole number sent through a skewed range and back in floats lands this close to itself,
+    // on either side; cutting 3.9999998 to 3 would lose the value that was set.
+    constexpr float wholeNumberTolerance = 1.0e-3f;
+
+    /** Whole-number values are cut toward zero, except where only float error parts them from
+        a whole number.
+    */
+    float toWholeNumber (float value) noexcept
+    {
+        const auto nearest = std::round (value);
+        return std::abs (value - nearest) < wholeNumberTolerance ? nearest : std::trunc (value);
+    }
+
     juce::ParameterID frameworkIdFor (const juce::String& text)
     {
         return { text.isNotEmpty() ? text : juce::String ("invalid"), MidiParam::parameterVersionHint };
@@ -100,7 +113,7 @@ void MidiParam::setNormalisedValue (float proportion, bool notify, double time) 
     v = full.snapToLegalValue ((float) object.quantise (v));
 
     if (object.isWholeNumbers())
-        v = std::trunc (v);
+        v = toWholeNumber (v);
 
     const auto q = finiteOrZero (full.convertTo0to1 (full.snapToLegalValue (v)));
     const auto playing = isAutomationPlaying();
@@ -115,7 +128,11 @@ void MidiParam::setNormalisedValue (float proportion, bool notify, double time) 
     }
     else
     {
-        const auto u = finiteOrZero (full.snapToLegalValue (full.convertFrom0to1 (q)));
+        auto u = finiteOrZero (full.snapToLegalValue (full.convertFrom0to1 (q)));
+
+        if (object.isWholeNumbers())
+            u = toWholeNumber (u);
+
         object.setValue (u);
 
         if (object.recording.load())

@@ -37,6 +37,27 @@ namespace
         }
     }
 
+    TEST (MidiParamMapping, WholeNumbersSetOnASkewedRangeKeepTheirValue)
+    {
+        // The proportion's round trip lands a whole number a float step below itself; cutting
+        // that toward zero gave 3 for a 4.
+        for (const auto negative : { false, true })
+        {
+            MidiParam parameter ("P", { 0.0f, 1.0f });
+            parameter.getValueObject()->setWholeNumbers (true);
+            negative ? parameter.setFullRange (-200.0f, -1.0f) : parameter.setFullRange (1.0f, 200.0f);
+            negative ? parameter.setRange (-200.0f, -1.0f) : parameter.setRange (1.0f, 200.0f);
+            parameter.setSkewForCentre (negative ? -10.0f : 10.0f);
+
+            for (int value = 1; value <= 200; ++value)
+            {
+                const auto unit = (float) (negative ? -value : value);
+                parameter.setUnitValue (unit);
+                ASSERT_EQ (parameter.getUnitValue(), unit) << (negative ? "negative " : "") << value;
+            }
+        }
+    }
+
     TEST (MidiParamMapping, SetRangeSetsNarrowsOrReplaces)
     {
         MidiParam parameter ("Gain", { 0.0f, 1.0f });
