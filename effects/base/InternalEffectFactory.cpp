@@ -3,6 +3,7 @@
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/delay/DelayProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
@@ -51,6 +52,7 @@ namespace
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
+        { DelayProcessor::effectTypeNumber,       &makeEffect<DelayProcessor> },
     };
 }
 
