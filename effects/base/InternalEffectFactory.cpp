@@ -1,6 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/delay/DelayProcessor.h"
@@ -53,6 +54,7 @@ namespace
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { DelayProcessor::effectTypeNumber,       &makeEffect<DelayProcessor> },
+        { BitCrusherProcessor::effectTypeNumber,  &makeEffect<BitCrusherProcessor> },
     };
 }
 
