@@ -5,6 +5,7 @@
 #include "effects/base/ModulatedDelayRings.h"
 #include "effects/bit_crusher/GaussianNoise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -193,19 +194,20 @@ void BitCrusherProcessor::processInternal (juce::AudioBuffer<float>& buffer, juc
 
 void BitCrusherProcessor::crush (int n, float bits, int holdLength) noexcept
 {
-    const auto step = 1.0f / std::exp2 (bits);
+    // With a power-of-two step, x − fmod (x, step) is exactly trunc (x / step) × step.
+    const auto levels = std::exp2 (bits);
+    const auto step = 1.0f / levels;
 
     for (int c = 0; c < workChannels; ++c)
     {
         auto* x = mainBuffer.getWritePointer (c);
 
         for (int j = 0; j < n; ++j)
-        {
-            x[j] -= std::fmod (x[j], step);
+            x[j] = std::trunc (x[j] * levels) * step;
 
-            if (holdLength > 1 && j % holdLength != 0)
-                x[j] = x[j - j % holdLength];
-        }
+        if (holdLength > 1)
+            for (int groupStart = 0; groupStart < n; groupStart += holdLength)
+                std::fill (x + groupStart + 1, x + juce::jmin (n, groupStart + holdLength), x[groupStart]);
     }
 }
 
