@@ -310,7 +310,7 @@ TEST_F (DelayTest, ALongPauseEmptiesTheLines)
     {
         SCOPED_TRACE (pauseMs);
         auto delay = makeDelay();
-        auto first = render (*delay, impulse, 20 * blockSize);
+        render (*delay, impulse, 20 * blockSize);
         clockMs += pauseMs;
         const auto out = render (*delay, [] (int) { return 0.0f; }, 48000);
         const auto echo = firstAbove (out.left, 1.0e-3f);
