@@ -19,22 +19,52 @@ packages=(
     clang libclang-rt-dev
 )
 
-# Test programs that are built and run a second time under ThreadSanitizer, and their labels.
-tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_effects_lfo_dsp tests_effects_fft tests_effects_reverb tests_plugin_frame tests_plugin_presets tests_effects_graphic_eq)
-tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets|effects/graphic_eq)$'
+# Test folders whose programs are built and run a second time under ThreadSanitizer, one a line.
+# A folder's program is "tests_" and its path with "_" for "/"; its CTest label is the path.
+tsan_folders=(
+    params/model
+    dsp/oscillators
+    dsp/blocks
+    effects/lfo/dsp
+    effects/fft
+    effects/reverb
+    plugin/frame
+    plugin/presets
+    effects/graphic_eq
+    effects/delay
+    effects/bit_crusher
+)
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
 # streams, archives) and of the self-deleting windows; they run a second time under
 # AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
 # which run once over their committed corpora.
-asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data tests_app_windows)
-asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data|app/windows)$'
+asan_folders=(
+    app/text
+    online/service
+    plugin/frame
+    plugin/presets
+    params/model
+    app/data
+    app/windows
+)
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
 
 # Test programs that end plug-in instances in every order a host may; they run a second time
 # under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
 memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw)
+
+# The test programs of folders, and a CTest label pattern that matches exactly those folders.
+programs_of() {
+    local folder
+    for folder in "$@"; do echo "tests_${folder//\//_}"; done
+}
+
+labels_of() {
+    local IFS='|'
+    echo "^($*)\$"
+}
 
 install_missing() {
     local missing=()
@@ -81,9 +111,9 @@ case "${1:-}" in
         # target reads every input of its corpus once.
         cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=address,undefined \
               -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORLANE_BUILD_BENCHMARKS=OFF
-        cmake --build build/asan --parallel "$(nproc)" --target "${asan_suites[@]}" quorlane_fuzzers
+        cmake --build build/asan --parallel "$(nproc)" --target $(programs_of "${asan_folders[@]}") quorlane_fuzzers
         (cd build/asan && ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
-            ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$asan_labels")
+            ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$(labels_of "${asan_folders[@]}")")
         for corpus in tests/fuzz/corpus/*/; do
             ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
                 "build/asan/tests/fuzz_$(basename "$corpus")" "$corpus"*
@@ -92,10 +122,10 @@ case "${1:-}" in
         # The suites with cross-thread stress tests run again under ThreadSanitizer.
         cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=thread \
               -DQUORLANE_BUILD_BENCHMARKS=OFF
-        cmake --build build/tsan --parallel "$(nproc)" --target "${tsan_suites[@]}"
+        cmake --build build/tsan --parallel "$(nproc)" --target $(programs_of "${tsan_folders[@]}")
         cd build/tsan
         TSAN_OPTIONS="halt_on_error=1" ../../tools/with-display.sh \
-            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$tsan_labels"
+            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$(labels_of "${tsan_folders[@]}")"
         ;;
     *)
         echo "usage: $0 run|test" >&2

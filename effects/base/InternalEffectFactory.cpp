@@ -1,8 +1,10 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/delay/DelayProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
@@ -57,6 +59,8 @@ namespace
         { GraphicEQProcessor::effectTypeNumber,   &makeEffect<GraphicEQProcessor> },
         { LimiterProcessor::effectTypeNumber,     &makeEffect<LimiterProcessor> },
         { SarvoniProcessor::effectTypeNumber,     &makeEffect<SarvoniProcessor> },
+        { DelayProcessor::effectTypeNumber,       &makeEffect<DelayProcessor> },
+        { BitCrusherProcessor::effectTypeNumber,  &makeEffect<BitCrusherProcessor> },
     };
 }
 
