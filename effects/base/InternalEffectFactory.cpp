@@ -1,6 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/chance_gate/GaterProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
@@ -51,6 +52,7 @@ namespace
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
+        { GaterProcessor::effectTypeNumber,       &makeEffect<GaterProcessor> },
     };
 }
 
