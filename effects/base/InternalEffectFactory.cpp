@@ -17,6 +17,7 @@
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "effects/zidorid/GlitchProcessor.h"
 
 namespace
 {
@@ -53,6 +54,7 @@ namespace
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { GaterProcessor::effectTypeNumber,       &makeEffect<GaterProcessor> },
+        { GlitchProcessor::effectTypeNumber,      &makeEffect<GlitchProcessor> },
     };
 }
 
