@@ -14,6 +14,7 @@
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "effects/stutter/StutterProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
@@ -55,6 +56,7 @@ namespace
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { GaterProcessor::effectTypeNumber,       &makeEffect<GaterProcessor> },
         { GlitchProcessor::effectTypeNumber,      &makeEffect<GlitchProcessor> },
+        { StutterProcessor::effectTypeNumber,     &makeEffect<StutterProcessor> },
     };
 }
 
