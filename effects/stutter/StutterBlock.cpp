@@ -2,6 +2,7 @@
 
 #include "dsp/blocks/BlockChecks.h"
 #include "dsp/blocks/RingBufferRoutines.h"
+#include "effects/measure_buffers/MeasurePhase.h"
 
 #include <cmath>
 
@@ -123,7 +124,7 @@ void StutterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::
 
     carryOutRequests();
 
-    const auto phase = barPhase (shared->getCurrentPosition());
+    const auto phase = measurePhase (shared->getCurrentPosition());
 
     for (int start = 0; start < buffer.getNumSamples(); start += maximumChunk)
     {
@@ -408,17 +409,6 @@ float StutterProcessor::rateTarget() const noexcept
     const auto value = freq.getUnitValue();
     const auto rate = freq.getUnits() == "semis" ? std::pow (2.0f, value / 12.0f) : value / 100.0f;
     return std::isfinite (rate) ? juce::jlimit (slowestRate, fastestRate, rate) : 1.0f;
-}
-
-double StutterProcessor::barPhase (const juce::AudioPlayHead::PositionInfo& position) noexcept
-{
-    if (position.getBpm().hasValue() && *position.getBpm() == 0.0)
-        return 0.0;
-
-    const auto signature = position.getTimeSignature();
-    const auto beats = (double) (signature.hasValue() ? juce::jlimit (2, 20, signature->numerator) : 4);
-    const auto phase = std::fmod (position.getPpqPosition().orFallback (0.0), beats) / beats;
-    return std::isfinite (phase) && phase > 0.0 && phase < 1.0 ? phase : 0.0;
 }
 
 float StutterProcessor::stereoRms (const juce::AudioBuffer<float>& block) noexcept

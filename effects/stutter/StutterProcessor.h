@@ -126,7 +126,6 @@ private:
     void resetAfterBadInput() noexcept;
     bool isOn() const noexcept;
 
-    static double barPhase (const juce::AudioPlayHead::PositionInfo& position) noexcept;
     static float stereoRms (const juce::AudioBuffer<float>& block) noexcept;
     static void applyRamp (juce::AudioBuffer<float>& block, juce::LinearSmoothedValue<float>& gain) noexcept;
 

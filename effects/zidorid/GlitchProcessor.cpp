@@ -4,6 +4,7 @@
 #include "dsp/blocks/RingBufferRoutines.h"
 #include "effects/base/InnerProcessorState.h"
 #include "effects/base/InternalEffectFactory.h"
+#include "effects/measure_buffers/MeasurePhase.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ namespace
 struct GlitchProcessor::Transport
 {
     int measureLength;
-    double measurePhase;   // 0 ≤ phase < 1
+    double phase;          // in the measure, 0 ≤ phase < 1
     int blockStep;         // the sixteenth of the block's start, negative before the song
 };
 
@@ -265,16 +266,7 @@ void GlitchProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::M
     Transport transport {};
     transport.measureLength = juce::jmax (shortestMeasure, shared->getSamplesPerMeasure());
 
-    // A tempo given as 0 stands the song still at the measure's start.
-    if (! (position.getBpm().hasValue() && *position.getBpm() == 0.0))
-    {
-        const auto signature = position.getTimeSignature();
-        const auto beats = signature.hasValue() ? juce::jlimit (2, 20, signature->numerator) : 4;
-        const auto quarters = position.getPpqPosition().orFallback (0.0);
-        const auto phase = std::fmod (quarters, (double) beats) / beats;
-        transport.measurePhase = std::isfinite (phase) && phase > 0.0 && phase < 1.0 ? phase : 0.0;
-    }
-
+    transport.phase = measurePhase (position);
     transport.blockStep = ChanceSequence::stepAtPosition (position.getPpqPosition().orFallback (0.0));
 
     if (! followMeasure (transport.measureLength))
@@ -312,7 +304,7 @@ bool GlitchProcessor::followMeasure (int measureLength) noexcept
 void GlitchProcessor::processChunk (juce::AudioBuffer<float>& block, juce::MidiBuffer&, const Transport& transport, int offset) noexcept
 {
     const auto numSamples = block.getNumSamples();
-    const auto measurePosition = std::fmod (transport.measurePhase * captureLength + offset, (double) captureLength);
+    const auto measurePosition = std::fmod (transport.phase * captureLength + offset, (double) captureLength);
 
     writeBlockToRing (capture.getBuffer(), (int) measurePosition, block, 1.0f, 1.0f);
 
@@ -331,7 +323,7 @@ void GlitchProcessor::processChunk (juce::AudioBuffer<float>& block, juce::MidiB
 void GlitchProcessor::renderWet (int numSamples, const Transport& transport, int offset) noexcept
 {
     const auto length = (double) captureLength;
-    const auto measurePosition = std::fmod (transport.measurePhase * length + offset, length);
+    const auto measurePosition = std::fmod (transport.phase * length + offset, length);
 
     Glide glide { playbackSpeed.get(), 0, getEffectParameter (pitchRampIndex).getProportion(), playbackSpeed.get() };
     auto step = (int) (measurePosition / length * stepsPerMeasure);
