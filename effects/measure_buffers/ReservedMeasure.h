@@ -22,6 +22,11 @@ public:
     /** The longest measure reserved at preparation: 6 s holds a 4/4 bar down to 40 bpm. */
     static constexpr double reservedSeconds = 6.0;
 
+    /** Owners count shorter measures (a tempo far beyond any song's) as this many samples, so
+        that a block's pieces, a measure's halves and sixteenths stay whole numbers of samples.
+    */
+    static constexpr int shortestMeasure = 1000;
+
     ReservedMeasure();
     ~ReservedMeasure() override;
 

@@ -85,7 +85,7 @@ void StutterProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
     const auto reserved = (int) std::ceil (ReservedMeasure::reservedSeconds * rate);
     recordBuffer.reserve (stutterChannels, reserved);
     halfSnapshot.reserve (stutterChannels, reserved);
-    recordBuffer.setLength (shared->getSamplesPerMeasure());
+    recordBuffer.setLength (juce::jmax (ReservedMeasure::shortestMeasure, shared->getSamplesPerMeasure()));
     halfSnapshot.setLength (recordBuffer.getLength());
 
     // The grain holds half a measure read at the fastest rate, and its closing sample.
@@ -126,17 +126,20 @@ void StutterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::
 
     const auto phase = measurePhase (shared->getCurrentPosition());
 
-    for (int start = 0; start < buffer.getNumSamples(); start += maximumChunk)
+    // Blocks longer than prepared (or than the measure) run in pieces, each at its place.
+    const auto chunkLength = juce::jmin (maximumChunk, recordBuffer.getLength());
+
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkLength)
     {
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        juce::jmin (maximumChunk, buffer.getNumSamples() - start));
+                                        juce::jmin (chunkLength, buffer.getNumSamples() - start));
         processChunk (chunk, phase, start);
     }
 }
 
 bool StutterProcessor::followMeasure() noexcept
 {
-    const auto measure = shared->getSamplesPerMeasure();
+    const auto measure = juce::jmax (ReservedMeasure::shortestMeasure, shared->getSamplesPerMeasure());
     const auto previous = recordBuffer.getLength();
 
     if (! recordBuffer.setLength (measure) || ! halfSnapshot.setLength (measure))

@@ -41,9 +41,6 @@ namespace
     /** The band pass with a peak gain of 0 dB. */
     constexpr int bandPassConstantPeak = 4;
 
-    /** Shorter measures (a tempo far beyond any song's) count as this many samples. */
-    constexpr int shortestMeasure = 1000;
-
     constexpr int stepsPerMeasure = 16;
     constexpr double stepFraction = 1.0 / stepsPerMeasure;
 
@@ -264,7 +261,7 @@ void GlitchProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::M
 
     const auto position = shared->getCurrentPosition();
     Transport transport {};
-    transport.measureLength = juce::jmax (shortestMeasure, shared->getSamplesPerMeasure());
+    transport.measureLength = juce::jmax (ReservedMeasure::shortestMeasure, shared->getSamplesPerMeasure());
 
     transport.phase = measurePhase (position);
     transport.blockStep = ChanceSequence::stepAtPosition (position.getPpqPosition().orFallback (0.0));
