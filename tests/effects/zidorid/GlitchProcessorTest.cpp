@@ -430,3 +430,39 @@ TEST_F (GlitchTest, ALongerMeasureIsMadeRoomForOnTheMessageThread)
 
     EXPECT_NEAR (glitch.getCapture().getSample (0, 3), input.getSample (0, 3), 1.0e-6f);
 }
+
+// Each trigger draws twice from the effect's generator, reverse then pitch, whether or not the
+// pitch test can pass: the directions seen follow a same-seeded generator drawn twice a trigger.
+TEST_F (GlitchTest, EachTriggerDrawsTheReverseAndThePitchChance)
+{
+    for (int s = 0; s < 16; ++s)
+        glitch.chances.setProbability (s, 1.0f);
+
+    // Slices short enough, and repeated often enough, that a glitch runs from step to step.
+    parameter (GlitchProcessor::lengthIndex).setUnitValue (1.0f / 64.0f);
+    parameter (GlitchProcessor::repeatsIndex).setUnitValue (16.0f);
+    parameter (GlitchProcessor::reverseChanceIndex).setUnitValue (50.0f);
+    glitch.setRandomSeed (11);
+    juce::Random twin (11);
+
+    run (tone (filterTone), 2 * measure);
+
+    int triggers = 0, forwards = 0;
+
+    // Each trigger makes its step the active one, and consecutive triggers have different steps.
+    for (size_t b = 0; b < activeSteps.size(); ++b)
+    {
+        if (activeSteps[b] < 0 || (b > 0 && activeSteps[b] == activeSteps[b - 1]))
+            continue;
+
+        const auto reverse = 0.5f > juce::jmin (twin.nextFloat(), 0.9999999f);
+        twin.nextFloat();
+        ++triggers;
+        forwards += reverse ? 0 : 1;
+        ASSERT_EQ (speeds[b] < 0.0f, reverse) << "trigger " << triggers;
+    }
+
+    EXPECT_GE (triggers, 28);
+    EXPECT_GT (forwards, 0);
+    EXPECT_LT (forwards, triggers);
+}
