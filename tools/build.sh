@@ -33,6 +33,7 @@ tsan_folders=(
     effects/graphic_eq
     effects/delay
     effects/bit_crusher
+    effects/stutter
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

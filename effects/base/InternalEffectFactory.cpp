@@ -2,6 +2,7 @@
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/bit_crusher/BitCrusherProcessor.h"
+#include "effects/chance_gate/GaterProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/delay/DelayProcessor.h"
@@ -18,9 +19,11 @@
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
 #include "effects/sarvoni/SarvoniProcessor.h"
+#include "effects/stutter/StutterProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "effects/zidorid/GlitchProcessor.h"
 
 namespace
 {
@@ -61,6 +64,9 @@ namespace
         { SarvoniProcessor::effectTypeNumber,     &makeEffect<SarvoniProcessor> },
         { DelayProcessor::effectTypeNumber,       &makeEffect<DelayProcessor> },
         { BitCrusherProcessor::effectTypeNumber,  &makeEffect<BitCrusherProcessor> },
+        { GaterProcessor::effectTypeNumber,       &makeEffect<GaterProcessor> },
+        { GlitchProcessor::effectTypeNumber,      &makeEffect<GlitchProcessor> },
+        { StutterProcessor::effectTypeNumber,     &makeEffect<StutterProcessor> },
     };
 }
 
