@@ -75,7 +75,7 @@ static void BM_RingModBlock (benchmark::State& state)
 /** The audio thread's one-off cost when a ring takes over grown storage: copying a full
     reserved ring (one 40 bpm measure at 48 kHz) into it. The growth itself is not timed.
 */
-void BM_RingTakeOver (benchmark::State& state)
+static void BM_RingTakeOver (benchmark::State& state)
 {
     constexpr int reserved = 288000, grown = 384000;
 
