@@ -55,6 +55,13 @@ void ReservedRing::takeOverGrownStorage() noexcept
     if (fresh == nullptr)
         return;
 
+    // Grown for an earlier reservation (a prepare came in between): freed unused.
+    if (fresh->getNumSamples() <= storage->getNumSamples() || fresh->getNumChannels() != numChannels)
+    {
+        retired = fresh;
+        return;
+    }
+
     for (int channel = 0; channel < numChannels; ++channel)
         fresh->copyFrom (channel, 0, ring, channel, 0, ring.getNumSamples());
 

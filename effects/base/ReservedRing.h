@@ -55,6 +55,5 @@ private:
     // Handed from the message thread to the audio thread, and back.
     std::atomic<Storage*> grown { nullptr }, retired { nullptr };
 
-    std::atomic<int> reservedLength { 0 }, wantedLength { 0 };
-    int numChannels = 1;
+    std::atomic<int> reservedLength { 0 }, wantedLength { 0 }, numChannels { 1 };
 };
