@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     constexpr int reservation = 100;
@@ -81,4 +84,43 @@ TEST (ReservedRing, FollowsFurtherRequestsAndANewReservationDropsThem)
     ring.reserve (2, reservation);
     ring.setLength (1000);
     EXPECT_EQ (ring.getLength(), reservation);
+}
+
+// The two sides on their own threads, as in use: the message side grows while the audio side
+// keeps asking for longer rings and writing them; the audio side ends on the longest ring with
+// the content it wrote.
+TEST (ReservedRing, GrowsWhileTheAudioSideRunsOnAnotherThread)
+{
+    constexpr int longest = 64 * reservation;
+
+    ReservedRing ring;
+    ring.reserve (2, reservation);
+    fillRamp (ring, reservation);
+
+    std::atomic<bool> audioDone { false };
+
+    std::thread audio ([&]
+    {
+        for (int length = reservation; ring.getLength() < longest;)
+        {
+            length = juce::jmin (longest, length + reservation);
+            ring.setLength (length);
+            std::this_thread::yield();
+        }
+
+        audioDone = true;
+    });
+
+    while (! audioDone)
+    {
+        ring.growIfWanted();
+        std::this_thread::yield();
+    }
+
+    audio.join();
+    EXPECT_FALSE (ring.growIfWanted());
+    ASSERT_EQ (ring.getLength(), longest);
+
+    for (int i : { 0, reservation - 1 })
+        EXPECT_EQ (ring.getRing().getSample (1, i), (float) -(i + 1));
 }
