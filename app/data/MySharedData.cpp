@@ -82,8 +82,7 @@ MySharedData::MySharedData()
 
     moveLegacySettings();
     setAsideUnreadableSettings();
-    settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), settingsOptions());
-    dropUnreadableSettingsValues();
+    settings = std::make_unique<CheckedSettingsFile> (getSettingsFile(), settingsOptions());
 
     updater = std::make_unique<AutoUpdater>();
 
@@ -203,22 +202,6 @@ void MySharedData::setAsideUnreadableSettings()
     const auto moved = file.moveFileTo (keptAs);
     juce::Logger::writeToLog ("The settings file " + file.getFullPathName() + " is unreadable; "
                               + (moved ? "kept as " + keptAs.getFileName() : juce::String ("could not move it aside")));
-}
-
-void MySharedData::dropUnreadableSettingsValues()
-{
-    // The framework parses every value as XML when it saves the file; a value the check refuses
-    // (stored escaped in the file) would reach its parser there.
-    const auto& values = settings->getAllProperties();
-
-    for (int i = values.size(); --i >= 0;)
-    {
-        if (! XmlTextCheck::isSafeToParse (values.getAllValues()[i]))
-        {
-            juce::Logger::writeToLog ("The setting " + values.getAllKeys()[i] + " is unreadable; dropped");
-            settings->removeValue (values.getAllKeys()[i]);
-        }
-    }
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/CheckedSettingsFile.h"
 #include "app/data/CustomPlayHead.h"
 #include "app/data/RecentMidiRing.h"
 #include "params/model/TransportSource.h"
@@ -161,7 +162,7 @@ public:
     /** Written by the effects host on the audio thread, read by the MIDI monitor. */
     RecentMidiRing recentMidiMessages;
 
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<CheckedSettingsFile> settings;
     juce::ComponentAnimator animator;
     CustomPlayHead playHead;
 
@@ -203,7 +204,6 @@ private:
     void removeStyleSheet();
     void moveLegacySettings();
     void setAsideUnreadableSettings();
-    void dropUnreadableSettingsValues();
     void handleDeviceChange();
     void storeDeviceState();
     juce::ValueTree getWindowChild (const juce::String& windowName);

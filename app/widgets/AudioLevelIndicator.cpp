@@ -14,6 +14,12 @@ namespace
     constexpr int smallestFaderWidth = 10, smallestFaderHeight = 30;
 
     constexpr float markerHeight = 2.0f;
+
+    AudioLevelIndicator::LevelReader rmsReader (const AudioNode& node, bool output, int channel)
+    {
+        const auto* levels = output ? &node.getPublishedOutput() : &node.getPublishedInput();
+        return [levels, channel] { return levels->getRms (channel); };
+    }
 }
 
 AudioLevelIndicator::AudioLevelIndicator (LevelReader left, LevelReader right)
@@ -22,6 +28,13 @@ AudioLevelIndicator::AudioLevelIndicator (LevelReader left, LevelReader right)
     setName ("none");
     setWantsKeyboardFocus (false);
     startTimer (repaintIntervalMs);
+}
+
+AudioLevelIndicator::AudioLevelIndicator (AudioNode& node, const juce::String& name, bool showOutput)
+    : AudioLevelIndicator (rmsReader (node, showOutput, 0), rmsReader (node, showOutput, 1))
+{
+    setName (name);
+    attachSlider (node.volumeParam.get(), true);
 }
 
 AudioLevelIndicator::~AudioLevelIndicator()

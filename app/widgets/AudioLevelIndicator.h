@@ -2,6 +2,7 @@
 
 #include "app/data/MySharedData.h"
 #include "app/widgets/VL_Slider.h"
+#include "plugin/frame/AudioNode.h"
 
 #include <functional>
 
@@ -21,6 +22,12 @@ public:
 
     /** A meter on two level readers, named "none", without a fader. */
     AudioLevelIndicator (LevelReader left, LevelReader right);
+
+    /** A meter on the node's published RMS levels of channels 0 and 1 (its output, or with
+        showOutput false its input), named `name`, with a fader on the node's "Volume" whose range
+        the meter spans. The node must outlive the meter.
+    */
+    AudioLevelIndicator (AudioNode& node, const juce::String& name, bool showOutput);
     ~AudioLevelIndicator() override;
 
     /** Replaces the fader with one on the parameter; with useParamRange the meter spans the

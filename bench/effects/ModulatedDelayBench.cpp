@@ -1,3 +1,4 @@
+#include "effects/base/ReservedRing.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
@@ -23,7 +24,33 @@ static void BM_RingModBlock (benchmark::State& state)
     EffectBlockBench::timeBlocks (state, effect);
 }
 
+/** The audio thread's one-off cost when a ring takes over grown storage: copying a full
+    reserved ring (one 40 bpm measure at 48 kHz) into it. The growth itself is not timed.
+*/
+static void BM_RingTakeOver (benchmark::State& state)
+{
+    constexpr int reserved = 288000, grown = 384000;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto ring = std::make_unique<ReservedRing>();
+        ring->reserve (2, reserved);
+        ring->setLength (grown);
+        ring->growIfWanted();
+        state.ResumeTiming();
+
+        ring->setLength (grown);
+        benchmark::DoNotOptimize (ring->getRing().getReadPointer (0));
+
+        state.PauseTiming();
+        ring.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK (BM_FlangerBlock);
+BENCHMARK (BM_RingTakeOver);
 BENCHMARK (BM_ChorusBlock);
 BENCHMARK (BM_VibratoBlock);
 BENCHMARK (BM_RingModBlock)->Arg (0)->Arg (1);

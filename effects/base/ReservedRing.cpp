@@ -1,22 +1,91 @@
 #include "effects/base/ReservedRing.h"
 
-void ReservedRing::reserve (int numChannels, int numSamples)
+ReservedRing::~ReservedRing()
 {
-    storage.setSize (juce::jmax (1, numChannels), juce::jmax (1, numSamples));
-    storage.clear();
-    ring.setDataToReferTo (storage.getArrayOfWritePointers(), storage.getNumChannels(), storage.getNumSamples());
+    freeHandedOverStorage();
+}
+
+void ReservedRing::freeHandedOverStorage() noexcept
+{
+    delete grown.exchange (nullptr);
+    delete retired.exchange (nullptr);
+}
+
+void ReservedRing::reserve (int channels, int numSamples)
+{
+    freeHandedOverStorage();
+    numChannels = juce::jmax (1, channels);
+    storage->setSize (numChannels, juce::jmax (1, numSamples));
+    storage->clear();
+    ring.setDataToReferTo (storage->getArrayOfWritePointers(), numChannels, storage->getNumSamples());
+    reservedLength = storage->getNumSamples();
+    wantedLength = 0;
 }
 
 void ReservedRing::setLength (int numSamples) noexcept
 {
-    const auto newLength = juce::jlimit (1, juce::jmax (1, storage.getNumSamples()), numSamples);
+    if (numSamples > storage->getNumSamples())
+    {
+        takeOverGrownStorage();
+
+        if (numSamples > storage->getNumSamples())
+            wantedLength = numSamples;
+    }
+
+    const auto newLength = juce::jlimit (1, storage->getNumSamples(), numSamples);
     const auto oldLength = ring.getNumSamples();
 
-    if (newLength == oldLength || storage.getNumSamples() == 0)
+    if (newLength == oldLength)
         return;
 
     if (newLength > oldLength)
-        storage.clear (oldLength, newLength - oldLength);
+        storage->clear (oldLength, newLength - oldLength);
 
-    ring.setDataToReferTo (storage.getArrayOfWritePointers(), storage.getNumChannels(), newLength);
+    ring.setDataToReferTo (storage->getArrayOfWritePointers(), numChannels, newLength);
+}
+
+void ReservedRing::takeOverGrownStorage() noexcept
+{
+    // The old storage can only be handed back once the previous one has been freed.
+    if (retired.load() != nullptr)
+        return;
+
+    auto* fresh = grown.exchange (nullptr);
+
+    if (fresh == nullptr)
+        return;
+
+    // Grown for an earlier reservation (a prepare came in between): freed unused.
+    if (fresh->getNumSamples() <= storage->getNumSamples() || fresh->getNumChannels() != numChannels)
+    {
+        retired = fresh;
+        return;
+    }
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        fresh->copyFrom (channel, 0, ring, channel, 0, ring.getNumSamples());
+
+    retired = storage.release();
+    storage.reset (fresh);
+    ring.setDataToReferTo (storage->getArrayOfWritePointers(), numChannels, ring.getNumSamples());
+    reservedLength = storage->getNumSamples();
+}
+
+bool ReservedRing::growIfWanted()
+{
+    delete retired.exchange (nullptr);
+
+    const auto wanted = wantedLength.load();
+
+    if (wanted <= reservedLength.load())
+        return false;
+
+    if (grown.load() == nullptr)
+    {
+        auto fresh = std::make_unique<Storage> (numChannels, wanted);
+        fresh->clear();
+        grown = fresh.release();
+    }
+
+    return true;
 }

@@ -17,13 +17,21 @@ namespace
 }
 
 SweptDelayEffect::SweptDelayEffect (const juce::String& displayName, int effectTypeNumber, int scopeCapacity)
-    : InternalEffect (displayName, effectTypeNumber)
+    : ModulatedDelayEffect (displayName, effectTypeNumber)
 {
+    followPlayHead (lfoEffect);
     enabledParam.setUnitValue (1.0f);
     lfoEffect.lfo.setShape ((int) LfoShape::Sine);
 
     for (auto& fifo : scopeFifos)
         fifo.setSize (scopeCapacity);
+
+    startTimer (ringGrowthCheckIntervalMs);
+}
+
+SweptDelayEffect::~SweptDelayEffect()
+{
+    stopTimer();
 }
 
 MidiParam* SweptDelayEffect::addFeedbackParameter()
@@ -56,12 +64,6 @@ MidiParam* SweptDelayEffect::addRateParameter (const juce::NormalisableRange<flo
 }
 
 //==============================================================================
-void SweptDelayEffect::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    lfoEffect.setPlayHead (newPlayHead);
-}
-
 void SweptDelayEffect::prepareInternal (double sampleRate, int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
@@ -71,9 +73,7 @@ void SweptDelayEffect::prepareInternal (double sampleRate, int maximumBlockSize)
 
 void SweptDelayEffect::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    if (lfoEffect.getPlayHead() == nullptr)
-        lfoEffect.setPlayHead (getPlayHead());
-
+    handPlayHeadOn();
     ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this] (auto& chunk) { processChunk (chunk); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/SampleFifo.h"
+#include "effects/base/ModulatedDelayEffect.h"
 #include "effects/base/SweptFeedbackDelay.h"
 #include "effects/lfo/WaveGenProcessor.h"
 
@@ -9,16 +10,17 @@
 /** What the flanger and the vibrato share around their delay core: the inner "LFO" generator
     (play head, preparation, its state in the child "LFO"), the core reserved for a long measure,
     the two scope queues and the splitting of a block into pieces no longer than prepared.
+
+    A measure longer than the core's reservation is served by a message-thread timer that grows
+    the reservation; until it is taken over, blocks keep the ring they have.
 */
-class SweptDelayEffect  : public InternalEffect
+class SweptDelayEffect  : public ModulatedDelayEffect,
+                          private juce::Timer
 {
 public:
     SweptDelayEffect (const juce::String& displayName, int effectTypeNumber, int scopeCapacity);
+    ~SweptDelayEffect() override;
 
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override    { return 1.0; }
-
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareInternal (double sampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
@@ -27,6 +29,12 @@ public:
 
     int getDelayRingLength() const noexcept          { return core.getDelayLength(); }
     int getFeedbackRingLength() const noexcept       { return core.getFeedbackLength(); }
+    int getReservedDelayRingLength() const noexcept  { return core.getReservedDelayLength(); }
+
+    /** How often the message thread looks for a ring that wants more storage: a tempo drop
+        below the reserved measure is served within a tenth of a second.
+    */
+    static constexpr int ringGrowthCheckIntervalMs = 100;
 
     WaveGenProcessor lfoEffect;
     std::array<SampleFifo, 2> scopeFifos;
@@ -51,6 +59,8 @@ protected:
     int scopePhase = 0;
 
 private:
+    void timerCallback() override                    { core.growRingsIfWanted(); }
+
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SweptDelayEffect)

@@ -39,6 +39,12 @@ void SweptFeedbackDelay::setRingLengths (int delayLength, int feedbackLength) no
     feedbackPosition %= feedbackRing.getLength();
 }
 
+bool SweptFeedbackDelay::growRingsIfWanted()
+{
+    const auto delayWaiting = delayRing.growIfWanted();
+    return feedbackRing.growIfWanted() || delayWaiting;
+}
+
 void SweptFeedbackDelay::writeInput (juce::AudioBuffer<float>& block) noexcept
 {
     addRingToBlock (block, feedbackRing.getRing(), feedbackPosition, 1.0f, 1.0f);

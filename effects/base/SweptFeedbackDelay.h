@@ -8,7 +8,7 @@
     spread of the wet image.
 
     Both rings are reserved by `prepare` for a long measure, so the audio thread only moves their
-    lengths within that storage. Blocks must not be longer than the prepared block size.
+    lengths within that storage; a longer measure waits for `growRingsIfWanted`. Blocks must not be longer than the prepared block size.
 */
 class SweptFeedbackDelay
 {
@@ -23,6 +23,11 @@ public:
 
     /** Moves the ring lengths (held to their reservations); positions stay inside them. */
     void setRingLengths (int delayLength, int feedbackLength) noexcept;
+
+    /** Message thread: grows the reservations that a longer ring has asked for (see
+        `ReservedRing::growIfWanted`). Returns true while one is still waiting.
+    */
+    bool growRingsIfWanted();
 
     /** Adds the recirculated signal to the block and writes the block into the delay ring. */
     void writeInput (juce::AudioBuffer<float>& block) noexcept;

@@ -32,9 +32,10 @@ namespace
 }
 
 ChorusProcessor::ChorusProcessor()
-    : InternalEffect ("Chorus", effectTypeNumber),
+    : ModulatedDelayEffect ("Chorus", effectTypeNumber),
       lfoEffect (std::make_unique<WaveGenProcessor>())
 {
+    followPlayHead (*lfoEffect);
     wetBuffer.setSize (2, initialBlockSize);
     delayRing.setSize (2, initialDelayLength);
     delayRing.clear();
@@ -92,12 +93,6 @@ void ChorusProcessor::valueObjectChanged (ParameterValueObject&)
 }
 
 //==============================================================================
-void ChorusProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    lfoEffect->setPlayHead (newPlayHead);
-}
-
 void ChorusProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
@@ -134,9 +129,7 @@ void ChorusProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::M
     if (enabledParam.getValueObject() == nullptr || enabledParam.getUnitValue() == 0.0f)
         return;
 
-    if (lfoEffect->getPlayHead() == nullptr)
-        lfoEffect->setPlayHead (getPlayHead());
-
+    handPlayHeadOn();
     ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this] (auto& chunk) { processChunk (chunk); });
 }
 

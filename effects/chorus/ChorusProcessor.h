@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/base/ModulatedDelayEffect.h"
 #include "effects/base/ModulatedDelaySweep.h"
 #include "effects/lfo/WaveGenProcessor.h"
 
@@ -11,7 +12,7 @@
     The output is 0.7 × input + 0.7 × wet. While "Enabled" is off the block passes untouched and
     the state stays as it was, the sweep's phase included.
 */
-class ChorusProcessor  : public InternalEffect,
+class ChorusProcessor  : public ModulatedDelayEffect,
                          private ParameterValueObject::Listener
 {
 public:
@@ -34,12 +35,6 @@ public:
     ChorusProcessor();
     ~ChorusProcessor() override;
 
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override    { return 1.0; }
-
-    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
-
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareInternal (double sampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 

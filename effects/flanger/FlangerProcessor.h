@@ -29,7 +29,6 @@ public:
 
     FlangerProcessor();
 
-    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
 
     /** The depth in samples the last block swept to. */
     double getDepthInSamples() noexcept              { return core.getSweep().getPreviousDelay(); }

@@ -10,10 +10,15 @@ namespace
     /** The bands' designs: at most order 2, so each shelf stays one or two gentle sections. */
     constexpr int bandMaximumOrder = 2;
 
+    // The sections keep direct-form-II state. A moving shelf's redesigns share the gain among the
+    // sections anew each time; direct-form-I state holds each section's scaled output, which then
+    // no longer fits, and near 10 Hz that mismatch rings at hundreds of times the input. The
+    // direct-form-II state comes before the numerator, so a change of scale leaves it valid.
+
     template <template <int> class Design>
     std::unique_ptr<Dsp::Filter> makeBandDesign()
     {
-        return std::make_unique<Dsp::SmoothedFilterDesign<Design<bandMaximumOrder>, 2, Dsp::DirectFormI>>
+        return std::make_unique<Dsp::SmoothedFilterDesign<Design<bandMaximumOrder>, 2, Dsp::DirectFormII>>
                    (ParametricEQProcessor::bandTransitionSamples);
     }
 

@@ -31,8 +31,13 @@ namespace
 }
 
 RingModProcessor::RingModProcessor()
-    : InternalEffect ("RingMod", effectTypeNumber)
+    : ModulatedDelayEffect ("RingMod", effectTypeNumber)
 {
+    followPlayHead (carrier);
+
+    for (auto& section : sections)
+        followPlayHead (section.effect);
+
     carrierBuffer.setSize (2, initialCarrierLength);
     configureCarrier();
     addParameters();
@@ -105,15 +110,6 @@ void RingModProcessor::configureSections()
 }
 
 //==============================================================================
-void RingModProcessor::setPlayHead (juce::AudioPlayHead* newPlayHead)
-{
-    InternalPlugin::setPlayHead (newPlayHead);
-    carrier.setPlayHead (newPlayHead);
-
-    for (auto& section : sections)
-        section.effect.setPlayHead (newPlayHead);
-}
-
 void RingModProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
@@ -132,9 +128,7 @@ void RingModProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
 
 void RingModProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (carrier.getPlayHead() == nullptr)
-        setPlayHead (getPlayHead());
-
+    handPlayHeadOn();
     ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this, &midi] (auto& chunk) { processChunk (chunk, midi); });
 }
 
@@ -226,4 +220,7 @@ void RingModProcessor::restoreExtraState (juce::ValueTree tree)
             object->setValue (juce::jlimit (full.start, full.end, object->getValue()));
         }
     }
+
+    // Views refresh from the loaded sections; the message is posted, so any thread may load.
+    sendChangeMessage();
 }

@@ -16,7 +16,7 @@
 
     The sections are never in the rack: they are prepared, processed, saved and loaded only here.
 */
-class RingModProcessor  : public InternalEffect
+class RingModProcessor  : public ModulatedDelayEffect
 {
 public:
     enum ParameterIndex
@@ -49,12 +49,6 @@ public:
 
     RingModProcessor();
 
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override    { return 1.0; }
-
-    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
-
-    void setPlayHead (juce::AudioPlayHead* newPlayHead) override;
     void prepareInternal (double sampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 

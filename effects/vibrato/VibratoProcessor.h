@@ -29,7 +29,6 @@ public:
 
     VibratoProcessor();
 
-    MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
 
     /** The sweep depth in samples for a measure of measureLength and blocks of n samples. */
     double depthInSamples (int measureLength, int n) const noexcept;

@@ -193,14 +193,25 @@ void AudioNode::applyRamps (juce::AudioBuffer<float>& block, int numSamples) noe
 }
 
 //==============================================================================
+void AudioNode::PublishedLevels::publish (const juce::Array<float>& rmsReadings, const juce::Array<float>& peakReadings) noexcept
+{
+    for (size_t channel = 0; channel < rms.size(); ++channel)
+    {
+        rms[channel].store (rmsReadings[(int) channel], std::memory_order_relaxed);
+        peak[channel].store (peakReadings[(int) channel], std::memory_order_relaxed);
+    }
+}
+
 void AudioNode::measureInput (const juce::AudioBuffer<float>& block) noexcept
 {
     LevelMeter::measure (block, inputRms, inputPeak);
+    publishedInput.publish (inputRms, inputPeak);
 }
 
 void AudioNode::measureOutput (const juce::AudioBuffer<float>& block) noexcept
 {
     LevelMeter::measure (block, outputRms, outputPeak);
+    publishedOutput.publish (outputRms, outputPeak);
 }
 
 void AudioNode::updateLevelMeter() noexcept
@@ -208,4 +219,5 @@ void AudioNode::updateLevelMeter() noexcept
     prepare();
     LevelMeter::measure (workBuffer, workLength, outputRms, outputPeak,
                          LevelMeter::playerRmsBallistics, LevelMeter::playerPeakBallistics);
+    publishedOutput.publish (outputRms, outputPeak);
 }

@@ -4,6 +4,9 @@
 #include "dsp/blocks/LinearGainRamp.h"
 #include "params/model/MidiParam.h"
 
+#include <array>
+#include <atomic>
+
 /** The output stage at the end of the program's audio paths, and the holder of a processor's
     level readings.
 
@@ -68,6 +71,21 @@ public:
     */
     void updateLevelMeter() noexcept;
 
+    /** Channels 0 and 1 of a pair of readings as meters on other threads read them: the audio
+        thread stores them after each measurement, the readers load them on their timers.
+    */
+    struct PublishedLevels
+    {
+        std::array<std::atomic<float>, 2> rms {}, peak {};
+
+        void publish (const juce::Array<float>& rmsReadings, const juce::Array<float>& peakReadings) noexcept;
+        float getRms (int channel) const noexcept           { return rms[(size_t) (channel & 1)].load (std::memory_order_relaxed); }
+        float getPeak (int channel) const noexcept          { return peak[(size_t) (channel & 1)].load (std::memory_order_relaxed); }
+    };
+
+    const PublishedLevels& getPublishedInput() const noexcept   { return publishedInput; }
+    const PublishedLevels& getPublishedOutput() const noexcept  { return publishedOutput; }
+
     const LinearGainRamp& getLeftGain() const noexcept  { return leftGain; }
     const LinearGainRamp& getRightGain() const noexcept { return rightGain; }
 
@@ -76,8 +94,8 @@ public:
     juce::AudioBuffer<float> workBuffer { 2, initialWorkLength };
     float outputScale = 1.0f;
 
-    /** Linear readings 0..1 per channel, index 0 left, 1 right; room for eight channels, so
-        meters may keep pointers to the first two entries.
+    /** Linear readings 0..1 per channel, index 0 left, 1 right; room for eight channels. They
+        belong to the audio thread; meters elsewhere read the published copies.
     */
     juce::Array<float> inputRms, inputPeak, outputRms, outputPeak;
 
@@ -95,6 +113,7 @@ private:
     std::array<MidiParam*, 4> getParametersInStateOrder() const noexcept;
 
     LinearGainRamp leftGain, rightGain;
+    PublishedLevels publishedInput, publishedOutput;
 
     JUCE_DECLARE_NON_COPYABLE (AudioNode)
 };

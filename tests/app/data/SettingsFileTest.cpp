@@ -2,6 +2,7 @@
 #include "support/FakeAudioDeviceType.h"
 
 #include "app/shell/ProgramConstants.h"
+#include "app/text/XmlTextCheck.h"
 
 namespace
 {
@@ -157,4 +158,56 @@ TEST_F (SettingsFile, LegacyFileIsMovedOverAnExistingOne)
     // Without a legacy file nothing moves.
     open();
     EXPECT_EQ (target.loadFileAsString(), "legacy");
+}
+
+// Values set while the program runs pass the check before the framework's writer parses them:
+// refused text is dropped however it came in, and the file is written with everything else.
+TEST (CheckedSettingsFile, RefusedValuesNeverReachTheWriter)
+{
+    const juce::TemporaryFile temporary (".settings");
+    const auto file = temporary.getFile();
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+
+    // An XML value is stored as an element and comes back as the framework writes it.
+    const struct { const char* key; juce::String value, comesBack; } kept[] = {
+        { "plain", "a < b & c", "a < b & c" },
+        { "element", "<DEVICESETUP deviceType=\"Fake\"/>", "<DEVICESETUP deviceType=\"Fake\"/>" },
+        { "declared", "<?xml version=\"1.0\"?><A/>", "<A/>" },
+    };
+    const juce::String refused[] = { "<?x?>", "<A><?x?>y</A>", "<!DOCTYPE a>", "<A>&#0;</A>" };
+
+    {
+        CheckedSettingsFile settings (file, options);
+
+        for (const auto& k : kept)
+            settings.setValue (k.key, k.value);
+
+        for (const auto& value : refused)
+        {
+            settings.setValue ("set", value);
+            EXPECT_FALSE (settings.containsKey ("set")) << value;
+        }
+
+        // Past setValue, straight into the properties: the save drops it.
+        settings.getAllProperties().set ("raw", refused[0]);
+        settings.setNeedsToBeSaved (true);
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_FALSE (settings.containsKey ("raw"));
+
+        // And the same at destruction, which saves once more.
+        settings.getAllProperties().set ("raw", refused[1]);
+        settings.setNeedsToBeSaved (true);
+    }
+
+    const auto text = XmlTextCheck::readText (file);
+    ASSERT_TRUE (text.has_value());
+    EXPECT_TRUE (XmlTextCheck::isSafeToParse (*text));
+
+    CheckedSettingsFile reread (file, options);
+    EXPECT_FALSE (reread.containsKey ("raw"));
+    EXPECT_FALSE (reread.containsKey ("set"));
+
+    for (const auto& k : kept)
+        EXPECT_EQ (reread.getValue (k.key), k.comesBack) << k.key;
 }

@@ -95,6 +95,43 @@ TEST_F (LevelMeter, TheFaderTakesTheRangeAndHidesOnSmallMeters)
     renderOf (unread);
 }
 
+// A meter made on a node shows the node's published output (or input) RMS as a reader meter at
+// the same level would, and carries a fader on the node's "Volume".
+TEST_F (LevelMeter, ANodeMeterShowsTheNodesPublishedLevels)
+{
+    AudioNode node;
+    juce::AudioBuffer<float> block (2, 256);
+    block.clear();
+    std::fill_n (block.getWritePointer (0), 256, 0.5f);
+    node.measureOutput (block);
+
+    float half = 0.5f, none = 0.0f;
+    AudioLevelIndicator reference ([&] { return half; }, [&] { return none; });
+
+    for (const auto showOutput : { true, false })
+    {
+        SCOPED_TRACE (showOutput);
+        AudioLevelIndicator meter (node, "node meter", showOutput);
+        EXPECT_EQ (meter.getName(), "node meter");
+        ASSERT_NE (meter.getSlider(), nullptr);
+        EXPECT_EQ (meter.getSlider()->getMidiParam(), node.volumeParam.get());
+        EXPECT_EQ (meter.getMinDb(), -80.0f);
+        EXPECT_EQ (meter.getMaxDb(), 6.0f);
+
+        for (auto* m : { &meter, &reference })
+        {
+            m->setSliderShown (false);
+            m->setBounds (0, 0, 20, 100);
+        }
+
+        const auto image = renderOf (meter);
+        const auto expected = renderOf (reference);
+        EXPECT_EQ (topWhere (image, 5, lit), showOutput ? topWhere (expected, 5, lit) : -1);
+        EXPECT_GT (topWhere (expected, 5, lit), 5);
+        EXPECT_EQ (topWhere (image, 15, lit), -1) << "a silent right channel draws no bar";
+    }
+}
+
 //==============================================================================
 class MonitorTest  : public WidgetFixture
 {

@@ -46,17 +46,23 @@ namespace
             return out;
         }
 
+        /** Processes a block of the same noise (seed) on both channels; true when they stay equal. */
+        bool processStaysInPhase (int seed)
+        {
+            auto block = noiseBlock (blockSize, seed, 1);
+            block.setSize (2, blockSize, true);
+            block.copyFrom (1, 0, block, 0, 0, blockSize);
+            process (block);
+
+            for (int i = 0; i < blockSize; ++i)
+                if (block.getSample (0, i) != block.getSample (1, i))
+                    return false;
+
+            return true;
+        }
+
         std::unique_ptr<ChorusProcessor> chorus;
     };
-
-    bool channelsMatch (const juce::AudioBuffer<float>& block)
-    {
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            if (block.getSample (0, i) != block.getSample (1, i))
-                return false;
-
-        return true;
-    }
 }
 
 //==============================================================================
@@ -172,15 +178,42 @@ TEST_F (ChorusTest, StereoSwitchesTheRightChannelsPhase)
         bool matched = true;
 
         for (int b = 0; b < 8; ++b)
-        {
-            auto block = noiseBlock (blockSize, b, 1);
-            block.setSize (2, blockSize, true);
-            block.copyFrom (1, 0, block, 0, 0, blockSize);
-            process (block);
-            matched = matched && channelsMatch (block);
-        }
+            matched = processStaysInPhase (b) && matched;
 
         EXPECT_EQ (matched, c.inPhase);
+    }
+}
+
+// "Stereo" is a MIDI toggle: each non-zero value of its controller flips it, 0 leaves it; the
+// sweep follows once settled, so two flips bring the channels back in phase.
+TEST_F (ChorusTest, StereoTogglesOnEachNonZeroControllerValue)
+{
+    auto& stereo = parameter (ChorusProcessor::stereoIndex);
+    stereo.addMapping (MidiMapping::makeMapEntry (juce::MidiMessage::controllerEvent (1, 20, 0)));
+
+    const struct { int controllerValue; float stereoAfter; bool inPhase; } steps[] = {
+        { 100, 1.0f, false },
+        { 0, 1.0f, false },
+        { 64, 0.0f, true },
+        { 127, 1.0f, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.controllerValue);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, step.controllerValue), 0);
+        auto first = noiseBlock (blockSize, 0, 1);
+        chorus->processBlock (first, midi);
+        EXPECT_EQ (stereo.getUnitValue(), step.stereoAfter);
+
+        bool settledInPhase = false;
+
+        for (int b = 1; b < 16; ++b)
+            settledInPhase = processStaysInPhase (b);
+
+        // The switch of the right channel's phase is de-clicked over the first blocks.
+        EXPECT_EQ (settledInPhase, step.inPhase);
     }
 }
 

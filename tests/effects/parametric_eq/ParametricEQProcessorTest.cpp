@@ -17,6 +17,25 @@ namespace
 
     double toDecibels (double x)     { return 20.0 * std::log10 (std::max (x, 1.0e-30)); }
 
+    /** The largest difference between the design and a direct-form-I design of the same kind and
+        settings, each run from rest over the same noise.
+    */
+    template <template <int> class Design>
+    float differenceFromDirectFormI (Dsp::Filter& design)
+    {
+        Dsp::FilterDesign<Design<2>, 2, Dsp::DirectFormI> reference;
+        reference.setParams (design.getParams());
+        design.reset();
+
+        auto viaDesign = noiseBlock (4 * blockSize, 7);
+        auto viaReference = viaDesign;
+        design.process (viaDesign.getNumSamples(), viaDesign.getArrayOfWritePointers(), 2);
+        reference.process (viaReference.getNumSamples(), viaReference.getArrayOfWritePointers(), 2);
+
+        viaDesign.addFrom (0, 0, viaReference, 0, 0, viaDesign.getNumSamples(), -1.0f);
+        return viaDesign.getMagnitude (0, 0, viaDesign.getNumSamples());
+    }
+
     class ParametricEQTest  : public ::testing::Test
     {
     protected:
@@ -100,7 +119,7 @@ namespace
             EXPECT_EQ (design->getTypeId(), designs[i].type);
             EXPECT_EQ (design->getParamInfo (design->findParamId (Dsp::idOrder)).getMaxValue(), 2.0);
 
-            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormI>*> (design);
+            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormII>*> (design);
 
             if (i == 1 || i == 2)
             {
@@ -260,7 +279,7 @@ namespace
             EXPECT_NEAR (designValue (band, Dsp::idGain), designValue (eq.getBand (i), Dsp::idGain), 0.011);
 
             const juce::ScopedLock lock (band.designLock);
-            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormI>*> (band.getDesign());
+            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormII>*> (band.getDesign());
 
             if (i == 1)
             {
@@ -281,6 +300,94 @@ namespace
         ParametricEQProcessor untouched;
         untouched.restoreExtraState (juce::ValueTree ("ParametricEQ"));
         EXPECT_FLOAT_EQ (bandParameter (untouched, 1, DynFilterProcessor::freqIndex).getUnitValue(), 10.0f);
+    }
+
+    // A band swept fast between two frequencies, down or up, boosted or cut, peaks no higher
+    // than the same noise does through the band settled at points along the way: the sections'
+    // change of scale between designs never rings (it gave up to 300 times the input near 10 Hz).
+    TEST_F (ParametricEQTest, ABandSweptFastStaysAtTheLevelOfItsSettings)
+    {
+        struct Sweep { int band; float level; float from, to; int sweepBlocks; };
+
+        // The largest sample of 200 noise blocks after a settled start at `from`, while the band
+        // moves to `to` over the first sweepBlocks blocks (none: it stays).
+        const auto peakWhileSweeping = [] (const Sweep& c)
+        {
+            ParametricEQProcessor swept;
+            prepare (swept);
+            auto& freq = bandParameter (swept, c.band, DynFilterProcessor::freqIndex);
+            freq.setUnitValue (c.from);
+            bandParameter (swept, c.band, DynFilterProcessor::levelIndex).setNormalisedValue (c.level, true, 0.0);
+            render (swept, 200);
+
+            juce::MidiBuffer midi;
+            auto largest = 0.0f;
+
+            for (int n = 0; n < 200; ++n)
+            {
+                if (n < c.sweepBlocks)
+                    freq.setUnitValue (c.from * std::pow (c.to / c.from, (float) (n + 1) / (float) c.sweepBlocks));
+
+                auto block = noiseBlock (blockSize, 1000 + n);
+                swept.processBlock (block, midi);
+                largest = std::max (largest, block.getMagnitude (0, 0, blockSize));
+            }
+
+            return largest;
+        };
+
+        // Settled references at the ends and between them: a boosted shelf edge passing a
+        // frequency band can peak higher on the way than at either end.
+        constexpr int pathPoints = 4;
+
+        const Sweep cases[] = {
+            { 1, 0.625f, 1000.0f, 10.0f, 1 },   // +6 dB, a jump
+            { 1, 0.625f, 1000.0f, 10.0f, 4 },
+            { 1, 0.625f, 10.0f, 1000.0f, 4 },
+            { 1, 0.1f, 1000.0f, 10.0f, 4 },     // a cut
+            { 2, 0.9f, 5000.0f, 10.0f, 8 },
+            { 0, 0.625f, 1000.0f, 10.0f, 4 },
+            { 0, 0.9f, 1000.0f, 10.0f, 1 },
+            { 3, 0.625f, 1000.0f, 10.0f, 4 },
+            { 3, 0.9f, 20000.0f, 10.0f, 2 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.band) + ": " + juce::String (c.from) + " -> " + juce::String (c.to) + " Hz");
+            auto settled = 0.0f;
+
+            for (int k = 0; k <= pathPoints; ++k)
+            {
+                const auto f = c.from * std::pow (c.to / c.from, (float) k / (float) pathPoints);
+                settled = std::max (settled, peakWhileSweeping ({ c.band, c.level, f, f, 0 }));
+            }
+
+            EXPECT_LT (peakWhileSweeping (c), 1.25f * settled);
+        }
+    }
+
+    // The bands' steady output is the one their designs always gave: only the section state's
+    // form differs, and with settled coefficients both forms compute the same filter.
+    TEST_F (ParametricEQTest, SettledBandsFilterAsTheDirectFormDesignsDo)
+    {
+        for (int i = 0; i < ParametricEQProcessor::numBands; ++i)
+        {
+            bandParameter (eq, i, DynFilterProcessor::freqIndex).setUnitValue (300.0f + 2000.0f * (float) i);
+            bandParameter (eq, i, DynFilterProcessor::levelIndex).setNormalisedValue (0.625f, true, 0.0);
+        }
+
+        render (eq, 200);
+
+        const float differences[] = {
+            differenceFromDirectFormI<Dsp::Butterworth::Design::LowShelf> (*eq.getBand (0).getDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (1).getDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (2).getDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::HighShelf> (*eq.getBand (3).getDesign()),
+        };
+
+        for (const auto difference : differences)
+            EXPECT_LT (difference, 1.0e-5f);
     }
 
     TEST_F (ParametricEQTest, TheFactoryMakesItUnderSixAndBlocksAllocateNothing)

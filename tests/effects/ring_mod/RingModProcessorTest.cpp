@@ -1,10 +1,12 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "support/MessagePump.h"
 #include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
 #include "support/oscillators/ModulationTestRig.h"
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -207,6 +209,27 @@ TEST_F (RingModTest, StateKeepsTheSectionsFullSettings)
     // Without section children nothing changes.
     restored->restoreExtraState (juce::ValueTree ("State"));
     EXPECT_FLOAT_EQ (restored->flanger.getEffectParameter (FlangerProcessor::spreadIndex).getUnitValue(), 77.0f);
+}
+
+// A load tells the RingMod's listeners (its panel) once it has finished, also from another thread.
+TEST_F (RingModTest, ALoadSendsAChangeMessage)
+{
+    struct Counter  : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
+        int count = 0;
+    } listener;
+
+    juce::ValueTree tree ("State");
+    ringMod->saveExtraState (tree);
+    pumpMessages (20);
+    ringMod->addChangeListener (&listener);
+
+    std::thread loader ([&] { ringMod->restoreExtraState (tree); });
+    loader.join();
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return listener.count > 0; }));
+    ringMod->removeChangeListener (&listener);
 }
 
 TEST_F (RingModTest, TheScopeGetsEverySixteenthSample)

@@ -1,5 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
 #include "support/effects/BadBlockRun.h"
 #include "support/effects/TempoSweepAllocations.h"
 #include "support/effects/TestSignals.h"
@@ -90,6 +92,35 @@ TEST_F (VibratoTest, RingsFollowTheTempoBothWays)
         EXPECT_EQ (vibrato->getFeedbackRingLength(), s.feedbackRing);
         EXPECT_TRUE (allFinite (block));
     }
+}
+
+// A measure beyond the reservation (30 bpm 4/4: 384000 samples) is held to it at first; the
+// message thread then grows the storage and the blocks take it over without allocating.
+TEST_F (VibratoTest, AMeasureBeyondTheReservationGrowsTheRingsOffTheAudioThread)
+{
+    constexpr int reserved = 288000, slowMeasure = 384000;
+    ASSERT_EQ (vibrato->getReservedDelayRingLength(), reserved);
+
+    setSong (30.0, 4, 0.0, true);
+    auto block = noiseBlock (blockSize, 3);
+    std::size_t audioThreadAllocations = 0;
+
+    const auto processCounted = [&]
+    {
+        AllocationCounter counter;
+        process (block);
+        audioThreadAllocations += counter.getCount();
+        return vibrato->getDelayRingLength();
+    };
+
+    EXPECT_EQ (processCounted(), reserved);
+    EXPECT_EQ (vibrato->getFeedbackRingLength(), reserved / 16);
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processCounted() == slowMeasure; }));
+    EXPECT_EQ (vibrato->getFeedbackRingLength(), slowMeasure / 16);
+    EXPECT_EQ (vibrato->getReservedDelayRingLength(), slowMeasure);
+    EXPECT_EQ (audioThreadAllocations, 0u);
+    EXPECT_TRUE (allFinite (block));
 }
 
 // A synced depth counts in measures: 1/4 of 96000 samples; half a measure is held inside the ring.

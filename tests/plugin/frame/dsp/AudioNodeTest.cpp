@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     constexpr float centreGain = 0.7079458f;   // -3 dB on both sides at the centre
@@ -260,4 +262,43 @@ TEST_F (AudioNodeTest, WideBlocksAreMeteredUpToEightChannelsInPlace)
     EXPECT_EQ (node.outputRms.size(), LevelMeter::maxChannels);
     EXPECT_EQ (&node.outputRms.getReference (0), firstEntry);
     EXPECT_FLOAT_EQ (node.outputRms[7], 0.25f);
+}
+
+// Each measurement publishes channels 0 and 1 of the readings it updated, and only those, for
+// the meters that read them on other threads.
+TEST_F (AudioNodeTest, EachMeasurementPublishesItsReadings)
+{
+    const auto leftHalfRightQuarter = [] (int numSamples)
+    {
+        auto block = constantBlock (2, numSamples, 0.5f);
+        block.applyGain (1, 0, numSamples, 0.5f);
+        return block;
+    };
+
+    const struct { const char* what; std::function<void (AudioNode&)> measure; bool output; } cases[] = {
+        { "input", [&] (AudioNode& n) { n.measureInput (leftHalfRightQuarter (256)); }, false },
+        { "output", [&] (AudioNode& n) { n.measureOutput (leftHalfRightQuarter (256)); }, true },
+        { "work buffer", [&] (AudioNode& n)
+            {
+                n.prepare();
+                n.workBuffer.makeCopyOf (leftHalfRightQuarter (n.workBuffer.getNumSamples()));
+                n.updateLevelMeter();
+            }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioNode measured;
+        c.measure (measured);
+
+        const auto& shown = c.output ? measured.getPublishedOutput() : measured.getPublishedInput();
+        const auto& other = c.output ? measured.getPublishedInput() : measured.getPublishedOutput();
+        EXPECT_FLOAT_EQ (shown.getRms (0), 0.5f);
+        EXPECT_FLOAT_EQ (shown.getRms (1), 0.25f);
+        EXPECT_FLOAT_EQ (shown.getPeak (0), 0.5f);
+        EXPECT_FLOAT_EQ (shown.getPeak (1), 0.25f);
+        EXPECT_EQ (other.getRms (0), 0.0f);
+        EXPECT_EQ (other.getPeak (1), 0.0f);
+    }
 }
