@@ -34,6 +34,7 @@ tsan_folders=(
     effects/delay
     effects/bit_crusher
     effects/stutter
+    effects/base
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

@@ -16,7 +16,7 @@ void ReservedRing::reserve (int channels, int numSamples)
     freeHandedOverStorage();
     numChannels = juce::jmax (1, channels);
     storage->setSize (numChannels, juce::jmax (1, numSamples));
-    storage->clear();
+    clear();
     ring.setDataToReferTo (storage->getArrayOfWritePointers(), numChannels, storage->getNumSamples());
     reservedLength = storage->getNumSamples();
     wantedLength = 0;
@@ -39,9 +39,22 @@ void ReservedRing::setLength (int numSamples) noexcept
         return;
 
     if (newLength > oldLength)
-        storage->clear (oldLength, newLength - oldLength);
+        clearStorage (oldLength, newLength - oldLength);
 
     ring.setDataToReferTo (storage->getArrayOfWritePointers(), numChannels, newLength);
+}
+
+void ReservedRing::clear() noexcept
+{
+    clearStorage (0, storage->getNumSamples());
+}
+
+void ReservedRing::clearStorage (int start, int numSamples) noexcept
+{
+    // Samples are written through the ring's view, so the storage never learns it holds any:
+    // its own clear would take itself for silent still and leave them.
+    for (int channel = 0; channel < storage->getNumChannels(); ++channel)
+        juce::FloatVectorOperations::clear (storage->getWritePointer (channel, start), numSamples);
 }
 
 void ReservedRing::takeOverGrownStorage() noexcept

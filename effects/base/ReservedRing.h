@@ -37,7 +37,8 @@ public:
     */
     bool growIfWanted();
 
-    void clear() noexcept                                   { storage->clear(); }
+    /** Silences the whole storage. Audio thread; no allocation. */
+    void clear() noexcept;
 
     juce::AudioBuffer<float>& getRing() noexcept            { return ring; }
     int getLength() const noexcept                          { return ring.getNumSamples(); }
@@ -47,6 +48,7 @@ private:
     using Storage = juce::AudioBuffer<float>;
 
     void takeOverGrownStorage() noexcept;
+    void clearStorage (int start, int numSamples) noexcept;
     void freeHandedOverStorage() noexcept;
 
     std::unique_ptr<Storage> storage = std::make_unique<Storage>();

@@ -124,3 +124,38 @@ TEST (ReservedRing, GrowsWhileTheAudioSideRunsOnAnotherThread)
     for (int i : { 0, reservation - 1 })
         EXPECT_EQ (ring.getRing().getSample (1, i), (float) -(i + 1));
 }
+
+// What was written through the ring is gone after a clear, after a new reservation and from the
+// part a shorter ring let go and a longer one shows again.
+TEST (ReservedRing, ClearingSilencesWhatTheRingHeld)
+{
+    const auto isSilent = [] (ReservedRing& ring, int from, int to)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = from; i < to; ++i)
+                if (ring.getRing().getSample (channel, i) != 0.0f)
+                    return false;
+
+        return true;
+    };
+
+    ReservedRing ring;
+    ring.reserve (2, reservation);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        fillRamp (ring, reservation);
+        ring.clear();
+        EXPECT_TRUE (isSilent (ring, 0, reservation)) << "round " << round;
+    }
+
+    fillRamp (ring, reservation);
+    ring.setLength (reservation / 2);
+    ring.setLength (reservation);
+    EXPECT_FALSE (isSilent (ring, 0, reservation / 2));
+    EXPECT_TRUE (isSilent (ring, reservation / 2, reservation));
+
+    fillRamp (ring, reservation);
+    ring.reserve (2, reservation);
+    EXPECT_TRUE (isSilent (ring, 0, reservation));
+}
