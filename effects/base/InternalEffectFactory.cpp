@@ -16,6 +16,7 @@
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "effects/vocoder/Vocoder.h"
 
 namespace
 {
@@ -51,6 +52,7 @@ namespace
         { ChorusProcessor::effectTypeNumber,      &makeEffect<ChorusProcessor> },
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
+        { Vocoder::effectTypeNumber,              &makeEffect<Vocoder> },
     };
 }
 
