@@ -1,5 +1,6 @@
 #include "dsp/harmonics/HarmonicGenerator.h"
 #include "effects/impulse_tester/ConvolutionProcessor.h"
+#include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/vocoder/Vocoder.h"
 #include "support/effects/TestSignals.h"
 
@@ -107,3 +108,20 @@ static void BM_ConvolutionFourSecondStereo (benchmark::State& state)
     file.deleteFile();
 }
 BENCHMARK (BM_ConvolutionFourSecondStereo);
+
+// The Overdrive's block at 48 kHz with all four "Dist" on (up to 10× oversampling), the tone
+// stage and the compressor.
+static void BM_OverdriveAllHarmonics (benchmark::State& state)
+{
+    OverdriveProcessor overdrive;
+    overdrive.enabledParam.setUnitValue (1.0f);
+
+    for (const auto index : { OverdriveProcessor::distBIndex, OverdriveProcessor::distCIndex,
+                              OverdriveProcessor::distDIndex, OverdriveProcessor::distEIndex })
+        overdrive.getEffectParameter (index).setUnitValue (50.0f);
+
+    overdrive.setPlayHead (&overdrive.shared->playHead);
+    overdrive.prepareToPlay (benchRate, benchBlock);
+    runBlocks (state, overdrive);
+}
+BENCHMARK (BM_OverdriveAllHarmonics);

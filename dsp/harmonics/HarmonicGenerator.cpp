@@ -87,6 +87,13 @@ void HarmonicGenerator::process (juce::AudioBuffer<float>& block) noexcept
     }
 }
 
+void HarmonicGenerator::reset() noexcept
+{
+    lowPassState = {};
+    workBuffer.clear();
+    resetResamplers();
+}
+
 //==============================================================================
 void HarmonicGenerator::fitWorkBuffer (int numChannels, int length)
 {

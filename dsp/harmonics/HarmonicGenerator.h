@@ -39,6 +39,9 @@ public:
     */
     void prepare (int maximumBlockSize);
 
+    /** Clears the filter memory, the resamplers' history and the work area. */
+    void reset() noexcept;
+
     /** Replaces the block's first two channels with the order-th harmonic of their signal. */
     void process (juce::AudioBuffer<float>& block) noexcept;
 

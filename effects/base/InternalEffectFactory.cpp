@@ -10,6 +10,7 @@
 #include "effects/gain/GainProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
@@ -53,6 +54,7 @@ namespace
         { VibratoProcessor::effectTypeNumber,     &makeEffect<VibratoProcessor> },
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { Vocoder::effectTypeNumber,              &makeEffect<Vocoder> },
+        { OverdriveProcessor::effectTypeNumber,   &makeEffect<OverdriveProcessor> },
     };
 }
 
