@@ -261,7 +261,7 @@ TEST_F (ImpulseStoreTest, FailedAnswersKeepTheCurrentResponse)
 
     const Case cases[] {
         { 200, R"({"name":"no link"})", LoopbackServer::Behaviour::answer },
-        { 500, R"({"download_link":"http://127.0.0.1:1/x.wav"})", LoopbackServer::Behaviour::answer },
+        { 500, R"({"error_message":"Server error"})", LoopbackServer::Behaviour::answer },
         { 200, "not json", LoopbackServer::Behaviour::answer },
         { 200, "{}", LoopbackServer::Behaviour::drop },
         { 200, R"({"download_link":""})", LoopbackServer::Behaviour::answer },
