@@ -25,7 +25,7 @@ namespace
     /** The clip request waits this long for the service to answer. */
     constexpr int clipRequestTimeoutMs = 20000;
 
-    /** The response's file name for a preset name: spaces become "_". */
+    /** A preset name names its response file with "_" for spaces and this extension. */
     constexpr const char* impulseExtension = ".wav";
 
     /** Asks the store where the pack's clip lies and hands its download to the client. */
