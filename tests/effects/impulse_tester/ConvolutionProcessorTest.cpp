@@ -3,7 +3,9 @@
 #include "support/AllocationCounter.h"
 #include "support/effects/TestSignals.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -180,4 +182,41 @@ TEST_F (ConvolutionProcessorTest, ProcessingAtASteadyBlockSizeAllocatesNothing)
         effect->processBlock (block, midi);
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST_F (ConvolutionProcessorTest, FilesLoadFromAnotherThreadWhileBlocksRun)
+{
+    prepare();
+    const auto first = temporaryResponse (sampleRate, 2000, { { 0, 1.0f }, { 1500, 0.5f } }).getFullPathName();
+    const auto second = temporaryResponse (sampleRate, 400, { { 0, 1.0f }, { 100, 0.25f } }).getFullPathName();
+
+    std::atomic<bool> done { false };
+    std::thread loader ([&]
+    {
+        for (int i = 0; i < 40 && ! done; ++i)
+        {
+            effect->loadImpulseFile (i % 2 == 0 ? first : second);
+            effect->currentImpulseFile();
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+
+        effect->loadImpulseFile (second);
+    });
+
+    juce::MidiBuffer midi;
+    auto finite = true;
+
+    for (int i = 0; i < 400; ++i)
+    {
+        auto block = noiseBlock (blockSize, i);
+        effect->processBlock (block, midi);
+        finite = finite && std::isfinite (block.getMagnitude (0, blockSize));
+    }
+
+    done = true;
+    loader.join();
+
+    EXPECT_TRUE (finite);
+    EXPECT_EQ (effect->currentImpulseFile(), second);
+    ASSERT_TRUE (waitForAnswer (1024, [] (const auto& answer) { return showsTaps (answer, 100, 0.25f); }));
 }
