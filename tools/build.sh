@@ -27,8 +27,8 @@ tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/f
 # streams, archives) and of the self-deleting windows; they run a second time under
 # AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
 # which run once over their committed corpora.
-asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data tests_app_windows)
-asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data|app/windows)$'
+asan_suites=(tests_app_text tests_online_service tests_plugin_frame tests_plugin_presets tests_params_model tests_app_data tests_app_windows tests_effects_vocoder tests_dsp_harmonics tests_effects_overdrive tests_effects_impulse_tester)
+asan_labels='^(app/text|online/service|plugin/frame|plugin/presets|params/model|app/data|app/windows|effects/vocoder|dsp/harmonics|effects/overdrive|effects/impulse_tester)$'
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
 
