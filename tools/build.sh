@@ -35,6 +35,7 @@ tsan_folders=(
     effects/bit_crusher
     effects/stutter
     effects/base
+    effects/impulse_tester
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
@@ -49,6 +50,10 @@ asan_folders=(
     params/model
     app/data
     app/windows
+    effects/vocoder
+    dsp/harmonics
+    effects/overdrive
+    effects/impulse_tester
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

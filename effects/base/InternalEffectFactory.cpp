@@ -15,6 +15,7 @@
 #include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
@@ -24,6 +25,7 @@
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
 #include "effects/zidorid/GlitchProcessor.h"
+#include "effects/vocoder/Vocoder.h"
 
 namespace
 {
@@ -67,6 +69,8 @@ namespace
         { GaterProcessor::effectTypeNumber,       &makeEffect<GaterProcessor> },
         { GlitchProcessor::effectTypeNumber,      &makeEffect<GlitchProcessor> },
         { StutterProcessor::effectTypeNumber,     &makeEffect<StutterProcessor> },
+        { Vocoder::effectTypeNumber,              &makeEffect<Vocoder> },
+        { OverdriveProcessor::effectTypeNumber,   &makeEffect<OverdriveProcessor> },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "dsp/blocks/PeakNormalisation.h"
 #include "dsp/resampling/VarispeedResampler.h"
 #include "params/model/NoticeSink.h"
+#include "platform/StoredPaths.h"
 
 namespace
 {
@@ -222,14 +223,7 @@ void AudioClip::saveClipState (juce::ValueTree tree) const
 
 juce::String AudioClip::normalisePath (juce::String path)
 {
-    path = path.replace ("\\\\", "\\");
-
-   #if JUCE_WINDOWS
-    if (path.startsWithChar ('/'))
-        path = "C:/" + path.substring (1);
-   #endif
-
-    return path;
+    return normaliseStoredPath (path);
 }
 
 void AudioClip::loadClipState (const juce::ValueTree& tree)
