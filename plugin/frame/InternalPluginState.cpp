@@ -120,6 +120,11 @@ void InternalPlugin::restoreStateXml (const juce::XmlElement& xml, StateOrigin o
     // with the rest of the state.
     loadSaveThread->takeState (tree, origin == StateOrigin::host);
 
+    // The host hears of its own restore on the thread it restores from, where it cannot be
+    // taking the instance down at the same time.
+    if (origin == StateOrigin::host)
+        updateHostDisplay();
+
     if (isRootProcessor)
     {
         const auto version = (float) StateProperty::readNumber (tree, productVersionProperty, 0.0);

@@ -240,9 +240,10 @@ void InternalPlugin::PlugLoadSave::applyState()
 
     owner->isLoadingPreset = false;
 
-    // The host hears of the applied state from the message thread: a VST3 host hears reports
-    // from other threads only through a later block's output changes, and takes its listeners
-    // down on the message thread, never in the middle of a report from there.
+    // The processor's own loads are news to the host, told from the message thread: a VST3
+    // host hears reports from other threads only through a later block's output changes. A
+    // host's own restore was announced on the host's thread (`restoreStateXml`); told from here,
+    // the report could meet the host's wrapper taking the instance down on its own thread.
     callOnMessageThread ([isDefault, isNews, number] (InternalPlugin& processor)
     {
         if (isDefault)
@@ -251,9 +252,10 @@ void InternalPlugin::PlugLoadSave::applyState()
         processor.setDirty (false);
 
         if (isNews)
+        {
             processor.loadSaveThread->reportStateToHost (number);
-
-        processor.updateHostDisplay();
+            processor.updateHostDisplay();
+        }
     });
 
     owner->sendChangeMessage();
