@@ -8,6 +8,7 @@
 #include "effects/fft/FFTProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
+#include "effects/grivelle/GrivelleProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
@@ -55,6 +56,9 @@ namespace
         { RingModProcessor::effectTypeNumber,     &makeEffect<RingModProcessor> },
         { Vocoder::effectTypeNumber,              &makeEffect<Vocoder> },
         { OverdriveProcessor::effectTypeNumber,   &makeEffect<OverdriveProcessor> },
+        { GrivelleProcessor::effectTypeNumber,    &makeEffect<GrivelleProcessor> },
+        // Older sessions stored a Grivelle slot under its convolution's number.
+        { GrivelleProcessor::legacyEffectTypeNumber, &makeEffect<GrivelleProcessor> },
     };
 }
 
