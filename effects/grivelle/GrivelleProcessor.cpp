@@ -98,10 +98,13 @@ bool GrivelleProcessor::isUsableFile (const juce::String& path)
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
 }
 
-void GrivelleProcessor::loadImpulseFile (const juce::String& path)
+bool GrivelleProcessor::loadImpulseFile (const juce::String& path)
 {
-    if (isUsableFile (path))
-        convolution.loadImpulseFile (path);
+    if (! isUsableFile (path))
+        return false;
+
+    convolution.loadImpulseFile (path);
+    return true;
 }
 
 void GrivelleProcessor::saveExtraState (juce::ValueTree tree)

@@ -75,9 +75,10 @@ public:
 
     //==============================================================================
     /** Gives the convolution a new impulse file; an empty path, a folder or a missing file is
-        ignored. Any thread but the audio thread.
+        ignored (false). Returns at once: the file is read on the convolution's loader thread.
+        Any thread but the audio thread.
     */
-    void loadImpulseFile (const juce::String& path);
+    bool loadImpulseFile (const juce::String& path);
 
     /** The impulse file the convolution plays, empty before one was given. */
     juce::String currentImpulseFile() const                  { return convolution.currentImpulseFile(); }
