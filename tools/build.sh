@@ -20,8 +20,8 @@ packages=(
 )
 
 # Test programs that are built and run a second time under ThreadSanitizer, and their labels.
-tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_effects_lfo_dsp tests_effects_fft tests_effects_reverb tests_plugin_frame tests_plugin_presets tests_effects_impulse_tester)
-tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets|effects/impulse_tester)$'
+tsan_suites=(tests_params_model tests_dsp_oscillators tests_dsp_blocks tests_effects_lfo_dsp tests_effects_fft tests_effects_reverb tests_plugin_frame tests_plugin_presets tests_effects_impulse_tester tests_effects_grivelle)
+tsan_labels='^(params/model|dsp/oscillators|dsp/blocks|effects/lfo/dsp|effects/fft|effects/reverb|plugin/frame|plugin/presets|effects/impulse_tester|effects/grivelle)$'
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
 # streams, archives) and of the self-deleting windows; they run a second time under

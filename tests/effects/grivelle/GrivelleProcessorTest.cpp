@@ -5,6 +5,7 @@
 #include "GrivelleFixture.h"
 
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -272,4 +273,45 @@ TEST_F (GrivelleTest, SteadyBlocksAllocateNothing)
     }
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST_F (GrivelleTest, PanelThreadsMeetTheAudioThreadWithoutLocks)
+{
+    parameter (Index::mixIndex).setUnitValue (100.0f);
+    const auto file = decayingNoiseFile (2400);
+    std::atomic<bool> running { true };
+
+    // The panel reads the meters, clears the alert and chooses impulses while blocks run.
+    std::thread panel ([&]
+    {
+        auto reads = 0.0f;
+
+        for (int round = 0; running.load(); ++round)
+        {
+            reads += effect->outputLevels[0].load() + effect->outputLevels[1].load();
+            effect->feedbackDetected = false;
+
+            if (round % 50 == 0)
+                effect->loadImpulseFile (file.getFullPathName());
+
+            juce::Thread::yield();
+        }
+
+        EXPECT_TRUE (std::isfinite (reads));
+    });
+
+    auto finite = true;
+
+    for (int i = 0; i < 300; ++i)
+    {
+        auto block = noiseBlock (blockSize, i);
+        block.applyGain (i % 10 == 0 ? 80.0f : 0.2f);
+        process (block);
+        finite = finite && std::isfinite (block.getMagnitude (0, blockSize)) && block.getMagnitude (0, blockSize) <= 1.0f;
+    }
+
+    running = false;
+    panel.join();
+    EXPECT_TRUE (finite);
+    EXPECT_EQ (effect->currentImpulseFile(), file.getFullPathName());
 }
