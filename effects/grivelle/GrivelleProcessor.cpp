@@ -107,6 +107,12 @@ bool GrivelleProcessor::loadImpulseFile (const juce::String& path)
     return true;
 }
 
+CaptureImport::Outcome GrivelleProcessor::importCapture (const juce::String& path)
+{
+    CaptureImport capture (*this, [this] (const juce::File& file) { return loadImpulseFile (file.getFullPathName()); });
+    return capture.importCapture (path);
+}
+
 void GrivelleProcessor::saveExtraState (juce::ValueTree tree)
 {
     if (const auto path = currentImpulseFile(); isUsableFile (path))

@@ -4,6 +4,7 @@
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/impulse_tester/ConvolutionProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "plugin/presets/CaptureImport.h"
 
 #include <array>
 #include <atomic>
@@ -82,6 +83,11 @@ public:
 
     /** The impulse file the convolution plays, empty before one was given. */
     juce::String currentImpulseFile() const                  { return convolution.currentImpulseFile(); }
+
+    /** The panel's capture choice: an audio file at the full path becomes the impulse and
+        names a new preset (saved and uploaded for a privileged account). Message thread.
+    */
+    CaptureImport::Outcome importCapture (const juce::String& path);
 
     /** "convFile" for an existing impulse file, then the equaliser's state as the first child. */
     void saveExtraState (juce::ValueTree tree) override;
