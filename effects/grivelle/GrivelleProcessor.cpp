@@ -123,8 +123,9 @@ void GrivelleProcessor::saveExtraState (juce::ValueTree tree)
 
 void GrivelleProcessor::restoreExtraState (juce::ValueTree tree)
 {
-    // The impulse travels as the preset's asset; "convFile" only documents where it was.
-    const auto assetPath = getAssetLocalPath();
+    // The impulse travels as the preset's asset; "convFile" only documents where it was. The
+    // preset information is only read here: a missing asset node is not created on this thread.
+    const auto assetPath = presetInfo.getChildWithName (assetType).isValid() ? getAssetLocalPath() : juce::String();
 
     convolution.reset();
     loadImpulseFile (assetPath);
@@ -132,8 +133,15 @@ void GrivelleProcessor::restoreExtraState (juce::ValueTree tree)
     loadPluginState (equaliser, tree);
     mixParam.getValueObject()->setWholeNumbers (true);
 
+    // The lookup changes the preset information, which belongs to the message thread.
     if (! tree.getChildWithName (assetType).isValid())
-        requestAssetInfo (false);
+    {
+        juce::MessageManager::callAsync ([self = juce::WeakReference<InternalPlugin> (this)]
+        {
+            if (auto* owner = self.get())
+                owner->requestAssetInfo (false);
+        });
+    }
 
     sendChangeMessage();
 }

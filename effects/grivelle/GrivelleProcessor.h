@@ -92,8 +92,8 @@ public:
     /** "convFile" for an existing impulse file, then the equaliser's state as the first child. */
     void saveExtraState (juce::ValueTree tree) override;
 
-    /** Takes the impulse from the preset's asset file, the equaliser from its child, and asks
-        the store for the asset's information when the state describes none.
+    /** Takes the impulse from the preset's asset file, the equaliser from its child, and, when
+        the state describes no asset, asks the store for it from the message thread.
     */
     void restoreExtraState (juce::ValueTree tree) override;
 
