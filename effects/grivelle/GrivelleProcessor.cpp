@@ -2,6 +2,7 @@
 
 #include "effects/base/InnerProcessorState.h"
 #include "effects/base/InternalEffectFactory.h"
+#include "plugin/frame/PlugLoadSave.h"
 
 namespace
 {
@@ -32,6 +33,13 @@ GrivelleProcessor::GrivelleProcessor()
 
     defaultPresetName = factoryPresetName;
     loadPreset (factoryPresetName);
+}
+
+GrivelleProcessor::~GrivelleProcessor()
+{
+    // A state being applied reaches the convolution and the equaliser, which go before the
+    // base's destructor would stop the load-save thread.
+    loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 }
 
 void GrivelleProcessor::addParameters()

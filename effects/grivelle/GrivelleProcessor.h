@@ -57,6 +57,7 @@ public:
     static constexpr float runawayLevel = 50.0f;
 
     GrivelleProcessor();
+    ~GrivelleProcessor() override;
 
     double getTailLengthSeconds() const override            { return 1.0; }
     void releaseResources() override {}
