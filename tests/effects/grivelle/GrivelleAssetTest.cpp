@@ -225,3 +225,37 @@ TEST_F (GrivelleAssetTest, ALateDefaultPresetDoesNotReplaceALoadedState)
     EXPECT_FLOAT_EQ (parameter (Index::preDelayIndex).getUnitValue(), 120.0f);
     EXPECT_EQ (effect->getCurrentPresetName(), GrivelleProcessor::factoryPresetName);
 }
+
+TEST_F (GrivelleAssetTest, PartialAndForeignStatesLoadWithoutHarm)
+{
+    const auto equaliserType = innerStateType (effect->equaliser);
+
+    juce::ValueTree junkEqualiser (equaliserType);
+    junkEqualiser.setProperty ("Hi", "loud", nullptr);
+    junkEqualiser.appendChild (juce::ValueTree ("Hi"), nullptr);
+
+    juce::ValueTree foreignPath ("Grivelle");
+    foreignPath.setProperty ("convFile", "../../etc/passwd", nullptr);
+    foreignPath.appendChild (juce::ValueTree ("asset"), nullptr);
+
+    juce::ValueTree withJunk ("Grivelle");
+    withJunk.appendChild (junkEqualiser, nullptr);
+    withJunk.appendChild (juce::ValueTree ("asset"), nullptr);
+
+    prepare();
+
+    for (const auto& tree : { juce::ValueTree ("Grivelle"), juce::ValueTree ("Other"), foreignPath, withJunk })
+    {
+        effect->restoreExtraState (tree);
+        EXPECT_EQ (effect->currentImpulseFile(), juce::String()) << tree.toXmlString();
+
+        auto block = noiseBlock (blockSize, 2);
+        process (block);
+        EXPECT_TRUE (std::isfinite (block.getMagnitude (0, blockSize))) << tree.toXmlString();
+    }
+
+    // A state block that is no state changes nothing the host can hear.
+    const char garbage[] = "VC2!<not xml";
+    effect->setStateInformation (garbage, (int) sizeof (garbage));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! effect->isBusyLoading(); }, loadTimeoutMs));
+}
