@@ -36,6 +36,7 @@ tsan_folders=(
     effects/stutter
     effects/base
     effects/impulse_tester
+    effects/grivelle
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

@@ -12,6 +12,7 @@
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
+#include "effects/grivelle/GrivelleProcessor.h"
 #include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
@@ -24,8 +25,8 @@
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
-#include "effects/zidorid/GlitchProcessor.h"
 #include "effects/vocoder/Vocoder.h"
+#include "effects/zidorid/GlitchProcessor.h"
 
 namespace
 {
@@ -71,6 +72,9 @@ namespace
         { StutterProcessor::effectTypeNumber,     &makeEffect<StutterProcessor> },
         { Vocoder::effectTypeNumber,              &makeEffect<Vocoder> },
         { OverdriveProcessor::effectTypeNumber,   &makeEffect<OverdriveProcessor> },
+        { GrivelleProcessor::effectTypeNumber,    &makeEffect<GrivelleProcessor> },
+        // Older sessions stored a Grivelle slot under its convolution's number.
+        { GrivelleProcessor::legacyEffectTypeNumber, &makeEffect<GrivelleProcessor> },
     };
 }
 
