@@ -178,6 +178,41 @@ void Turntable::focus()
         manager->setFocus (*this);
 }
 
+float Turntable::getRateSmoothing() const noexcept
+{
+    if (auto* friction = param (frictionIndex))
+        return friction->getProportion();
+
+    return 1.0f;
+}
+
+const float* Turntable::getBlockSpeeds (int& numSpeeds) const noexcept
+{
+    numSpeeds = (int) speeds.size();
+    return speeds.data();
+}
+
+void Turntable::setFocusedSamplePlayer (SamplePlayer* player)
+{
+    if (player == focusedSamplePlayer)
+        return;
+
+    focusedSamplePlayer = player;
+    sendChangeMessage();
+}
+
+void Turntable::showEffectsHost (EffectsHost* host)
+{
+    if (focusedItem != nullptr)
+        focusedItem->pointAt (host);
+}
+
+void Turntable::forgetEffectsHost (EffectsHost* host)
+{
+    if (focusedItem != nullptr)
+        focusedItem->forget (host);
+}
+
 int Turntable::indexInManager() const
 {
     return manager != nullptr ? manager->indexOfDeck (*this) : 0;

@@ -5,6 +5,7 @@
 #include "deck/TurntableEffectsHost.h"
 #include "deck/TurntableFocus.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "sampler/LinkedDeck.h"
 
 #include <atomic>
 #include <vector>
@@ -24,6 +25,7 @@ class VinylAdaptor;
     reactions run on whichever thread changes the parameter; what they write are single words.
 */
 class Turntable  : public InternalPlugin,
+                   public LinkedDeck,
                    private ParameterValueObject::Listener
 {
 public:
@@ -117,6 +119,21 @@ public:
     void syncNow() noexcept;
 
     float getMeasurePhase() const noexcept                      { return measurePhase.load(); }
+
+    //==============================================================================
+    // What a linked sample player follows: "Play Speed", "Touch", "Friction" and the speeds.
+    float getPlaySpeedSemitones() const noexcept override       { return valueOf (playSpeedIndex); }
+    bool isDeckTouched() const noexcept override                { return isTouched(); }
+    float getRateSmoothing() const noexcept override;
+    const float* getBlockSpeeds (int& numSpeeds) const noexcept override;
+
+    /** The sample player in front on this deck; setting another one tells the deck's views. */
+    SamplePlayer* getFocusedSamplePlayer() const noexcept override  { return focusedSamplePlayer; }
+    void setFocusedSamplePlayer (SamplePlayer* player) override;
+
+    /** Points the manager's "focused item" at a player's effects host, unless it is locked. */
+    void showEffectsHost (EffectsHost* host) override;
+    void forgetEffectsHost (EffectsHost* host) override;
     double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
     double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
 
@@ -207,6 +224,7 @@ private:
     float overviewMeasures = 0.0f;
 
     std::unique_ptr<TurntableEffectsHost> effectsHost;
+    SamplePlayer* focusedSamplePlayer = nullptr;
     std::unique_ptr<VinylAdaptor> vinylAdaptor;
     std::unique_ptr<TurntableMidiAdaptor> midiAdaptor;
 

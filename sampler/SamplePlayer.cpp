@@ -53,8 +53,14 @@ SamplePlayer::~SamplePlayer()
 
     shifter.setParameters ({});
 
-    if (linkedDeck != nullptr && linkedDeck->getFocusedSamplePlayer() == this)
-        linkedDeck->setFocusedSamplePlayer (nullptr);
+    if (linkedDeck != nullptr)
+    {
+        if (linkedDeck->getFocusedSamplePlayer() == this)
+            linkedDeck->setFocusedSamplePlayer (nullptr);
+
+        if (effectsHost != nullptr)
+            linkedDeck->forgetEffectsHost (effectsHost.get());
+    }
 }
 
 //==============================================================================

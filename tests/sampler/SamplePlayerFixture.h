@@ -24,6 +24,7 @@ struct TestDeck  : LinkedDeck
     SamplePlayer* getFocusedSamplePlayer() const noexcept override  { return focused; }
     void setFocusedSamplePlayer (SamplePlayer* player) override     { focused = player; }
     void showEffectsHost (EffectsHost* host) override               { shownHost = host; }
+    void forgetEffectsHost (EffectsHost* host) override             { if (shownHost == host) shownHost = nullptr; }
 
     float semitones = 0.0f, smoothing = 1.0f;
     bool touched = false;
