@@ -11,6 +11,23 @@ namespace
     // The velocity curve: 80 dB over the fifth root of the velocity.
     constexpr double velocityRangeDecibels = 80.0, velocityCurvePower = 0.2;
 
+    // The tags a file's tempo is read from, in order; the last is the tempo of a WAV's acid chunk.
+    const char* const tempoTags[] { "bpm", "tempo", "acid tempo" };
+
+    /** The tempo a file's tags give, 0 when none gives a positive one. */
+    double readTrackTempo (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+
+        if (auto reader = std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)))
+            for (const auto* tag : tempoTags)
+                if (const auto tempo = reader->metadataValues.getValue (tag, {}).getDoubleValue(); tempo > 0.0 && std::isfinite (tempo))
+                    return tempo;
+
+        return 0.0;
+    }
+
     // Room reserved for a block's MIDI copies.
     constexpr size_t reservedMidiBytes = 8192;
 
@@ -125,6 +142,12 @@ juce::AudioPlayHead::PositionInfo SamplePlayer::getCurrentPosition() const noexc
 bool SamplePlayer::loadAudioFile (const juce::File& file)
 {
     return clip.loadFile (file);
+}
+
+juce::String SamplePlayer::displayTitle() const
+{
+    const auto title = presetInfo.getProperty ("title").toString();
+    return title.isNotEmpty() ? title : getName();
 }
 
 //==============================================================================
@@ -338,21 +361,13 @@ void SamplePlayer::handleClipLoaded()
     if (! hasAudio() || recording.load() || ! clip.isReady() || ! clip.getFile().existsAsFile())
         return;
 
-    trackTempo = 0.0;
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    if (auto reader = std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (clip.getFile())))
-        for (const auto* key : { "bpm", "tempo" })
-            if (const auto tempo = reader->metadataValues.getValue (key, {}).getDoubleValue(); tempo > 0.0 && std::isfinite (tempo))
-            {
-                trackTempo = tempo;
-                break;
-            }
+    trackTempo = readTrackTempo (clip.getFile());
 
     if (isLooping())
         setBarsFromLength (clipLength());
+
+    presetInfo.setProperty ("title", clip.getFile().getFileNameWithoutExtension(), nullptr);
+    presetInfo.setProperty ("filename", clip.getFile().getFileName(), nullptr);
 
     if (isLongClip())
         setValueOf (followTempoIndex, 0.0f);

@@ -81,6 +81,12 @@ public:
     /** Starts reading the file into the clip; the clip's change message finishes the load. */
     bool loadAudioFile (const juce::File& file);
 
+    /** The clip's level for a pixel column of the waveform views. */
+    float getLevel (int samplePosition, int samplesPerPixel)    { return clip.getLevel (samplePosition, samplesPerPixel); }
+
+    /** The loaded clip's "title" in the preset information, else the player's name. */
+    juce::String displayTitle() const;
+
     // TransportSource: the player's own rate and the position its last block started at.
     double getCurrentSampleRate() const noexcept override       { return sampleRate.load(); }
     juce::AudioPlayHead::PositionInfo getCurrentPosition() const noexcept override;

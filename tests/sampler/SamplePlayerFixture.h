@@ -2,36 +2,12 @@
 
 #include "sampler/SamplePlayer.h"
 #include "sampler/clip/ClipTestSupport.h"
+#include "support/sampler/TestDeck.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-/** A deck for the player to follow: a fixed speed per sample and settable readings. */
-struct TestDeck  : LinkedDeck
-{
-    float getPlaySpeedSemitones() const noexcept override       { return semitones; }
-    bool isDeckTouched() const noexcept override                { return touched; }
-    float getRateSmoothing() const noexcept override            { return smoothing; }
-
-    const float* getBlockSpeeds (int& numSpeeds) const noexcept override
-    {
-        numSpeeds = (int) speeds.size();
-        return speeds.data();
-    }
-
-    SamplePlayer* getFocusedSamplePlayer() const noexcept override  { return focused; }
-    void setFocusedSamplePlayer (SamplePlayer* player) override     { focused = player; }
-    void showEffectsHost (EffectsHost* host) override               { shownHost = host; }
-    void forgetEffectsHost (EffectsHost* host) override             { if (shownHost == host) shownHost = nullptr; }
-
-    float semitones = 0.0f, smoothing = 1.0f;
-    bool touched = false;
-    std::vector<float> speeds;
-    SamplePlayer* focused = nullptr;
-    EffectsHost* shownHost = nullptr;
-};
 
 /** One prepared player at 48 kHz in 512-sample blocks under a play head of its own at 120 bpm in
     4/4, playing from quarter note 0, with a clock the test moves.

@@ -164,3 +164,41 @@ TEST_F (SamplePlayerFixture, ALoadSetsTheTempoFollowingAndCanStartPlay)
     EXPECT_TRUE (player->isStarted());
     EXPECT_GT (rms (out, settleBlocks * blockSize, out.size()), 0.1f);
 }
+
+TEST_F (SamplePlayerFixture, ATracksTempoComesFromItsFileAndUnknownCountsAsTheHosts)
+{
+    const auto file = folder.getChildFile ("tagged.wav");
+    {
+        juce::StringPairArray tags;
+        tags.set (juce::WavAudioFormat::acidTempo, "100");
+        tags.set (juce::WavAudioFormat::acidBeats, "8");
+        juce::AudioBuffer<float> audio (1, (int) sampleRate);
+        audio.clear();
+        audio.setSample (0, 0, 0.5f);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 1, 32, tags, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+
+    struct Case { bool tagged; double tempo, ratio; };
+
+    for (const auto& c : { Case { true, 100.0, 1.2 }, Case { false, 0.0, 1.0 } })
+    {
+        if (c.tagged)
+        {
+            ASSERT_TRUE (player->loadAudioFile (file));
+            ASSERT_TRUE (finishLoading (player->clip));
+        }
+        else
+        {
+            loadConstantClip (1.0);
+        }
+
+        EXPECT_DOUBLE_EQ (player->trackTempo.load(), c.tempo);
+        player->setPlayMode (SamplePlayer::trackMode);
+        EXPECT_NEAR (player->playbackRatio(), c.ratio, 1.0e-9) << c.tagged;
+    }
+
+    EXPECT_EQ (player->displayTitle(), "clip1");
+}
