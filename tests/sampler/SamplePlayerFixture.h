@@ -57,6 +57,9 @@ protected:
         ASSERT_TRUE (player->loadAudioFile (file));
         ASSERT_TRUE (finishLoading (player->clip));
         ASSERT_TRUE (player->isClipLoaded());
+
+        // The player takes the clip over when the clip's change message arrives.
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return player->shifter.sourceBuffer == &player->clip.samples; }));
     }
 
     void loadConstantClip (double seconds)      { loadClip (seconds, [] (int) { return 0.5f; }); }
