@@ -148,6 +148,9 @@ public:
     void copyRateOffset() noexcept;
 
     int getPlayMode() const noexcept                            { return playMode.load(); }
+
+    /** "Loop", "Sample" (free), "Drum" (gated) or "Track"; empty for another number. */
+    static juce::String getPlayModeName (int mode);
     int getDisplayState() const noexcept                        { return displayState.load(); }
     bool isStarted() const noexcept                             { return started.load(); }
     bool isArmed() const noexcept                               { return armed.load(); }

@@ -29,6 +29,12 @@ namespace
 }
 
 //==============================================================================
+juce::String SamplePlayer::getPlayModeName (int mode)
+{
+    static const char* const names[] { "Loop", "Sample", "Drum", "Track" };
+    return juce::isPositiveAndBelow (mode, (int) std::size (names)) ? names[mode] : "";
+}
+
 void SamplePlayer::setLooping (bool on)
 {
     if (isLooping() == on)

@@ -86,4 +86,9 @@ TEST_F (SamplePlayerFixture, StartsWithPlayPointOneAtTheClipStartAndTheOthersUns
     EXPECT_TRUE (player->doubleTapEnabled.load());
     EXPECT_FALSE (player->isLooping());
     EXPECT_EQ (player->getDisplayState(), SamplePlayer::emptyState);
+
+    const juce::StringArray modeNames { "Loop", "Sample", "Drum", "Track", "" };
+
+    for (int mode = 0; mode < modeNames.size(); ++mode)
+        EXPECT_EQ (SamplePlayer::getPlayModeName (mode), modeNames[mode]);
 }
