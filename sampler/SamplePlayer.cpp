@@ -2,6 +2,7 @@
 
 #include "host/chain/EffectsHost.h"
 #include "sampler/SampleTiming.h"
+#include "sampler/SamplePlayerMidiAdaptor.h"
 
 namespace
 {
@@ -55,10 +56,12 @@ SamplePlayer::SamplePlayer()
                              param (tempoRatioIndex)->getValueObject(), param (pitchIndex)->getValueObject() });
 
     clip.addChangeListener (this);
+    midiAdaptor = std::make_unique<SamplePlayerMidiAdaptor> (*this);
 }
 
 SamplePlayer::~SamplePlayer()
 {
+    midiAdaptor.reset();
     cancelPendingUpdate();
     masterReference.clear();
     clip.removeChangeListener (this);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class EffectsHost;
+class SamplePlayerMidiAdaptor;
 
 /** "Sample Player": plays one audio clip from a launch trigger and eight play points, with the
     trigger's velocity as level, in four play modes (loop, free, gated, track). Loops are fitted
@@ -159,6 +160,9 @@ public:
     void setLinkedDeck (LinkedDeck* deck) noexcept              { linkedDeck = deck; }
     LinkedDeck* getLinkedDeck() const noexcept                  { return linkedDeck; }
 
+    /** The adaptor that turns the player's command parameters into its operations. */
+    SamplePlayerMidiAdaptor& getMidiAdaptor() noexcept          { return *midiAdaptor; }
+
     /** Runs what the audio thread handed to the message thread now, if anything is pending. */
     void runHandOvers()                                         { handleUpdateNowIfNeeded(); }
 
@@ -236,6 +240,7 @@ private:
     double hostTempo() const noexcept;
 
     std::unique_ptr<EffectsHost> effectsHost;
+    std::unique_ptr<SamplePlayerMidiAdaptor> midiAdaptor;
     std::atomic<EffectsHost*> effectsHostForAudio { nullptr };
     LinkedDeck* linkedDeck = nullptr;
 
