@@ -207,6 +207,11 @@ void Turntable::showEffectsHost (EffectsHost* host)
         focusedItem->pointAt (host);
 }
 
+bool Turntable::isShowingEffectsHost (const EffectsHost* host) const
+{
+    return host != nullptr && focusedItem != nullptr && focusedItem->getHost() == host;
+}
+
 void Turntable::forgetEffectsHost (EffectsHost* host)
 {
     if (focusedItem != nullptr)

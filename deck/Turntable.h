@@ -134,6 +134,7 @@ public:
     /** Points the manager's "focused item" at a player's effects host, unless it is locked. */
     void showEffectsHost (EffectsHost* host) override;
     void forgetEffectsHost (EffectsHost* host) override;
+    bool isShowingEffectsHost (const EffectsHost* host) const override;
     double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
     double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
 

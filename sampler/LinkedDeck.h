@@ -37,6 +37,9 @@ public:
     /** Points the decks' shared effects view at host, unless that view is locked. */
     virtual void showEffectsHost (EffectsHost* host) = 0;
 
+    /** Whether the shared effects view shows host now. */
+    virtual bool isShowingEffectsHost (const EffectsHost* host) const = 0;
+
     /** A host about to be deleted: the shared view lets go of it, locked or not. */
     virtual void forgetEffectsHost (EffectsHost* host) = 0;
 };

@@ -153,6 +153,21 @@ public:
     /** "Loop", "Sample" (free), "Drum" (gated) or "Track"; empty for another number. */
     static juce::String getPlayModeName (int mode);
     int getDisplayState() const noexcept                        { return displayState.load(); }
+
+    // What pads and buttons draw (SamplePlayerStatus.cpp). Message thread.
+
+    /** The player's colour: its state's colour over the look-and-feel's 10000, mixed toward a
+        dimmed 10001; brighter and turned in hue while the shared effects view shows it.
+    */
+    juce::Colour getStateColour() const;
+
+    /** A copy of the style sheet's icon for the player's state. */
+    std::unique_ptr<juce::Drawable> getStateIcon() const;
+
+    bool isShownInEffectsView() const;
+
+    /** Half the sum of the output's two channel levels. */
+    float outputLevel() const noexcept;
     bool isStarted() const noexcept                             { return started.load(); }
     bool isArmed() const noexcept                               { return armed.load(); }
     float getVelocityGain() const noexcept                      { return velocityGain.load(); }
@@ -229,6 +244,8 @@ private:
     void keepRunning() noexcept;
     void finishOutput (juce::AudioBuffer<float>& out) noexcept;
     void updateDisplayState() noexcept;
+    bool isShowingState (int state) const noexcept;
+    bool isShownPlaying() const noexcept;
     void keepEarlyMidi (juce::MidiBuffer& midi) noexcept;
     bool isEnvelopeSounding() noexcept;
     void retriggerEnvelope (bool fromZero) noexcept;

@@ -357,25 +357,20 @@ void SamplePlayer::finishOutput (juce::AudioBuffer<float>& out) noexcept
 
 void SamplePlayer::updateDisplayState() noexcept
 {
-    const auto playing = started.load() && isPlaying();
     auto state = emptyState;
 
-    if (stopAtMeasureEnd.load() && recording.load())
+    if (stopAtMeasureEnd.load())
         state = recordingStoppedState;
     else if (recording.load())
         state = hostIsPlaying() ? recordingState : recordingStoppedState;
-    else if (stacking.load() && playing)
+    else if (stacking.load())
         state = layeringState;
-    else if (armed.load() != started.load())
+    else if (armed.load() != started.load() || envelope.isReleasing())
         state = waitingState;
-    else if (playing && isLooping())
-        state = loopingState;
-    else if (playing && isLongClip())
-        state = longClipState;
-    else if (playing)
-        state = playingState;
-    else if (clipLength() > 0)
-        state = loadedState;
+    else if (isPlaying())
+        state = isLooping() ? loopingState : (isLongClip() ? longClipState : playingState);
+    else if (clip.isReady())
+        state = loadedState;   // the clip's file is not looked at here: that would be disk access
 
     if (displayState.exchange (state) != state)
         post (refreshWork);
