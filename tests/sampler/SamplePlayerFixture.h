@@ -35,12 +35,12 @@ protected:
         folder.deleteRecursively();
     }
 
-    /** Puts the play head at quarter note 0 with this tempo and numerator (0: no signature). */
-    void setHost (double bpm, int numerator, bool playing)
+    /** Puts the play head at a quarter note with this tempo and numerator (0: no signature). */
+    void setHost (double bpm, int numerator, bool playing, double quarterNotes = 0.0)
     {
         juce::AudioPlayHead::PositionInfo position;
         position.setBpm (bpm);
-        position.setPpqPosition (0.0);
+        position.setPpqPosition (quarterNotes);
         position.setIsPlaying (playing);
 
         if (numerator > 0)

@@ -57,12 +57,7 @@ TEST_F (SamplePlayerFixture, TheDisplayStateFollowsItsPriorities)
 
     // A launch waiting for the measure shows 7, then 3 once it loops.
     player->setPlayMode (SamplePlayer::loopMode);
-    juce::AudioPlayHead::PositionInfo position;
-    position.setBpm (120.0);
-    position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-    position.setPpqPosition (3.0);
-    position.setIsPlaying (true);
-    head.setPosition (position);
+    setHost (120.0, 4, true, 3.0);
     player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
     run (1);
     EXPECT_EQ (player->getDisplayState(), SamplePlayer::waitingState);

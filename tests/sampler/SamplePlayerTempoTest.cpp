@@ -55,12 +55,7 @@ TEST_F (SamplePlayerFixture, EntranceTypeDecidesWhetherALaunchWaitsForTheMeasure
         player->entranceType = c.entranceType;
 
         // A quarter into the measure: the next measure starts 72000 samples on.
-        juce::AudioPlayHead::PositionInfo position;
-        position.setBpm (120.0);
-        position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        position.setPpqPosition (1.0);
-        position.setIsPlaying (true);
-        head.setPosition (position);
+        setHost (120.0, 4, true, 1.0);
 
         player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
         const auto early = run (10);
