@@ -192,6 +192,11 @@ const float* Turntable::getBlockSpeeds (int& numSpeeds) const noexcept
     return speeds.data();
 }
 
+void Turntable::forgetSamplePlayer (SamplePlayer* player)
+{
+    removeSamplePlayer (player);
+}
+
 void Turntable::setFocusedSamplePlayer (SamplePlayer* player)
 {
     if (player == focusedSamplePlayer)
@@ -302,7 +307,7 @@ void Turntable::handleSliceChange (int index)
 void Turntable::handleSliceButton (int index, float value)
 {
     const auto start = (float) (index - firstSliceIndex) * sliceStep;
-    measurePhase = start;
+    setMeasurePhase (start);
     setValueOf (sliceOffsetIndex, start);
     setValueOf (sliceTriggerIndex, value != 0.0f ? 1.0f : 0.0f);
 }

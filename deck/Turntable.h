@@ -7,6 +7,7 @@
 #include "plugin/frame/InternalPlugin.h"
 #include "sampler/LinkedDeck.h"
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -134,6 +135,35 @@ public:
     /** Points the manager's "focused item" at a player's effects host, unless it is locked. */
     void showEffectsHost (EffectsHost* host) override;
     void forgetEffectsHost (EffectsHost* host) override;
+    void forgetSamplePlayer (SamplePlayer* player) override;
+
+    //==============================================================================
+    // The sample players the deck drives (TurntableLinkedPlayers.cpp).
+
+    /** Players the list holds at most. */
+    static constexpr int maximumSamplePlayers = 16;
+
+    /** Adds a player to the list (message thread); false when it is full or holds it already. */
+    bool addSamplePlayer (SamplePlayer* player);
+
+    /** Removes a player from the list and the focused slot; waits for a running block first. */
+    void removeSamplePlayer (SamplePlayer* player);
+
+    /** Puts every linked, playing player at phase x of the measure it is in, then the deck. */
+    void setMeasurePhase (float x);
+
+    /** Stops every linked, playing player, last first. */
+    void stopLinkedPlayers();
+
+    /** Deck motion of this many samples is one interval; 0 stops the counting. */
+    void setIntervalLength (double samples) noexcept            { intervalLength = juce::jmax (0.0, samples); }
+    double getIntervalLength() const noexcept                   { return intervalLength.load(); }
+
+    /** Counts the block's speeds into intervals; each boundary crossed makes every linked,
+        playing player jump back (forward when the deck runs backwards) by its tempo ratio times
+        an interval, at the boundary's sample. Audio thread.
+    */
+    void advanceLinkedPlayers (const float* blockSpeeds, int numSpeeds) noexcept;
     bool isShowingEffectsHost (const EffectsHost* host) const override;
     double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
     double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
@@ -226,6 +256,13 @@ private:
 
     std::unique_ptr<TurntableEffectsHost> effectsHost;
     SamplePlayer* focusedSamplePlayer = nullptr;
+
+    void jumpLinkedPlayers (double intervals, int offset) noexcept;
+
+    std::array<std::atomic<SamplePlayer*>, maximumSamplePlayers> samplePlayers {};
+    std::atomic<bool> advancingPlayers { false };
+    std::atomic<double> intervalLength { 0.0 };
+    double intervalAccumulator = 0.0;
     std::unique_ptr<VinylAdaptor> vinylAdaptor;
     std::unique_ptr<TurntableMidiAdaptor> midiAdaptor;
 

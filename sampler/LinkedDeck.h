@@ -40,6 +40,11 @@ public:
     /** Whether the shared effects view shows host now. */
     virtual bool isShowingEffectsHost (const EffectsHost* host) const = 0;
 
+    /** A player about to be deleted: the deck drops it from its list and its focused slot,
+        never while the deck's block runs.
+    */
+    virtual void forgetSamplePlayer (SamplePlayer* player) = 0;
+
     /** A host about to be deleted: the shared view lets go of it, locked or not. */
     virtual void forgetEffectsHost (EffectsHost* host) = 0;
 };

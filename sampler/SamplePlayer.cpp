@@ -75,8 +75,7 @@ SamplePlayer::~SamplePlayer()
 
     if (linkedDeck != nullptr)
     {
-        if (linkedDeck->getFocusedSamplePlayer() == this)
-            linkedDeck->setFocusedSamplePlayer (nullptr);
+        linkedDeck->forgetSamplePlayer (this);
 
         if (effectsHost != nullptr)
             linkedDeck->forgetEffectsHost (effectsHost.get());

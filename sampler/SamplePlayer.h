@@ -123,6 +123,20 @@ public:
     /** Puts this player in front on its linked deck and in the shared effects view. Any thread. */
     void focus();
 
+    /** A jump to target at offset samples into the next block, as a trigger of velocity 1.
+        Any thread; what a linked deck's motion asks for.
+    */
+    void queueJump (double target, int offset) noexcept;
+
+    /** Moves the play position, and the start anchor with it, before the next block. Any thread. */
+    void moveTo (double target) noexcept;
+
+    /** Started with a clip: what a linked deck counts as playing (it changes nothing). */
+    bool isPlayingForDeck() const noexcept                      { return started.load() && clipLength() > 0 && ! recording.load(); }
+
+    /** The play position in source samples. */
+    double playPosition() const noexcept                        { return (double) shifter.readPosition; }
+
     /** A press or release of a trigger parameter, time samples into the next block. Any thread. */
     void addTriggerEvent (int parameterIndex, float value, int time);
 

@@ -111,6 +111,13 @@ void SamplePlayer::takeQueuedEvents() noexcept
         if (event.source == TriggerEventQueue::seekRequest)
         {
             shifter.seekShifter (event.startSample, 1.0);
+            shifter.blockPosition = (float) event.startSample;
+            continue;
+        }
+
+        if (event.source == TriggerEventQueue::jumpRequest)
+        {
+            addPendingTrigger (event.startSample, event.time, event.value);
             continue;
         }
 
@@ -126,6 +133,18 @@ void SamplePlayer::seekAtBlock (double target) noexcept
     if (insideBlock)
         shifter.seekShifter (target, 1.0);
     else
+        queuedEvents.push ({ TriggerEventQueue::seekRequest, 0.0f, 0, target });
+}
+
+void SamplePlayer::queueJump (double target, int offset) noexcept
+{
+    if (std::isfinite (target))
+        queuedEvents.push ({ TriggerEventQueue::jumpRequest, 1.0f, juce::jmax (0, offset), target });
+}
+
+void SamplePlayer::moveTo (double target) noexcept
+{
+    if (std::isfinite (target))
         queuedEvents.push ({ TriggerEventQueue::seekRequest, 0.0f, 0, target });
 }
 

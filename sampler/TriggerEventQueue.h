@@ -16,9 +16,9 @@ class TriggerEventQueue
 {
 public:
     /** What asked for the event: a parameter of the player, a start asked for by `play`, or a
-        jump of the play position asked for outside a block.
+        move of the play position asked for outside a block (a seek at once, or a jump within it).
     */
-    static constexpr int playRequest = -1, seekRequest = -2;
+    static constexpr int playRequest = -1, seekRequest = -2, jumpRequest = -3;
 
     struct Event
     {
@@ -30,7 +30,9 @@ public:
         /** Samples into the block (negative: that long before it). */
         int time = 0;
 
-        /** For a play request, the sample to start at (-1: play point 1); for a seek, its target. */
+        /** For a play request, the sample to start at (-1: play point 1); for a seek or a jump,
+            its target. A jump happens `time` samples into the block, a seek before it.
+        */
         double startSample = 0.0;
     };
 

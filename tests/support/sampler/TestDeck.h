@@ -21,6 +21,7 @@ struct TestDeck  : LinkedDeck
     void setFocusedSamplePlayer (SamplePlayer* player) override     { focused = player; }
     void showEffectsHost (EffectsHost* host) override               { shownHost = host; }
     bool isShowingEffectsHost (const EffectsHost* host) const override { return host != nullptr && shownHost == host; }
+    void forgetSamplePlayer (SamplePlayer* player) override          { if (focused == player) focused = nullptr; }
     void forgetEffectsHost (EffectsHost* host) override             { if (shownHost == host) shownHost = nullptr; }
 
     float semitones = 0.0f, smoothing = 1.0f;
