@@ -2,6 +2,7 @@
 #include "host/chain/EffectsHost.h"
 #include "sampler/SamplePlayer.h"
 #include "sampler/clip/ClipTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,31 @@ TEST_F (DeckDrivenPlayersTest, MeasurePhaseZeroPutsLinkedPlayersAtTheirMeasureSt
     EXPECT_FALSE (players[0]->isStarted());
     EXPECT_FALSE (players[1]->isStarted());
     EXPECT_TRUE (players[2]->isStarted());
+}
+
+TEST_F (DeckDrivenPlayersTest, CountingAndJumpingAllocateNothing)
+{
+    deck().setIntervalLength (300.0);
+    const std::vector<float> speeds ((size_t) block, 1.0f);
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midi;
+
+    const auto runBlocks = [&] (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            deck().advanceLinkedPlayers (speeds.data(), block);
+
+            for (auto* player : players)
+                player->processBlock (audio, midi);
+        }
+    };
+
+    runBlocks (10);
+    const auto before = players[0]->playPosition();
+
+    AllocationCounter counter;
+    runBlocks (50);
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_LT (players[0]->playPosition(), before + 50.0 * block);   // the jumps were taken
 }
