@@ -1,3 +1,4 @@
+#include "deck/Turntable.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "host/chain/EffectsHost.h"
 #include "host/hosting/PluginEffect.h"
@@ -16,17 +17,35 @@ namespace
     constexpr int gainEffectType = 40;
 }
 
-// One 512-sample stereo block of a looping 2-s clip at 48 kHz and 100 bpm (tempo ratio 1.2),
-// 3 semitones up, envelope on, a Gain in the player's effects and a linked deck at 0.9.
-static void BM_SamplePlayerBlock (benchmark::State& state)
+/** A 2-s stereo noise clip in a temporary WAV file, deleted with it. */
+struct BenchClip
 {
-    const auto file = juce::File::createTempFile (".wav");
+    BenchClip()
     {
         const auto audio = makeNoise (2, (int) sampleRate * 2, 23);
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
+
+    ~BenchClip()    { file.deleteFile(); }
+
+    /** Loads the clip into a prepared player and lets the player take it over. */
+    void loadInto (SamplePlayer& player) const
+    {
+        player.loadAudioFile (file);
+        player.clip.waitForThreadToExit (10000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    const juce::File file = juce::File::createTempFile (".wav");
+};
+
+// One 512-sample stereo block of a looping 2-s clip at 48 kHz and 100 bpm (tempo ratio 1.2),
+// 3 semitones up, envelope on, a Gain in the player's effects and a linked deck at 0.9.
+static void BM_SamplePlayerBlock (benchmark::State& state)
+{
+    const BenchClip clip;
 
     CustomPlayHead head;
     head.setTempo (100.0);
@@ -46,9 +65,7 @@ static void BM_SamplePlayerBlock (benchmark::State& state)
 
     player.setPlayMode (SamplePlayer::loopMode);
     player.entranceType = 0;
-    player.loadAudioFile (file);
-    player.clip.waitForThreadToExit (10000);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    clip.loadInto (player);
     player.setValueOf (SamplePlayer::pitchIndex, 3.0f);
     player.envelopeEnabled = true;
     player.addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
@@ -68,6 +85,51 @@ static void BM_SamplePlayerBlock (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
     player.setLinkedDeck (nullptr);
     player.runHandOvers();
-    file.deleteFile();
 }
 BENCHMARK (BM_SamplePlayerBlock);
+
+// A deck's advance over one 512-sample block at normal speed with eight linked, playing players
+// and an interval of 300 samples (one or two jumps queued per player); the players' own blocks,
+// which take the jumps, run outside the timing.
+static void BM_DeckAdvanceLinkedPlayers (benchmark::State& state)
+{
+    constexpr int numPlayers = 8;
+    const BenchClip clip;
+    CustomPlayHead head;
+    Turntable deck;
+    deck.setIntervalLength (300.0);
+    juce::OwnedArray<SamplePlayer> players;
+
+    for (int i = 0; i < numPlayers; ++i)
+    {
+        auto& player = *players.add (std::make_unique<SamplePlayer>());
+        player.setPlayHead (&head);
+        player.prepareToPlay (sampleRate, blockSize);
+        clip.loadInto (player);
+        player.setLinkedDeck (&deck);
+        deck.addSamplePlayer (&player);
+        player.addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
+    }
+
+    const std::vector<float> speeds ((size_t) blockSize, 1.0f);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        deck.advanceLinkedPlayers (speeds.data(), blockSize);
+
+        state.PauseTiming();
+        for (auto* player : players)
+            player->processBlock (block, midi);
+        state.ResumeTiming();
+    }
+
+    for (auto* player : players)
+    {
+        deck.removeSamplePlayer (player);
+        player->setLinkedDeck (nullptr);
+        player->runHandOvers();
+    }
+}
+BENCHMARK (BM_DeckAdvanceLinkedPlayers);
