@@ -178,6 +178,12 @@ bool SamplePlayer::hasAudio() const
     return clip.getFile().existsAsFile() || clip.isReady();
 }
 
+bool SamplePlayer::hasAudioInBlock() const noexcept
+{
+    // `hasAudio` without the look at the disk, which the audio thread must not make.
+    return recording.load() || (! clip.isThreadRunning() && clip.isReady());
+}
+
 bool SamplePlayer::isLongClip() const noexcept
 {
     const auto rate = sampleRate.load();

@@ -93,13 +93,22 @@ public:
     juce::AudioPlayHead::PositionInfo getCurrentPosition() const noexcept override;
 
     //==============================================================================
+    /** Recording, or a clip whose file exists or that holds samples; false while it loads.
+        Looks at the disk: not for the audio thread.
+    */
     bool hasAudio() const;
     bool isClipLoaded() const noexcept                          { return clip.isReady(); }
+
+    /** The clip lasts more than a minute: a track. */
     bool isLongClip() const noexcept;
     bool isLooping() const noexcept                             { return valueOf (loopIndex) != 0.0f; }
     int clipLength() const noexcept;
 
-    /** Answers and updates as a block does: see the source. Audio thread. */
+    /** Whether the clip sounds, settling the transport as it answers (audio thread): a started
+        clip plays from 2 s before its start to 4 s past its end, or for ever while looping or with
+        triggers pending, and is stopped outside that; a stopped one starts when triggers are
+        pending, and sounds on while an enabled envelope is still active.
+    */
     bool isPlaying() noexcept;
 
     /** The play point at index, 0 beyond the array; negative when unset. */
@@ -118,6 +127,7 @@ public:
     /** Stops everything, resets the transport parameters and empties the clip. Message thread. */
     void stopAndReset();
 
+    /** Stops a gated play, or a play that has reached the clip's end. */
     void stopIfFinished() noexcept;
 
     /** Puts this player in front on its linked deck and in the shared effects view. Any thread. */
@@ -262,6 +272,7 @@ private:
     bool isShownPlaying() const noexcept;
     void keepEarlyMidi (juce::MidiBuffer& midi) noexcept;
     bool isEnvelopeSounding() noexcept;
+    bool hasAudioInBlock() const noexcept;
     void retriggerEnvelope (bool fromZero) noexcept;
     void releaseEnvelope() noexcept;
     void resetEnvelope() noexcept;

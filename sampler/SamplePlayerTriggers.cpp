@@ -121,7 +121,7 @@ void SamplePlayer::handleLaunchEvent (const TriggerEventQueue::Event& event, boo
         return;
     }
 
-    if (! hasAudio())
+    if (! hasAudioInBlock())
         return;
 
     if (displayState.load() == layeringState && isPlaying())
@@ -264,7 +264,7 @@ void SamplePlayer::quantiseLaunch (int numSamples) noexcept
     }
     else if (timing.loopPhase <= timing.phase && timing.phase <= timing.loopPhase + timing.advance)
     {
-        if (isLooping() && armed.load() && ! started.load() && hasAudio())
+        if (isLooping() && armed.load() && ! started.load() && hasAudioInBlock())
         {
             started = true;
             shifter.blockPosition = (float) timing.phase;
