@@ -57,6 +57,7 @@ Turntable::Turntable (TurntableOwner* owner)
 
 Turntable::~Turntable()
 {
+    unlinkSamplePlayers();
     vinylAdaptor->removeChangeListener (this);
     effectsHost->removeChangeListener (this);
 

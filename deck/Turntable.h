@@ -135,6 +135,7 @@ public:
     /** Points the manager's "focused item" at a player's effects host, unless it is locked. */
     void showEffectsHost (EffectsHost* host) override;
     void forgetEffectsHost (EffectsHost* host) override;
+    bool isShowingEffectsHost (const EffectsHost* host) const override;
     void forgetSamplePlayer (SamplePlayer* player) override;
 
     //==============================================================================
@@ -164,7 +165,7 @@ public:
         an interval, at the boundary's sample. Audio thread.
     */
     void advanceLinkedPlayers (const float* blockSpeeds, int numSpeeds) noexcept;
-    bool isShowingEffectsHost (const EffectsHost* host) const override;
+
     double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
     double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
 
@@ -258,6 +259,9 @@ private:
     SamplePlayer* focusedSamplePlayer = nullptr;
 
     void jumpLinkedPlayers (double intervals, int offset) noexcept;
+
+    /** Players still linked to a deck that goes follow no deck from then on. */
+    void unlinkSamplePlayers();
 
     std::array<std::atomic<SamplePlayer*>, maximumSamplePlayers> samplePlayers {};
     std::atomic<bool> advancingPlayers { false };

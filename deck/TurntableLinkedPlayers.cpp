@@ -44,6 +44,15 @@ void Turntable::removeSamplePlayer (SamplePlayer* player)
         setFocusedSamplePlayer (nullptr);
 }
 
+void Turntable::unlinkSamplePlayers()
+{
+    for (auto& slot : samplePlayers)
+        if (auto* player = slot.exchange (nullptr); player != nullptr && player->getLinkedDeck() == this)
+            player->setLinkedDeck (nullptr);
+
+    focusedSamplePlayer = nullptr;
+}
+
 void Turntable::setMeasurePhase (float x)
 {
     const auto measure = (double) MeasureLength::getSamplesPerMeasure (&shared.get());

@@ -178,6 +178,20 @@ TEST_F (DeckDrivenPlayersTest, MeasurePhaseZeroPutsLinkedPlayersAtTheirMeasureSt
     EXPECT_TRUE (players[2]->isStarted());
 }
 
+TEST_F (DeckDrivenPlayersTest, PlayersOfADeckThatGoesFollowNoDeck)
+{
+    Turntable* const other = manager.getDeck (1);
+    ASSERT_EQ (players[2]->getLinkedDeck(), other);
+
+    auto standalone = std::make_unique<Turntable>();
+    players[2]->setLinkedDeck (standalone.get());
+    ASSERT_TRUE (standalone->addSamplePlayer (players[2]));
+    standalone.reset();
+
+    EXPECT_EQ (players[2]->getLinkedDeck(), nullptr);
+    EXPECT_EQ (players[0]->getLinkedDeck(), &deck());
+}
+
 TEST_F (DeckDrivenPlayersTest, CountingAndJumpingAllocateNothing)
 {
     deck().setIntervalLength (300.0);
