@@ -147,6 +147,19 @@ public:
     /** The play position in source samples. */
     double playPosition() const noexcept                        { return (double) shifter.readPosition; }
 
+    /** Starts or stops layering new audio over the playing clip. Refused while the clip loads
+        or holds nothing; during a recording it waits for the recording's end.
+    */
+    void setStacking (bool on) noexcept;
+
+    /** Layers the block (the player's input) into the clip at the record write position, through
+        the layer fade, at the tempo ratio's rate; leaves the block cleared. Audio thread.
+    */
+    void writeRecordedBlock (juce::AudioBuffer<float>& block) noexcept;
+
+    /** How far the layer is faded in, 0..1. */
+    float getStackFade() const noexcept                         { return stackFade; }
+
     /** A press or release of a trigger parameter, time samples into the next block. Any thread. */
     void addTriggerEvent (int parameterIndex, float value, int time);
 
@@ -222,7 +235,7 @@ public:
     std::atomic<bool> doubleTapEnabled { true };
     std::atomic<bool> playWhenLoaded { false };
     std::atomic<bool> holdFlag { false };
-    std::atomic<bool> recording { false }, stacking { false }, stopAtMeasureEnd { false };
+    std::atomic<bool> recording { false }, stacking { false }, stopAtMeasureEnd { false }, stackAfterRecording { false };
     std::atomic<int> recordStart { 0 };
 
     /** The loop's start and end as shares of the clip. */
@@ -296,6 +309,7 @@ private:
     std::atomic<juce::uint32> launchPressTime { 0 };
     std::atomic<bool> started { false }, armed { false };
     double repeatAnchor = -1.0;
+    float stackFade = 0.0f;
     std::atomic<int> displayState { emptyState };
     std::atomic<int> playMode { freeMode };
     std::atomic<double> sampleRate { 0.0 };

@@ -53,7 +53,7 @@ void SamplePlayerMidiAdaptor::parameterValueChanged (int index, float v)
         case SamplePlayer::playIndex:           return;   // the player takes its own presses
         case SamplePlayer::recordIndex:         handleRecordSwitch (v); return;
         case SamplePlayer::stopIndex:           handleStop (v); return;
-        case SamplePlayer::stackIndex:          player.stacking = v != 0.0f; return;
+        case SamplePlayer::stackIndex:          player.setStacking (v != 0.0f); return;
 
         case SamplePlayer::resetIndex:
             if (v > 0.0f)

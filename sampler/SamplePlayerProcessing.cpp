@@ -237,6 +237,16 @@ void SamplePlayer::render (juce::AudioBuffer<float>& block, juce::AudioBuffer<fl
     }
 
     fillRateRamp (numSamples);
+
+    // The input is layered into the clip before the clip is read for this block.
+    if (recording.load() || (playing && (stacking.load() || stackFade > 0.0f)))
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            out.copyFrom (channel, 0, block, juce::jmin (channel, block.getNumChannels() - 1), 0, numSamples);
+
+        writeRecordedBlock (out);
+    }
+
     block.clear();
 
     if (playing)

@@ -101,7 +101,7 @@ void SamplePlayer::handleLaunchEvent (const TriggerEventQueue::Event& event, boo
         {
             const auto layering = displayState.load() == layeringState && isPlaying();
             setValueOf (recordIndex, layering ? 0.0f : 1.0f);
-            stacking = ! layering;
+            setStacking (! layering);
         }
 
         lastTriggerTime = now;

@@ -92,7 +92,7 @@ TEST_F (SamplePlayerFixture, BadPressesHostsAndBlocksLeaveTheOutputFinite)
     player->setLinkedDeck (nullptr);
 }
 
-TEST_F (SamplePlayerFixture, SteadyBlocksAllocateNothingWithTriggersAndRepeat)
+TEST_F (SamplePlayerFixture, SteadyBlocksAllocateNothingWithTriggersRepeatAndALayer)
 {
     TestDeck deck;
     deck.speeds.assign ((size_t) blockSize, 0.9f);
@@ -129,8 +129,10 @@ TEST_F (SamplePlayerFixture, SteadyBlocksAllocateNothingWithTriggersAndRepeat)
         }
     };
 
-    // Once through every path with hand-overs left pending, then counted.
+    // Once through every path with hand-overs left pending, then counted; a layer is written too.
     player->setValueOf (SamplePlayer::repeatIndex, 1.0f);
+    player->setStacking (true);
+    ASSERT_TRUE (player->stacking.load());
     runBlocks (40, true);
 
     AllocationCounter counter;
