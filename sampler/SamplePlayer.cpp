@@ -351,6 +351,12 @@ void SamplePlayer::handleAsyncUpdate()
     if ((work & focusWork) != 0)
         focus();
 
+    if ((work & startTakeWork) != 0)
+        startRecording();
+
+    if ((work & finishTakeWork) != 0)
+        finishTake();
+
     if ((work & refreshWork) != 0)
         sendChangeMessage();
 }

@@ -147,6 +147,22 @@ public:
     /** The play position in source samples. */
     double playPosition() const noexcept                        { return (double) shifter.readPosition; }
 
+    /** Starts a take into an emptied clip, with room for 16 measures made first; from another
+        thread than the message thread it is handed over to it. Writing starts with the next block.
+    */
+    void startRecording();
+
+    /** Ends the take now; the clip then plays what was written. Any thread. */
+    void stopRecording() noexcept;
+
+    /** A record press during a take or a layer: a layer ends at once; a looping take ends at the
+        next measure; a free take ends now.
+    */
+    void recordButtonWhileRecording() noexcept;
+
+    /** Measures of room a take gets before it starts. */
+    static constexpr int reservedRecordingMeasures = 16;
+
     /** Starts or stops layering new audio over the playing clip. Refused while the clip loads
         or holds nothing; during a recording it waits for the recording's end.
     */
@@ -259,6 +275,8 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleClipLoaded();
     void handleAsyncUpdate() override;
+    void finishTake();
+    void writeTakeBlock (const juce::AudioBuffer<float>& block) noexcept;
     void post (int work) noexcept;
 
     // The block's stages (SamplePlayerProcessing.cpp, SamplePlayerTriggers.cpp); audio thread.
@@ -310,6 +328,7 @@ private:
     std::atomic<bool> started { false }, armed { false };
     double repeatAnchor = -1.0;
     float stackFade = 0.0f;
+    int recordingCapacity = 0;
     std::atomic<int> displayState { emptyState };
     std::atomic<int> playMode { freeMode };
     std::atomic<double> sampleRate { 0.0 };
@@ -325,7 +344,7 @@ private:
     juce::MidiBuffer midiIn, midiOut;
 
     // Work the audio thread hands to the message thread, as bits.
-    enum HandOver { resetWork = 1, focusWork = 2, refreshWork = 4 };
+    enum HandOver { resetWork = 1, focusWork = 2, refreshWork = 4, startTakeWork = 8, finishTakeWork = 16 };
     std::atomic<int> pendingWork { 0 };
     std::atomic<bool> resetPending { false };
 

@@ -1,5 +1,7 @@
 #include "sampler/SamplePlayer.h"
 
+#include "sampler/SampleTiming.h"
+
 namespace
 {
     // The layer fades in (out) by this much per written sample.
@@ -43,8 +45,14 @@ void SamplePlayer::writeRecordedBlock (juce::AudioBuffer<float>& block) noexcept
     const auto n = block.getNumSamples();
     const auto length = clipLength();
 
-    // Recording a new take is not built here: only a layer over the clip is written.
-    if (n == 0 || length == 0 || recording.load() || ! (stacking.load() || stackFade > 0.0f))
+    if (recording.load())
+    {
+        writeTakeBlock (block);
+        block.clear();
+        return;
+    }
+
+    if (n == 0 || length == 0 || ! (stacking.load() || stackFade > 0.0f))
     {
         block.clear();
         return;
@@ -80,4 +88,136 @@ void SamplePlayer::writeRecordedBlock (juce::AudioBuffer<float>& block) noexcept
     clip.updateOverview (start, overviewSpan * a);
     shifter.recordWritePosition = (float) (((start + a) % length + length) % length);
     block.clear();
+}
+
+//==============================================================================
+void SamplePlayer::startRecording()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        post (startTakeWork);
+        return;
+    }
+
+    if (recording.load() || sampleRate.load() <= 0.0)
+        return;
+
+    clip.clearClip();
+    const auto measure = juce::jmax (1, samplesPerMeasure());
+
+    {
+        // The take's room is made here, so that the audio thread only ever shrinks or regrows
+        // the buffer within it.
+        const juce::ScopedLock sl (getCallbackLock());
+        recordingCapacity = reservedRecordingMeasures * measure;
+        clip.samples.setSize (2, recordingCapacity, false, true, false);
+        clip.samples.setSize (2, measure, false, true, true);
+        shifter.setShifterSource (&clip.samples);
+    }
+
+    clip.reserveOverview (recordingCapacity);
+    setValueOf (measuresIndex, 1.0f);
+    setValueOf (tempoRatioIndex, 1.0f);
+    setValueOf (pitchIndex, 0.0f);
+    setValueOf (rateOffsetIndex, 0.0f);
+
+    auto start = 0;
+
+    if (isLooping())
+    {
+        const auto x = SampleTiming::measurePhase (getCurrentPosition()) * measure;
+        start = (int) (x - shared->deviceSetup.bufferSize + measure) % measure;
+    }
+
+    recordStart = start;
+    shifter.readPosition = shifter.recordWritePosition = (float) start;
+    recording = true;
+
+    if (isLooping())
+    {
+        started = true;
+        armed = true;
+    }
+
+    focus();
+    post (refreshWork);
+}
+
+void SamplePlayer::writeTakeBlock (const juce::AudioBuffer<float>& block) noexcept
+{
+    const auto n = block.getNumSamples();
+    const auto measure = juce::jmax (1, samplesPerMeasure());
+    const auto position = (int) shifter.recordWritePosition;
+    auto length = clip.samples.getNumSamples();
+
+    // Whole measures more whenever a block comes within 100 samples of the end.
+    while (n + position + 100 >= length)
+        length += measure;
+
+    if (length > recordingCapacity)
+    {
+        recordButtonWhileRecording();   // the room made for the take is used up
+        return;
+    }
+
+    if (length != clip.samples.getNumSamples())
+        clip.samples.setSize (2, length, true, true, true);
+
+    for (int channel = 0; channel < 2; ++channel)
+        clip.samples.copyFrom (channel, position, block, juce::jmin (channel, block.getNumChannels() - 1), 0, n);
+
+    setValueOf (measuresIndex, (float) ((position - recordStart.load()) / measure + 1));
+    clip.updateOverview (position, 2 * n);
+    shifter.recordWritePosition = (float) (position + n);
+}
+
+void SamplePlayer::recordButtonWhileRecording() noexcept
+{
+    if (stacking.load())
+    {
+        recording = false;
+        stacking = false;
+    }
+    else if (isLooping())
+    {
+        stopAtMeasureEnd = true;
+        displayState = recordingStoppedState;
+    }
+    else
+    {
+        stopRecording();
+    }
+
+    meterNode.outputRms.fill (0.0f);
+    meterNode.outputPeak.fill (0.0f);
+}
+
+void SamplePlayer::stopRecording() noexcept
+{
+    if (! recording.exchange (false))
+        return;
+
+    stopAtMeasureEnd = false;
+    post (finishTakeWork);
+}
+
+void SamplePlayer::finishTake()
+{
+    // Trimming a looping take to whole measures belongs to the loop finisher, which this player
+    // does not drive yet: every take keeps what was written, as a free take does.
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        const auto written = juce::jlimit (1, clip.samples.getNumSamples(), (int) shifter.recordWritePosition);
+        clip.samples.setSize (2, written, true, true, true);
+        shifter.setShifterSource (&clip.samples);
+        started = false;
+        armed = false;
+    }
+
+    clip.computeOverview (AudioClip::recordingResolution);
+
+    if (stackAfterRecording.exchange (false))
+        setStacking (true);
+
+    sendChangeMessage();
 }

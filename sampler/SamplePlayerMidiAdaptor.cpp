@@ -94,11 +94,16 @@ void SamplePlayerMidiAdaptor::followHostTempo()
 void SamplePlayerMidiAdaptor::handleRecordSwitch (float v)
 {
     if (! player.isClipLoaded())
-        return;   // a take into an empty clip belongs to the recording, which is not built yet
+    {
+        if (valueOf (SamplePlayer::recordIndex) != 0.0f)
+            player.startRecording();
+
+        return;
+    }
 
     if (player.recording.load())
     {
-        player.recording = false;   // the record button's press ends the take
+        player.recordButtonWhileRecording();
         return;
     }
 

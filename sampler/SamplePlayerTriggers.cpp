@@ -117,12 +117,17 @@ void SamplePlayer::handleLaunchEvent (const TriggerEventQueue::Event& event, boo
 
     if (recording.load())
     {
-        recording = false;   // the record button's press ends the take
+        recordButtonWhileRecording();
         return;
     }
 
     if (! hasAudioInBlock())
+    {
+        if (armToRec)
+            post (startTakeWork);
+
         return;
+    }
 
     if (displayState.load() == layeringState && isPlaying())
         stacking = false;
@@ -246,7 +251,7 @@ void SamplePlayer::quantiseLaunch (int numSamples) noexcept
         const auto l = (double) (k + timing.advance >= measure ? timing.phase + measure : timing.phase);
 
         if (k <= l && l <= k + timing.advance)
-            recording = false;
+            stopRecording();
     }
 
     const auto length = clipLength();

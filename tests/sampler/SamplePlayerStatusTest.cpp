@@ -33,9 +33,9 @@ TEST_F (SamplePlayerFixture, TheDisplayStateFollowsItsPriorities)
 
     struct Case { const char* name; std::function<void()> setUp; int state; };
     const Case cases[] {
-        { "stop at the measure end", [&] { player->recording = true; player->stopAtMeasureEnd = true; }, SamplePlayer::recordingStoppedState },
-        { "recording, host playing", [&] { player->recording = true; }, SamplePlayer::recordingState },
-        { "recording, host stopped", [&] { player->recording = true; setHost (120.0, 4, false); }, SamplePlayer::recordingStoppedState },
+        { "stop at the measure end", [&] { player->startRecording(); player->stopAtMeasureEnd = true; }, SamplePlayer::recordingStoppedState },
+        { "recording, host playing", [&] { player->startRecording(); }, SamplePlayer::recordingState },
+        { "recording, host stopped", [&] { player->startRecording(); setHost (120.0, 4, false); }, SamplePlayer::recordingStoppedState },
         { "layering", [&] { player->stacking = true; }, SamplePlayer::layeringState },
         { "playing", [&] { player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0); }, SamplePlayer::playingState },
         { "loaded", [] {}, SamplePlayer::loadedState },
@@ -48,8 +48,7 @@ TEST_F (SamplePlayerFixture, TheDisplayStateFollowsItsPriorities)
         run (1);
         EXPECT_EQ (player->getDisplayState(), c.state) << c.name;
 
-        player->recording = false;
-        player->stopAtMeasureEnd = false;
+        player->stopRecording();
         player->stacking = false;
         player->stop();
         run (30);

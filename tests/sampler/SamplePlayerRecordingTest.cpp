@@ -5,18 +5,21 @@ namespace
     constexpr float input = 0.2f;
 }
 
-class SamplePlayerLayering  : public SamplePlayerFixture
+class SamplePlayerRecording  : public SamplePlayerFixture
 {
 protected:
-    /** Runs blocks whose input is a constant, as a layer takes it in. */
-    void runWithInput (int numBlocks)
+    /** Runs blocks whose input is a constant, or the signal at the block's samples. */
+    void runWithInput (int numBlocks, const std::function<float (int)>& signal = {})
     {
         for (int b = 0; b < numBlocks; ++b)
         {
             juce::AudioBuffer<float> block (2, blockSize);
 
             for (int channel = 0; channel < 2; ++channel)
-                juce::FloatVectorOperations::fill (block.getWritePointer (channel), input, blockSize);
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (channel, i, signal ? signal (inputSamples + i) : input);
+
+            inputSamples += blockSize;
 
             juce::MidiBuffer midi;
             player->processBlock (block, midi);
@@ -26,9 +29,41 @@ protected:
     }
 
     float clipAt (double position) const     { return player->clip.samples.getSample (0, (int) position); }
+
+    int inputSamples = 0;
 };
 
-TEST_F (SamplePlayerLayering, ALayerKeepsTheFeedbackShareOfTheOldAudioAndFadesOut)
+TEST_F (SamplePlayerRecording, AFreeTakePlaysBackWhatWasRecorded)
+{
+    const auto sine = [] (int i) { return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate); };
+
+    player->startRecording();
+    ASSERT_TRUE (player->recording.load());
+    runWithInput (200, sine);
+    EXPECT_EQ (player->getDisplayState(), SamplePlayer::recordingState);
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 2.0f);   // 102400 samples: into the second measure
+
+    player->stopRecording();
+    run (1);
+    ASSERT_FALSE (player->recording.load());
+    EXPECT_EQ (player->clipLength(), 200 * blockSize);
+
+    player->play (0.0, 1.0f);
+    const auto out = run (100);
+    auto product = 0.0, energyOut = 0.0, energyIn = 0.0;
+
+    for (size_t i = 4000; i < out.size(); ++i)
+    {
+        const auto expected = (double) sine ((int) i);
+        product += out[i] * expected;
+        energyOut += (double) out[i] * out[i];
+        energyIn += expected * expected;
+    }
+
+    EXPECT_GT (product / std::sqrt (energyOut * energyIn), 0.99);
+}
+
+TEST_F (SamplePlayerRecording, ALayerKeepsTheFeedbackShareOfTheOldAudioAndFadesOut)
 {
     loadConstantClip (4.0);
     const auto old = clipLevel();
@@ -54,7 +89,7 @@ TEST_F (SamplePlayerLayering, ALayerKeepsTheFeedbackShareOfTheOldAudioAndFadesOu
     EXPECT_NEAR (clipAt (stopped + 1200), old, 1.0e-6f);                  // the fade has ended
 }
 
-TEST_F (SamplePlayerLayering, ALayerAtTempoRatioTwoWritesTwiceTheBlock)
+TEST_F (SamplePlayerRecording, ALayerAtTempoRatioTwoWritesTwiceTheBlock)
 {
     loadConstantClip (4.0);
     player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
