@@ -56,6 +56,7 @@ SamplePlayer::SamplePlayer()
                              param (tempoRatioIndex)->getValueObject(), param (pitchIndex)->getValueObject() });
 
     clip.addChangeListener (this);
+    renderer.addChangeListener (this);
     midiAdaptor = std::make_unique<SamplePlayerMidiAdaptor> (*this);
 }
 
@@ -65,6 +66,8 @@ SamplePlayer::~SamplePlayer()
     cancelPendingUpdate();
     masterReference.clear();
     clip.removeChangeListener (this);
+    renderer.removeChangeListener (this);
+    renderer.stopThread (3000);
     clip.stopThread (3000);
 
     for (int index = 0; index < numPlayerParameters; ++index)
@@ -121,7 +124,8 @@ void SamplePlayer::setPlayHead (juce::AudioPlayHead* newPlayHead)
 
 bool SamplePlayer::isBusyLoading() const noexcept
 {
-    return InternalPlugin::isBusyLoading() || clip.isBusy() || clip.isThreadRunning();
+    // While the renderer trims a take, the clip's buffer is its own.
+    return InternalPlugin::isBusyLoading() || clip.isBusy() || clip.isThreadRunning() || renderer.isThreadRunning();
 }
 
 EffectsHost& SamplePlayer::getEffectsHost()
@@ -366,6 +370,8 @@ void SamplePlayer::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &clip)
         handleClipLoaded();
+    else if (source == &renderer)
+        handleLoopFinished();
     else
         InternalPlugin::changeListenerCallback (source);
 }

@@ -7,6 +7,7 @@
 #include "sampler/TriggerEventQueue.h"
 #include "sampler/clip/AudioClip.h"
 #include "sampler/streaming/BPMShifter.h"
+#include "sampler/streaming/LoopFinisher.h"
 
 #include <array>
 #include <atomic>
@@ -28,6 +29,7 @@ class SamplePlayerMidiAdaptor;
 */
 class SamplePlayer  : public InternalPlugin,
                       public TransportSource,
+                      private LoopFinisher::Owner,
                       private ParameterValueObject::Listener,
                       private juce::AsyncUpdater
 {
@@ -245,6 +247,9 @@ public:
     BPMShifter shifter { this };
     ADSR_Generator envelope;
 
+    /** Trims a looping take to whole measures on its own thread. */
+    LoopFinisher renderer { *this, this };
+
     std::atomic<bool> envelopeEnabled { false };
     std::atomic<int> entranceType { 1 }, tempoEntranceType { 0 };
     bool soloEntrance = false;
@@ -276,6 +281,9 @@ private:
     void handleClipLoaded();
     void handleAsyncUpdate() override;
     void finishTake();
+    void handleLoopFinished();
+    juce::AudioBuffer<float>* getRecordingBuffer() override     { return &clip.samples; }
+    void updateOverview (int startSample, int numSamples) override { clip.updateOverview (startSample, numSamples); }
     void writeTakeBlock (const juce::AudioBuffer<float>& block) noexcept;
     void post (int work) noexcept;
 

@@ -1,5 +1,6 @@
 #include "sampler/SamplePlayer.h"
 
+#include "params/model/SamplesPerBar.h"
 #include "sampler/SampleTiming.h"
 
 namespace
@@ -203,18 +204,63 @@ void SamplePlayer::stopRecording() noexcept
 
 void SamplePlayer::finishTake()
 {
-    // Trimming a looping take to whole measures belongs to the loop finisher, which this player
-    // does not drive yet: every take keeps what was written, as a free take does.
+    const auto measure = juce::jmax (1, samplesPerMeasure());
+    const auto written = (int) shifter.recordWritePosition;
+
+    if (isLooping())
+    {
+        // A looping take becomes whole measures: the renderer folds what ran over the last
+        // whole measure back onto the start and trims the rest.
+        const auto whole = written - written % measure;
+
+        if (whole > 0 && whole < clip.samples.getNumSamples())
+        {
+            const auto measures = (int) std::floor ((double) whole / measure + 0.5);
+            renderer.regionStart = recordStart.load();
+            renderer.regionEnd = written;
+            renderer.loopLength = juce::jmax (measure, measures * measure);
+            started = false;
+            armed = false;
+            renderer.startThread();
+            return;
+        }
+    }
+
     {
         const juce::ScopedLock sl (getCallbackLock());
-        const auto written = juce::jlimit (1, clip.samples.getNumSamples(), (int) shifter.recordWritePosition);
-        clip.samples.setSize (2, written, true, true, true);
+        clip.samples.setSize (2, juce::jlimit (1, clip.samples.getNumSamples(), written), true, true, true);
         shifter.setShifterSource (&clip.samples);
         started = false;
         armed = false;
     }
 
     clip.computeOverview (AudioClip::recordingResolution);
+
+    if (stackAfterRecording.exchange (false))
+        setStacking (true);
+
+    sendChangeMessage();
+}
+
+void SamplePlayer::handleLoopFinished()
+{
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        shifter.setShifterSource (&clip.samples);
+    }
+
+    setValueOf (tempoRatioIndex, 1.0f);
+    setValueOf (rateOffsetIndex, 0.0f);
+    setValueOf (loopIndex, 1.0f);
+
+    const auto position = getCurrentPosition();
+    const auto measure = samplesPerBar (sampleRate.load(), position);
+    setValueOf (measuresIndex, (float) (clipLength() / measure));
+    loopStart = 0.0f;
+    loopEnd = 1.0f;
+    playMode = loopMode;
+    stopAtMeasureEnd = false;
+    play (SampleTiming::measurePhase (position) * measure, 1.0f);
 
     if (stackAfterRecording.exchange (false))
         setStacking (true);

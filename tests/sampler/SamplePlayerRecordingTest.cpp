@@ -1,4 +1,5 @@
 #include "sampler/SamplePlayerFixture.h"
+#include "sampler/SampleTiming.h"
 
 namespace
 {
@@ -61,6 +62,57 @@ TEST_F (SamplePlayerRecording, AFreeTakePlaysBackWhatWasRecorded)
     }
 
     EXPECT_GT (product / std::sqrt (energyOut * energyIn), 0.99);
+}
+
+TEST_F (SamplePlayerRecording, ALoopingTakeStartsInTheMeasureAndBecomesWholeMeasures)
+{
+    player->setPlayMode (SamplePlayer::loopMode);
+    setHost (120.0, 4, true, 1.0);   // a quarter into the measure: 24000 of 96000 samples
+    run (1);                          // the player takes the host's position with a block
+
+    player->startRecording();
+    ASSERT_TRUE (player->recording.load());
+    EXPECT_EQ (player->recordStart.load(), 24000 - blockSize);
+
+    runWithInput (188);   // the last of these starts 95744 samples past the record start
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 1.0f);
+    runWithInput (1);
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 2.0f);
+
+    runWithInput (443 - 189);   // the write position reaches 250304
+    player->stopRecording();
+    player->runHandOvers();
+    EXPECT_EQ (player->renderer.loopLength, 192000);
+    EXPECT_EQ (player->renderer.regionStart, 24000 - blockSize);
+
+    // The take counted 3 measures; the renderer's finish counts the trimmed clip's 2.
+    ASSERT_TRUE (player->renderer.waitForThreadToExit (10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return player->valueOf (SamplePlayer::measuresIndex) == 2.0f; }));
+    EXPECT_EQ (player->clipLength(), 192000);
+    EXPECT_EQ (player->getPlayMode(), SamplePlayer::loopMode);
+    EXPECT_TRUE (player->isLooping());
+
+    // The loop starts where the host stood in its measure at the last block.
+    const auto phase = SampleTiming::measurePhase (player->getCurrentPosition()) * 96000.0;
+    run (1);
+    EXPECT_TRUE (player->isStarted());
+    EXPECT_NEAR (player->playPosition(), phase + blockSize, 2.0);
+}
+
+TEST_F (SamplePlayerRecording, ALoopingTakeShorterThanAMeasureStartsNoRenderer)
+{
+    player->setPlayMode (SamplePlayer::loopMode);
+    setHost (120.0, 4, true, 1000.0 / 24000.0);   // 1000 samples into the measure
+    run (1);
+    player->startRecording();
+    const auto start = player->recordStart.load();
+    ASSERT_LT (start, 1000);
+    runWithInput (50);
+    player->stopRecording();
+    player->runHandOvers();
+
+    EXPECT_FALSE (player->renderer.isThreadRunning());
+    EXPECT_EQ (player->clipLength(), start + 50 * blockSize);
 }
 
 TEST_F (SamplePlayerRecording, ALayerKeepsTheFeedbackShareOfTheOldAudioAndFadesOut)
