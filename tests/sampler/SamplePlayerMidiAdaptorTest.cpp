@@ -115,3 +115,15 @@ TEST_F (SamplePlayerFixture, AGoneAdaptorHearsNoMoreChanges)
     EXPECT_EQ (player->playPoint (5), -1.0f);   // the player's own adaptor still serves it
     EXPECT_GT (player->clipLength(), 0);
 }
+
+TEST_F (SamplePlayerFixture, TheRecordSwitchStartsATakeIntoAnEmptyClipAndAPressEndsIt)
+{
+    player->setValueOf (SamplePlayer::recordIndex, 1.0f);
+    ASSERT_TRUE (player->recording.load());
+
+    run (10);
+    player->setValueOf (SamplePlayer::recordIndex, 0.0f);   // the record button again: a free take ends
+    run (1);
+    EXPECT_FALSE (player->recording.load());
+    EXPECT_EQ (player->clipLength(), 10 * blockSize);
+}
