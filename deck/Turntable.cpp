@@ -57,6 +57,7 @@ Turntable::Turntable (TurntableOwner* owner)
 
 Turntable::~Turntable()
 {
+    unlinkSamplePlayers();
     vinylAdaptor->removeChangeListener (this);
     effectsHost->removeChangeListener (this);
 
@@ -178,6 +179,51 @@ void Turntable::focus()
         manager->setFocus (*this);
 }
 
+float Turntable::getRateSmoothing() const noexcept
+{
+    if (auto* friction = param (frictionIndex))
+        return friction->getProportion();
+
+    return 1.0f;
+}
+
+const float* Turntable::getBlockSpeeds (int& numSpeeds) const noexcept
+{
+    numSpeeds = (int) speeds.size();
+    return speeds.data();
+}
+
+void Turntable::forgetSamplePlayer (SamplePlayer* player)
+{
+    removeSamplePlayer (player);
+}
+
+void Turntable::setFocusedSamplePlayer (SamplePlayer* player)
+{
+    if (player == focusedSamplePlayer)
+        return;
+
+    focusedSamplePlayer = player;
+    sendChangeMessage();
+}
+
+void Turntable::showEffectsHost (EffectsHost* host)
+{
+    if (focusedItem != nullptr)
+        focusedItem->pointAt (host);
+}
+
+bool Turntable::isShowingEffectsHost (const EffectsHost* host) const
+{
+    return host != nullptr && focusedItem != nullptr && focusedItem->getHost() == host;
+}
+
+void Turntable::forgetEffectsHost (EffectsHost* host)
+{
+    if (focusedItem != nullptr)
+        focusedItem->forget (host);
+}
+
 int Turntable::indexInManager() const
 {
     return manager != nullptr ? manager->indexOfDeck (*this) : 0;
@@ -262,7 +308,7 @@ void Turntable::handleSliceChange (int index)
 void Turntable::handleSliceButton (int index, float value)
 {
     const auto start = (float) (index - firstSliceIndex) * sliceStep;
-    measurePhase = start;
+    setMeasurePhase (start);
     setValueOf (sliceOffsetIndex, start);
     setValueOf (sliceTriggerIndex, value != 0.0f ? 1.0f : 0.0f);
 }

@@ -5,7 +5,9 @@
 #include "deck/TurntableEffectsHost.h"
 #include "deck/TurntableFocus.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "sampler/LinkedDeck.h"
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -24,6 +26,7 @@ class VinylAdaptor;
     reactions run on whichever thread changes the parameter; what they write are single words.
 */
 class Turntable  : public InternalPlugin,
+                   public LinkedDeck,
                    private ParameterValueObject::Listener
 {
 public:
@@ -117,6 +120,52 @@ public:
     void syncNow() noexcept;
 
     float getMeasurePhase() const noexcept                      { return measurePhase.load(); }
+
+    //==============================================================================
+    // What a linked sample player follows: "Play Speed", "Touch", "Friction" and the speeds.
+    float getPlaySpeedSemitones() const noexcept override       { return valueOf (playSpeedIndex); }
+    bool isDeckTouched() const noexcept override                { return isTouched(); }
+    float getRateSmoothing() const noexcept override;
+    const float* getBlockSpeeds (int& numSpeeds) const noexcept override;
+
+    /** The sample player in front on this deck; setting another one tells the deck's views. */
+    SamplePlayer* getFocusedSamplePlayer() const noexcept override  { return focusedSamplePlayer; }
+    void setFocusedSamplePlayer (SamplePlayer* player) override;
+
+    /** Points the manager's "focused item" at a player's effects host, unless it is locked. */
+    void showEffectsHost (EffectsHost* host) override;
+    void forgetEffectsHost (EffectsHost* host) override;
+    bool isShowingEffectsHost (const EffectsHost* host) const override;
+    void forgetSamplePlayer (SamplePlayer* player) override;
+
+    //==============================================================================
+    // The sample players the deck drives (TurntableLinkedPlayers.cpp).
+
+    /** Players the list holds at most. */
+    static constexpr int maximumSamplePlayers = 16;
+
+    /** Adds a player to the list (message thread); false when it is full or holds it already. */
+    bool addSamplePlayer (SamplePlayer* player);
+
+    /** Removes a player from the list and the focused slot; waits for a running block first. */
+    void removeSamplePlayer (SamplePlayer* player);
+
+    /** Puts every linked, playing player at phase x of the measure it is in, then the deck. */
+    void setMeasurePhase (float x);
+
+    /** Stops every linked, playing player, last first. */
+    void stopLinkedPlayers();
+
+    /** Deck motion of this many samples is one interval; 0 stops the counting. */
+    void setIntervalLength (double samples) noexcept            { intervalLength = juce::jmax (0.0, samples); }
+    double getIntervalLength() const noexcept                   { return intervalLength.load(); }
+
+    /** Counts the block's speeds into intervals; each boundary crossed makes every linked,
+        playing player jump back (forward when the deck runs backwards) by its tempo ratio times
+        an interval, at the boundary's sample. Audio thread.
+    */
+    void advanceLinkedPlayers (const float* blockSpeeds, int numSpeeds) noexcept;
+
     double getSliceLoopLength() const noexcept                  { return sliceLoopLength.load(); }
     double getSliceLoopPosition() const noexcept                { return sliceLoopPosition; }
 
@@ -207,6 +256,17 @@ private:
     float overviewMeasures = 0.0f;
 
     std::unique_ptr<TurntableEffectsHost> effectsHost;
+    SamplePlayer* focusedSamplePlayer = nullptr;
+
+    void jumpLinkedPlayers (double intervals, int offset) noexcept;
+
+    /** Players still linked to a deck that goes follow no deck from then on. */
+    void unlinkSamplePlayers();
+
+    std::array<std::atomic<SamplePlayer*>, maximumSamplePlayers> samplePlayers {};
+    std::atomic<bool> advancingPlayers { false };
+    std::atomic<double> intervalLength { 0.0 };
+    double intervalAccumulator = 0.0;
     std::unique_ptr<VinylAdaptor> vinylAdaptor;
     std::unique_ptr<TurntableMidiAdaptor> midiAdaptor;
 

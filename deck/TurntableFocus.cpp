@@ -6,7 +6,7 @@ TurntableFocus::~TurntableFocus()
         host->removeChangeListener (this);
 }
 
-void TurntableFocus::pointAt (TurntableEffectsHost* newHost)
+void TurntableFocus::pointAt (EffectsHost* newHost)
 {
     if (locked || newHost == host)
         return;
@@ -24,5 +24,15 @@ void TurntableFocus::pointAt (TurntableEffectsHost* newHost)
     if (previous != nullptr)
         previous->sendChangeMessage();
 
+    sendChangeMessage();
+}
+
+void TurntableFocus::forget (EffectsHost* oldHost)
+{
+    if (oldHost == nullptr || oldHost != host)
+        return;
+
+    host->removeChangeListener (this);
+    host = nullptr;
     sendChangeMessage();
 }

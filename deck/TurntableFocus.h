@@ -1,9 +1,10 @@
 #pragma once
 
-#include "deck/TurntableEffectsHost.h"
+#include "host/chain/EffectsHost.h"
 
-/** A named, shared pointer at one deck's effects host, or at none, that tells the views which
-    deck is in front. It follows its host's change messages and announces its own moves.
+/** A named, shared pointer at one effects host (a deck's, or a sample player's), or at none,
+    that tells the views which chain is in front. It follows its host's change messages and
+    announces its own moves.
 
     The set of decks that owns the hosts outlives every focus it hands out to them. Message thread.
 */
@@ -20,9 +21,12 @@ public:
     /** Points at another host; nothing while locked or when it already points there. The host
         it leaves and then this focus send a change message.
     */
-    void pointAt (TurntableEffectsHost* newHost);
+    void pointAt (EffectsHost* newHost);
 
-    TurntableEffectsHost* getHost() const noexcept          { return host; }
+    /** Lets go of a host about to be deleted, even while locked; another host stays. */
+    void forget (EffectsHost* oldHost);
+
+    EffectsHost* getHost() const noexcept                   { return host; }
     juce::String getName() const                             { return name; }
 
     void setLocked (bool shouldLock) noexcept               { locked = shouldLock; }
@@ -31,7 +35,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { sendChangeMessage(); }
 
     const juce::String name;
-    TurntableEffectsHost* host = nullptr;
+    EffectsHost* host = nullptr;
     bool locked = false;
 
     JUCE_DECLARE_NON_COPYABLE (TurntableFocus)

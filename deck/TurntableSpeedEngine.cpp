@@ -121,6 +121,7 @@ void Turntable::renderSpeeds (int numSamples) noexcept
 
     engageSyncLock();
     advanceMeasurePhase();
+    advanceLinkedPlayers (speeds.data(), juce::jmin (numSamples, (int) speeds.size()));
     followScratch();
 }
 

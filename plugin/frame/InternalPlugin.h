@@ -99,8 +99,10 @@ public:
     void fillInPluginDescription (juce::PluginDescription& description) const override;
 
     //==============================================================================
-    /** A preset or state is being loaded, or the load-save thread loads settings or a state. */
-    bool isBusyLoading() const noexcept;
+    /** A preset or state is being loaded, or the load-save thread loads settings or a state.
+        Subclasses with work of their own to wait for (a sample player's clip) add to it.
+    */
+    virtual bool isBusyLoading() const noexcept;
 
     /** A save was asked for, or the load-save thread has a save job. */
     bool isBusySaving() const noexcept;

@@ -106,6 +106,10 @@ public:
     double getEffectiveRate() const noexcept        { return rate; }
 
     int getNumPendingTriggers() const noexcept      { return pendingTriggers.size(); }
+    const juce::Array<Trigger>& getPendingTriggers() const noexcept { return pendingTriggers; }
+
+    /** tempo × rate, the factor each block's advance is scaled by. Audio thread. */
+    double getAdvanceScale() const noexcept         { return advanceScale.load(); }
     const FadeTailBuffer& getTail() const noexcept  { return tail; }
 
     //==============================================================================
@@ -148,6 +152,7 @@ private:
     void rebuildEmphasisedCopy();
     void clearSoundTouch();
     void renderPart (const float* speeds, int start, int end, juce::AudioBuffer<float>& out) noexcept;
+    int findLoopSeam (const float* speeds, int start, int end) const noexcept;
     void advance (const float* speeds, int numSpeeds) noexcept;
     void wrapIntoLoop() noexcept;
     double getHostTempo() const noexcept;

@@ -67,17 +67,44 @@ void BPMShifter::wrapIntoLoop() noexcept
         readPosition = (float) wrap ((double) readPosition, (double) sourceBuffer->getNumSamples());
 }
 
+int BPMShifter::findLoopSeam (const float* speeds, int start, int end) const noexcept
+{
+    if (parameters.loop == nullptr || parameters.loop->getValue() == 0.0f || sourceBuffer == nullptr)
+        return end;
+
+    const auto length = (double) sourceBuffer->getNumSamples();
+    const auto scale = advanceScale.load();
+    auto position = (double) readPosition;
+
+    // The first sample whose read position lies past either end of the loop starts a new part.
+    for (int i = start; i < end; ++i)
+    {
+        if (std::isfinite (speeds[i]))
+            position += (double) speeds[i] * scale;
+
+        if (position >= length || position < 0.0)
+            return i + 1;
+    }
+
+    return end;
+}
+
 void BPMShifter::renderPart (const float* speeds, int start, int end, juce::AudioBuffer<float>& out) noexcept
 {
-    if (end <= start)
-        return;
+    // A looping part is rendered in pieces that each end where the position wraps, so that the
+    // loop's start follows its end within the block.
+    while (start < end)
+    {
+        const auto seam = findLoopSeam (speeds, start, end);
 
-    // A view of the part's samples; it borrows the block's channels and allocates nothing.
-    juce::AudioBuffer<float> part (out.getArrayOfWritePointers(), out.getNumChannels(), start, end - start);
+        // A view of the piece's samples; it borrows the block's channels and allocates nothing.
+        juce::AudioBuffer<float> part (out.getArrayOfWritePointers(), out.getNumChannels(), start, seam - start);
 
-    renderVarispeedBlock (speeds + start, end - start, part);
-    tail.mixTail (part);
-    advance (speeds + start, end - start);
+        renderVarispeedBlock (speeds + start, seam - start, part);
+        tail.mixTail (part);
+        advance (speeds + start, seam - start);
+        start = seam;
+    }
 }
 
 void BPMShifter::renderWithTriggers (const float* speeds, int numSpeeds, juce::AudioBuffer<float>& out) noexcept

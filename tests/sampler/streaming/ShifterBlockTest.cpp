@@ -250,3 +250,19 @@ TEST_F (ShifterBlock, TheTailLastsFiftyMillisecondsAndTheJumpFadesInOverTwenty)
     EXPECT_NEAR (peakOver (fade, 400, 520), 0.25f, 0.05f);
     EXPECT_NEAR (peakOver (fade, 1200, 1400), 0.5f, 0.01f);
 }
+
+TEST_F (ShifterBlock, ALoopThatWrapsInsideABlockPlaysItsStartRightAfterItsEnd)
+{
+    loop->setValue (1.0f);
+    shifter.readPosition = 95800.0f;
+    process();
+
+    // 200 samples up to the end, then the loop's start from the block's sample 200 on.
+    EXPECT_FLOAT_EQ (shifter.readPosition, 312.0f);
+
+    for (int i : { 10, 150 })
+        EXPECT_NEAR (out.getSample (0, i), source.getSample (0, 95800 + i), 1.0e-4f) << i;
+
+    for (int i : { 210, 400, 511 })
+        EXPECT_NEAR (out.getSample (0, i), source.getSample (0, i - 200), 1.0e-4f) << i;
+}

@@ -1,0 +1,161 @@
+#include "sampler/SamplePlayerFixture.h"
+#include "sampler/SampleTiming.h"
+
+namespace
+{
+    constexpr float input = 0.2f;
+}
+
+class SamplePlayerRecording  : public SamplePlayerFixture
+{
+protected:
+    /** Runs blocks whose input is a constant, or the signal at the block's samples. */
+    void runWithInput (int numBlocks, const std::function<float (int)>& signal = {})
+    {
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (channel, i, signal ? signal (inputSamples + i) : input);
+
+            inputSamples += blockSize;
+
+            juce::MidiBuffer midi;
+            player->processBlock (block, midi);
+            player->runHandOvers();
+            head.advance (blockSize, sampleRate);
+        }
+    }
+
+    float clipAt (double position) const     { return player->clip.samples.getSample (0, (int) position); }
+
+    int inputSamples = 0;
+};
+
+TEST_F (SamplePlayerRecording, AFreeTakePlaysBackWhatWasRecorded)
+{
+    const auto sine = [] (int i) { return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate); };
+
+    player->startRecording();
+    ASSERT_TRUE (player->recording.load());
+    runWithInput (200, sine);
+    EXPECT_EQ (player->getDisplayState(), SamplePlayer::recordingState);
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 2.0f);   // 102400 samples: into the second measure
+
+    player->stopRecording();
+    run (1);
+    ASSERT_FALSE (player->recording.load());
+    EXPECT_EQ (player->clipLength(), 200 * blockSize);
+
+    player->play (0.0, 1.0f);
+    const auto out = run (100);
+    auto product = 0.0, energyOut = 0.0, energyIn = 0.0;
+
+    for (size_t i = 4000; i < out.size(); ++i)
+    {
+        const auto expected = (double) sine ((int) i);
+        product += out[i] * expected;
+        energyOut += (double) out[i] * out[i];
+        energyIn += expected * expected;
+    }
+
+    EXPECT_GT (product / std::sqrt (energyOut * energyIn), 0.99);
+}
+
+TEST_F (SamplePlayerRecording, ALoopingTakeStartsInTheMeasureAndBecomesWholeMeasures)
+{
+    player->setPlayMode (SamplePlayer::loopMode);
+    setHost (120.0, 4, true, 1.0);   // a quarter into the measure: 24000 of 96000 samples
+    run (1);                          // the player takes the host's position with a block
+
+    player->startRecording();
+    ASSERT_TRUE (player->recording.load());
+    EXPECT_EQ (player->recordStart.load(), 24000 - blockSize);
+
+    runWithInput (188);   // the last of these starts 95744 samples past the record start
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 1.0f);
+    runWithInput (1);
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 2.0f);
+
+    runWithInput (443 - 189);   // the write position reaches 250304
+    player->stopRecording();
+    player->runHandOvers();
+    EXPECT_EQ (player->renderer.loopLength, 192000);
+    EXPECT_EQ (player->renderer.regionStart, 24000 - blockSize);
+
+    // The take counted 3 measures; the renderer's finish counts the trimmed clip's 2.
+    ASSERT_TRUE (player->renderer.waitForThreadToExit (10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return player->valueOf (SamplePlayer::measuresIndex) == 2.0f; }));
+    EXPECT_EQ (player->clipLength(), 192000);
+    EXPECT_EQ (player->getPlayMode(), SamplePlayer::loopMode);
+    EXPECT_TRUE (player->isLooping());
+
+    // The loop starts where the host stood in its measure at the last block.
+    const auto phase = SampleTiming::measurePhase (player->getCurrentPosition()) * 96000.0;
+    run (1);
+    EXPECT_TRUE (player->isStarted());
+    EXPECT_NEAR (player->playPosition(), phase + blockSize, 2.0);
+}
+
+TEST_F (SamplePlayerRecording, ALoopingTakeShorterThanAMeasureStartsNoRenderer)
+{
+    player->setPlayMode (SamplePlayer::loopMode);
+    setHost (120.0, 4, true, 1000.0 / 24000.0);   // 1000 samples into the measure
+    run (1);
+    player->startRecording();
+    const auto start = player->recordStart.load();
+    ASSERT_LT (start, 1000);
+    runWithInput (50);
+    player->stopRecording();
+    player->runHandOvers();
+
+    EXPECT_FALSE (player->renderer.isThreadRunning());
+    EXPECT_EQ (player->clipLength(), start + 50 * blockSize);
+}
+
+TEST_F (SamplePlayerRecording, ALayerKeepsTheFeedbackShareOfTheOldAudioAndFadesOut)
+{
+    loadConstantClip (4.0);
+    const auto old = clipLevel();
+    player->setValueOf (SamplePlayer::layerFeedbackIndex, 0.5f);
+    player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
+    run (2);
+
+    player->setStacking (true);
+    ASSERT_TRUE (player->stacking.load());
+    EXPECT_EQ (player->valueOf (SamplePlayer::stackIndex), 1.0f);
+    const auto start = (double) player->shifter.recordWritePosition;
+    runWithInput (4);
+
+    EXPECT_NEAR (clipAt (start + 100), input * 0.101f + old * (1.0f - 0.101f * 0.5f), 1.0e-4f);   // fading in
+    EXPECT_NEAR (clipAt (start + 1500), input + 0.5f * old, 1.0e-4f);                              // half the old
+    EXPECT_FLOAT_EQ (player->getStackFade(), 1.0f);
+
+    player->setStacking (false);
+    const auto stopped = (double) player->shifter.recordWritePosition;
+    runWithInput (3);
+    EXPECT_NEAR (clipAt (stopped + 499), input * 0.5f + old, 1.0e-4f);   // 500 samples into the fade-out
+    EXPECT_EQ (player->getStackFade(), 0.0f);
+    EXPECT_NEAR (clipAt (stopped + 1200), old, 1.0e-6f);                  // the fade has ended
+}
+
+TEST_F (SamplePlayerRecording, ALayerAtTempoRatioTwoWritesTwiceTheBlock)
+{
+    loadConstantClip (4.0);
+    player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
+    run (2);
+    player->setValueOf (SamplePlayer::tempoRatioIndex, 2.0f);
+    player->setStacking (true);
+
+    const auto start = (double) player->shifter.recordWritePosition;
+    runWithInput (1);
+    EXPECT_DOUBLE_EQ ((double) player->shifter.recordWritePosition, start + 2 * blockSize);
+
+    // Refused while nothing is loaded.
+    player->setStacking (false);
+    player->stopAndReset();
+    player->setStacking (true);
+    EXPECT_FALSE (player->stacking.load());
+}
