@@ -37,6 +37,7 @@ tsan_folders=(
     effects/base
     effects/impulse_tester
     effects/grivelle
+    sampler
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
