@@ -131,27 +131,28 @@ void GrivelleProcessor::saveExtraState (juce::ValueTree tree)
 
 void GrivelleProcessor::restoreExtraState (juce::ValueTree tree)
 {
-    // The impulse travels as the preset's asset; "convFile" only documents where it was. The
-    // preset information is only read here: a missing asset node is not created on this thread.
-    const auto assetPath = presetInfo.getChildWithName (assetType).isValid() ? getAssetLocalPath() : juce::String();
-
     convolution.reset();
-    loadImpulseFile (assetPath);
-
     loadPluginState (equaliser, tree);
     mixParam.getValueObject()->setWholeNumbers (true);
 
-    // The lookup changes the preset information, which belongs to the message thread.
-    if (! tree.getChildWithName (assetType).isValid())
+    // The impulse travels as the preset's asset ("convFile" only documents where it was). The
+    // preset information belongs to the message thread, so the impulse is looked up there.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<InternalPlugin> (this),
+                                      stateHadAsset = tree.getChildWithName (assetType).isValid()]
     {
-        juce::MessageManager::callAsync ([self = juce::WeakReference<InternalPlugin> (this)]
-        {
-            if (auto* owner = self.get())
-                owner->requestAssetInfo (false);
-        });
-    }
+        if (auto* owner = self.get())
+            static_cast<GrivelleProcessor*> (owner)->loadImpulseFromAsset (stateHadAsset);
+    });
 
     sendChangeMessage();
+}
+
+void GrivelleProcessor::loadImpulseFromAsset (bool stateHadAsset)
+{
+    loadImpulseFile (presetInfo.getChildWithName (assetType).isValid() ? getAssetLocalPath() : juce::String());
+
+    if (! stateHadAsset)
+        requestAssetInfo (false);
 }
 
 bool GrivelleProcessor::uploadAsset (bool shouldUpload)

@@ -119,6 +119,11 @@ private:
     void addParameters();
     void setUpCompressor();
 
+    /** Message thread: loads the impulse the preset's asset names, and asks the store about the
+        asset when the restored state carried none.
+    */
+    void loadImpulseFromAsset (bool stateHadAsset);
+
     void processPiece (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) noexcept;
     void copyInputToWet (const juce::AudioBuffer<float>& block, int numSamples) noexcept;
     void applyPreDelay (int numSamples) noexcept;

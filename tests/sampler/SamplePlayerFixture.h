@@ -132,5 +132,8 @@ protected:
     CustomPlayHead head;
     juce::uint32 now = 100000;
     int numClips = 0;
+
+    // A deck a test may link the player to; it outlives the player, which forgets itself there.
+    TestDeck deck;
     std::unique_ptr<SamplePlayer> player { std::make_unique<SamplePlayer>() };
 };

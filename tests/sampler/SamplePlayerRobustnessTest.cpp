@@ -53,7 +53,6 @@ TEST_F (SamplePlayerFixture, BadPressesHostsAndBlocksLeaveTheOutputFinite)
     EXPECT_EQ (rms (out, 0, out.size()), 0.0f);
     EXPECT_FALSE (player->isStarted());
 
-    TestDeck deck;
     player->setLinkedDeck (&deck);
     player->setPlayMode (SamplePlayer::loopMode);
     loadConstantClip (2.0);
@@ -94,7 +93,6 @@ TEST_F (SamplePlayerFixture, BadPressesHostsAndBlocksLeaveTheOutputFinite)
 
 TEST_F (SamplePlayerFixture, SteadyBlocksAllocateNothingWithTriggersRepeatAndALayer)
 {
-    TestDeck deck;
     deck.speeds.assign ((size_t) blockSize, 0.9f);
     player->setLinkedDeck (&deck);
 

@@ -125,7 +125,6 @@ TEST_F (SamplePlayerFixture, ColourAndIconFollowTheState)
     }
 
     // Shown in the shared effects view: brighter and turned in hue.
-    TestDeck deck;
     player->setLinkedDeck (&deck);
     deck.shownHost = &player->getEffectsHost();
     EXPECT_TRUE (player->isShownInEffectsView());

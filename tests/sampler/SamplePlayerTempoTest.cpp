@@ -108,7 +108,6 @@ TEST_F (SamplePlayerFixture, RepeatRetriggersEveryRepeatLength)
 
 TEST_F (SamplePlayerFixture, ALinkedDeckSlowingDownDipsTheLevel)
 {
-    TestDeck deck;
     player->setLinkedDeck (&deck);
     loadConstantClip (5.0);
 

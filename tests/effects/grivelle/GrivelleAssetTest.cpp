@@ -158,14 +158,20 @@ TEST_F (GrivelleAssetTest, LoadingTakesTheImpulseFromTheAssetFile)
     withAsset.appendChild (juce::ValueTree ("asset"), nullptr);
     withAsset.setProperty ("convFile", "/somewhere/else.wav", nullptr);
 
+    // The impulse is looked up on the message thread, where the preset information lives.
+    const auto loads = [this] (const juce::String& expected)
+    {
+        return pumpMessagesUntil ([this, &expected] { return effect->currentImpulseFile() == expected; });
+    };
+
     effect->restoreExtraState (withAsset);
-    EXPECT_EQ (effect->currentImpulseFile(), local.getFullPathName());
+    EXPECT_TRUE (loads (local.getFullPathName())) << effect->currentImpulseFile();
     EXPECT_TRUE (nothingSentTo (audioInfoPath));
 
     // Without its file the convolution is reset and keeps no path.
     local.deleteFile();
     effect->restoreExtraState (withAsset);
-    EXPECT_EQ (effect->currentImpulseFile(), juce::String());
+    EXPECT_TRUE (loads ({})) << effect->currentImpulseFile();
     local.getParentDirectory().deleteRecursively();
 }
 
