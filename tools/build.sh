@@ -48,6 +48,7 @@ asan_folders=(
     params/model
     app/data
     app/windows
+    online/library
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
