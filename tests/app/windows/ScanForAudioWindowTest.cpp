@@ -5,7 +5,7 @@
 #include "app/windows/ScanForAudioWindow.h"
 #include "online/library/LibraryManager.h"
 #include "online/library/MyScanner.h"
-#include "params/model/NoticeSink.h"
+#include "params/model/ParameterTestSupport.h"
 #include "support/ServiceSwitchedOff.h"
 
 /** A library of its own, whose scanners and notices the test sees. */
@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         WindowsFixture::SetUp();
-        NoticeSink::setHandler ([this] (const juce::String& text) { shown.add (text); });
         library = std::make_unique<LibraryManager>();
         library->onScannerLaunched = [this] (MyScanner& scanner) { launched.add (&scanner); };
         library->samples.appendChild (juce::ValueTree ("Sample"), nullptr);
@@ -25,7 +24,6 @@ protected:
     void TearDown() override
     {
         library.reset();
-        NoticeSink::setHandler ({});
         WindowsFixture::TearDown();
     }
 
@@ -39,7 +37,8 @@ protected:
     ServiceSwitchedOff noService;
     std::unique_ptr<LibraryManager> library;
     juce::Array<MyScanner*> launched;
-    juce::StringArray shown;
+    NoticeCapture capture;
+    juce::StringArray& shown = capture.notices;
 };
 
 TEST_F (ScanForAudioWindowTest, TheWindowShowsTheScanFoldersInItsLayout)

@@ -1,7 +1,7 @@
 #include "LibraryFixture.h"
 
 #include "online/library/MyScanner.h"
-#include "params/model/NoticeSink.h"
+#include "params/model/ParameterTestSupport.h"
 
 namespace
 {
@@ -39,16 +39,9 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        NoticeSink::setHandler ([this] (const juce::String& text) { shown.add (text); });
         holdPackListAnswer();
         open();
         manager->onScannerLaunched = [this] (MyScanner& scanner) { launched.add (&scanner); };
-    }
-
-    void TearDown() override
-    {
-        NoticeSink::setHandler ({});
-        LibraryTest::TearDown();
     }
 
     /** Runs the message loop until every scanner so far has ended and reported. */
@@ -76,7 +69,8 @@ protected:
         return artist;
     }
 
-    juce::StringArray shown;
+    NoticeCapture capture;
+    juce::StringArray& shown = capture.notices;
     juce::Array<MyScanner*> launched;
 };
 

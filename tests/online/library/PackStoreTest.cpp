@@ -1,7 +1,7 @@
 #include "LibraryFixture.h"
 
 #include "online/service/ServiceSession.h"
-#include "params/model/NoticeSink.h"
+#include "params/model/ParameterTestSupport.h"
 
 #include <vector>
 
@@ -39,18 +39,6 @@ namespace
 class PackStoreTest  : public LibraryTest
 {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        NoticeSink::setHandler ([this] (const juce::String& text) { shown.add (text); });
-    }
-
-    void TearDown() override
-    {
-        NoticeSink::setHandler ({});
-        LibraryTest::TearDown();
-    }
-
     /** Leaves the archive in "Downloads" as a finished download and lets the manager see it. */
     juce::File finishDownload (const juce::String& fileName, const juce::MemoryBlock& bytes)
     {
@@ -71,7 +59,8 @@ protected:
         return count;
     }
 
-    juce::StringArray shown;
+    NoticeCapture capture;
+    juce::StringArray& shown = capture.notices;
 };
 
 TEST_F (PackStoreTest, AProductsPackListIsFiledUnderItsProduct)

@@ -1,7 +1,7 @@
 #include "PresetFixture.h"
 
 #include "online/library/PackArchive.h"
-#include "params/model/NoticeSink.h"
+#include "params/model/ParameterTestSupport.h"
 #include "plugin/presets/Preset_Scanner.h"
 #include "support/TemporaryHome.h"
 
@@ -13,17 +13,6 @@ protected:
     {
         PresetFixture::SetUp();
         desktop().createDirectory();
-        NoticeSink::setHandler ([this] (const juce::String& text)
-        {
-            const juce::ScopedLock sl (noticeLock);
-            shown.add (text);
-        });
-    }
-
-    void TearDown() override
-    {
-        NoticeSink::setHandler ({});
-        PresetFixture::TearDown();
     }
 
     juce::File desktop() const  { return home.getChildFile ("Desktop"); }
@@ -47,8 +36,8 @@ protected:
 
     juce::File home = appData.getRoot().getChildFile ("home");
     TemporaryHome movedHome { home };
-    juce::CriticalSection noticeLock;
-    juce::StringArray shown;
+    NoticeCapture capture;
+    juce::StringArray& shown = capture.notices;
 };
 
 TEST_F (ContentRescannerTest, RefreshAllReportsEachPresetAndListsItOnTheDesktop)
@@ -64,7 +53,6 @@ TEST_F (ContentRescannerTest, RefreshAllReportsEachPresetAndListsItOnTheDesktop)
 
     const auto rescanner = runJob (processor, Preset_Scanner::refreshAllJob);
 
-    const juce::ScopedLock sl (noticeLock);
     EXPECT_EQ (shown, juce::StringArray ("REFRESH - A 25.0", "REFRESH - B 50.0", "REFRESH - C 75.0", "REFRESH - D 100.0"));
     EXPECT_EQ (list.loadFileAsString(), ":preset: A\r\n:preset: B\r\n:preset: C\r\n:preset: D\r\n");
     EXPECT_TRUE (processor.getPresetNode ("A").getChildWithName ("asset").isValid());
@@ -149,6 +137,5 @@ TEST_F (ContentRescannerTest, TheProcessorOwnsItsRescannersAndStopsThemWhenItGoe
 
     desktop().deleteRecursively();
     EXPECT_EQ (processor.startContentRescan (Preset_Scanner::exportAllPacksJob), nullptr);
-    const juce::ScopedLock sl (noticeLock);
     EXPECT_TRUE (shown.contains ("No desktop folder: the content job was not started"));
 }
