@@ -15,7 +15,7 @@ namespace
 
     const juce::Identifier nameProperty ("name"), presetNameProperty ("preset_name"), packProperty ("pack"),
                            assetType ("asset"), downloadLinkProperty ("download_link"), idProperty ("id"),
-                           ownedProperty ("owned");
+                           ownedProperty ("owned"), sampleBankProperty ("SampleBankName");
 
     const juce::String userPack ("User");
 }
@@ -186,8 +186,19 @@ void Preset_Scanner::savePresetAndUpload (bool upload)
 
 void Preset_Scanner::refreshCurrentPreset()
 {
-    owner->requestPresetInfo();
-    owner->requestAssetInfo (true);
+    // The store is asked from the message thread; only the waited audio information, which
+    // blocks on the network, is fetched here, and only for a preset with an asset to ask about.
+    bool hasAsset = false;
+
+    if (! callOnMessageThread ([&hasAsset] (InternalPlugin& p)
+                               {
+                                   p.requestPresetInfo();
+                                   hasAsset = p.getAssetId() != -1 || p.presetInfo.hasProperty (sampleBankProperty);
+                               }))
+        return;
+
+    if (hasAsset)
+        owner->requestAssetInfo (true);
 }
 
 void Preset_Scanner::refreshAllPresets()
