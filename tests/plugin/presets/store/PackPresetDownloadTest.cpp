@@ -29,9 +29,13 @@ TEST_F (PackPresetDownloadTest, EveryListedPresetIsLoadedAndMissingOnesAreAskedF
     rescanner.startThread();
     ASSERT_TRUE (pumpMessagesUntil ([&rescanner] { return ! rescanner.isThreadRunning(); }, 60000));
 
-    const auto lists = server.requestsFor ("/presets/list_packs/");
-    ASSERT_FALSE (lists.empty());
-    EXPECT_EQ (lists.back().field ("product"), "Reverb");
+    // The library asks for the program's own pack list too, in no fixed order.
+    juce::StringArray products;
+
+    for (const auto& request : server.requestsFor ("/presets/list_packs/"))
+        products.add (request.field ("product"));
+
+    EXPECT_TRUE (products.contains ("Reverb")) << products.joinIntoString (", ");
 
     EXPECT_NEAR (processor->size->getUnitValue(), 0.25f, 1.0e-3f);
     // Loading "Warm" also asks for its newest version; "Missing" has no file at all.
