@@ -56,6 +56,7 @@ asan_folders=(
     dsp/harmonics
     effects/overdrive
     effects/impulse_tester
+    online/library
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

@@ -69,20 +69,24 @@ juce::Result PendingArchives::extract (const juce::File& archive, const juce::Fi
 juce::Result PendingArchives::checkEntries (const juce::ZipFile& zip, const juce::File& folder)
 {
     for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto* entry = zip.getEntry (i);
-
-        if (const auto check = checkEntryName (entry->filename); check.failed())
+        if (const auto check = checkEntry (*zip.getEntry (i), folder); check.failed())
             return check;
 
-        const auto& name = entry->filename;
+    return juce::Result::ok();
+}
 
-        if (entry->isSymbolicLink)
-            return juce::Result::fail ("entry " + name + " is a symbolic link");
+juce::Result PendingArchives::checkEntry (const juce::ZipFile::ZipEntry& entry, const juce::File& folder)
+{
+    const auto& name = entry.filename;
 
-        if (! folder.getChildFile (name).isAChildOf (folder))
-            return juce::Result::fail ("entry " + name + " lies outside " + folder.getFullPathName());
-    }
+    if (const auto check = checkEntryName (name); check.failed())
+        return check;
+
+    if (entry.isSymbolicLink)
+        return juce::Result::fail ("entry " + name + " is a symbolic link");
+
+    if (! folder.getChildFile (name).isAChildOf (folder))
+        return juce::Result::fail ("entry " + name + " lies outside " + folder.getFullPathName());
 
     return juce::Result::ok();
 }

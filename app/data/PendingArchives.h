@@ -26,6 +26,11 @@ struct PendingArchives
     */
     static juce::Result checkEntryName (const juce::String& name);
 
+    /** Checks one entry before it is extracted into the folder: its name (`checkEntryName`), no
+        symbolic link, and a target inside the folder.
+    */
+    static juce::Result checkEntry (const juce::ZipFile::ZipEntry& entry, const juce::File& folder);
+
     static const juce::String unpackingSuffix, failedSuffix;
 
 private:

@@ -89,6 +89,17 @@ void AP_Layout::handleMenuResult (int result)
             resized();
             break;
 
+        case refreshCurrentPresetItem:
+        case refreshAllPresetsItem:
+        case downloadPackPresetsItem:
+        case exportCurrentItem:
+        case exportAllPacksItem:
+            // The admin entries follow the rescanner's jobs in order.
+            if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+                plugin->startContentRescan (result - refreshCurrentPresetItem);
+
+            break;
+
         default:
             break;
     }

@@ -55,6 +55,8 @@ LibraryManager::LibraryManager()
 
 LibraryManager::~LibraryManager()
 {
+    stopScanners();
+
     if (auto* running = reader.get())
         running->stopThread (readerStopTimeoutMs);
 
@@ -187,12 +189,6 @@ void LibraryManager::markBranchRead (const juce::String& branchName)
 {
     const juce::ScopedLock sl (lock);
     branchesRead.addIfNotAlreadyThere (branchName);
-}
-
-//==============================================================================
-void LibraryManager::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    sendChangeMessage();
 }
 
 //==============================================================================

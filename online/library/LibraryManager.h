@@ -9,6 +9,7 @@
 #include <functional>
 
 class LibraryReader;
+class MyScanner;
 
 /** The process's one keeper of the user's library: the tree "Library" with the branches
     "Packs", "Presets", "Samples" and "Tracks", stored as files of those names in the library
@@ -90,6 +91,67 @@ public:
     void markBranchRead (const juce::String& branchName);
 
     //==============================================================================
+    /** Registers the folder (once, by exact path) and starts a scanner over every registered
+        folder that exists, then "Downloads". Message thread.
+    */
+    void scanFolder (const juce::String& folderPath);
+
+    /** Makes the folders `scanFolders`, empties "Samples" and "Tracks" and scans each folder in
+        turn (a scanner per folder, each over the folders before it too). Message thread.
+    */
+    void rescanFolders (const juce::StringArray& folders);
+
+    /** Files the file as a sample (under 60 s) or a track; invalid when it is a store preview
+        ("_p" name) or no readable audio. Message thread.
+    */
+    juce::ValueTree addAudioFile (const juce::String& path);
+    juce::ValueTree addSample (const juce::String& path);
+    juce::ValueTree addTrack (const juce::String& path);
+
+    /** Fills the entry's missing names, "source", "length", "duration" and "artist" from its file. */
+    void completeEntry (juce::ValueTree entry);
+
+    /** A stored path with doubled separators collapsed. */
+    static juce::String normaliseStoredPath (const juce::String& path);
+
+    /** What a scan learns of one file; read on any thread, filed on the message thread. */
+    struct AudioFileFacts
+    {
+        juce::String path;
+        bool readable = false;
+        double seconds = 0.0;   ///< the length in samples at single precision over the rate
+    };
+
+    /** Opens the file once with `formatManager`; any thread. */
+    AudioFileFacts readAudioFile (const juce::String& path);
+
+    /** Files what a scan read, as `addAudioFile` would. Message thread. */
+    juce::ValueTree fileAudio (const AudioFileFacts& facts);
+
+    /** Files a scanner's batch and sends one change message. Message thread. */
+    void fileScannedBatch (const juce::Array<AudioFileFacts>& batch);
+
+    /** Files a scanner reads before it hands them to the message thread. */
+    int scanBatchSize = 64;
+
+    /** Called with each scanner as it is launched (tests reach it through this). */
+    std::function<void (MyScanner&)> onScannerLaunched;
+
+    //==============================================================================
+    /** Files a pack record under the category: by "id", else replacing one of the same "name". */
+    void addOrUpdatePack (const juce::String& category, const juce::ValueTree& description);
+
+    /** The filed pack record; asks the store for it ("Sample Player" always, others when missing). */
+    juce::ValueTree getPackByName (const juce::String& category, const juce::String& name);
+    juce::ValueTree getPackById (const juce::String& category, int id);
+
+    /** Has the service client download a web address; other text fetches nothing. */
+    void fetchMediaForUrl (const juce::URL& url);
+
+    /** The service answers this many stored responses or more first drops its stale ones. */
+    static constexpr int responsesBeforePurge = 10;
+
+    //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override  { sendChangeMessage(); }
@@ -122,7 +184,23 @@ private:
     void writeTree (const juce::File& file, const juce::ValueTree& tree);
     juce::ValueTree getBranchChild (juce::ValueTree& branch, const juce::String& name);
 
+    juce::StringArray foldersToScan();
+    void launchScanner (const juce::StringArray& folders);
+    void stopScanners();
+    juce::ValueTree fileSample (const AudioFileFacts& facts);
+    juce::ValueTree fileTrack (const AudioFileFacts& facts);
+    void completeEntryFrom (juce::ValueTree& entry, const AudioFileFacts& facts);
+    void giveNewUID (juce::ValueTree& entry);
+    juce::ValueTree findOrMakeEntry (juce::ValueTree& branch, const juce::Identifier& type, const juce::String& path);
+
+    bool handleServiceResponse (const ServiceResponse& response);
+    void installDownload (const ServiceResponse& response);
+    bool fileProductPacks (const ServiceResponse& response);
+
     OwnedUntilShutdown<LibraryReader> reader;
+
+    // Message thread: the scanners this manager launched, stopped before it goes.
+    juce::Array<juce::WeakReference<MyScanner>> scanners;
 
     // Guarded by `lock`: the branches whose files this run has read, and whether "Settings" was.
     juce::StringArray branchesRead;

@@ -25,7 +25,7 @@ void API_Adaptor::downloadToFile (const juce::URL& source, const juce::File& tar
     const juce::ScopedLock sl (downloadLock);
 
     auto slot = std::find_if (downloadTasks.begin(), downloadTasks.end(),
-                              [] (const auto& task) { return task == nullptr || task->isFinished(); });
+                              [] (const auto& task) { return task == nullptr || task->hasEnded(); });
 
     if (slot == downloadTasks.end())
     {
@@ -45,7 +45,7 @@ bool API_Adaptor::isDownloading (const juce::String& targetPath) const
 
     return std::any_of (downloadTasks.begin(), downloadTasks.end(), [&] (const auto& task)
     {
-        return task != nullptr && ! task->isFinished()
+        return task != nullptr && ! task->hasEnded()
                && (targetPath.isEmpty() || task->getTargetLocation().getFullPathName().equalsIgnoreCase (targetPath));
     });
 }

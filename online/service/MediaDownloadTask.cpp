@@ -99,5 +99,6 @@ bool MediaDownloadTask::complete (bool transferred)
 
     error = ! success;
     finished = true;
+    ended = true;
     return success;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 /** Downloads one file on a thread of its own and reports to a listener like the framework's
     download tasks do.
 
@@ -21,6 +23,11 @@ public:
 
     void start();
 
+    /** True once the download has ended, well or not; safe to ask from any thread (the
+        framework's own finished flag is a plain member written by the download's thread).
+    */
+    bool hasEnded() const noexcept      { return ended; }
+
     /** The file the data is written into until the download is complete. */
     static juce::File temporaryFileFor (const juce::File& target);
 
@@ -31,6 +38,7 @@ private:
 
     const juce::URL source;
     juce::URL::DownloadTaskListener& listener;
+    std::atomic<bool> ended { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaDownloadTask)
 };

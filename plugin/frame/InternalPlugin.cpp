@@ -5,6 +5,7 @@
 #include "plugin/frame/HostSupport.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "plugin/presets/PresetSearcher.h"
+#include "plugin/presets/Preset_Scanner.h"
 
 #include <ProductIdentity.h>
 
@@ -63,6 +64,9 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    // Rescanners call into this processor from their thread: they go before anything else.
+    stopContentRescans();
+
     // Answers still in flight must not reach a processor that is going.
     serviceClient.removeChangeListener (this);
 

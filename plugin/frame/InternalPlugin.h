@@ -27,6 +27,8 @@
     The block frame runs on the audio thread and neither locks nor allocates at a steady block
     size; everything else belongs to the message thread.
 */
+class Preset_Scanner;
+
 class InternalPlugin  : public juce::AudioPluginInstance,
                         public juce::Value::Listener,
                         public juce::ChangeBroadcaster,
@@ -315,6 +317,20 @@ public:
     static void showNotification (const juce::String& text);
 
     //==============================================================================
+    // Content authors' batch jobs (plugin/presets/InternalPluginContentRescan.cpp). Message thread.
+
+    /** Starts a content rescanner on job 0 to 4 (see `Preset_Scanner::Job`) and keeps it;
+        rescanners that have finished are deleted first. Without a desktop folder the job is
+        refused with a notice. Returns the rescanner, or null when none was started.
+    */
+    Preset_Scanner* startContentRescan (int job);
+
+    /** Stops and deletes every rescanner. Subclasses whose overrides a rescanner calls stop
+        them first in their own destructors; the base does it in its destructor too.
+    */
+    void stopContentRescans();
+
+    //==============================================================================
     /** Marks this processor as the process's root and starts loading its settings. Call once,
         right after construction, on the message thread.
     */
@@ -386,6 +402,8 @@ public:
 
     class PresetSearcher;
     OwnedUntilShutdown<PresetSearcher> presetSearcher;
+
+    juce::OwnedArray<Preset_Scanner> contentRescanners;
 
     juce::AudioProcessorValueTreeState valueTreeState { *this, nullptr };
     juce::ValueTree packTree { "packs" }, presetList { "presets" }, presetInfo { "meta" },

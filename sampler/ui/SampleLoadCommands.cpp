@@ -1,6 +1,7 @@
 #include "sampler/ui/SampleLoadCommands.h"
 
 #include "app/data/MySharedData.h"
+#include "app/windows/ScanForAudioWindow.h"
 #include "online/library/LibraryManager.h"
 
 SampleLoadCommands::SampleLoadCommands (SampleLoadTarget& loadTarget)
@@ -18,6 +19,8 @@ void SampleLoadCommands::handleLoadMenuResult (int itemId)
 {
     if (itemId == openFileId)
         triggerLoadDialog();
+    else if (itemId == scanForAudioId)
+        openScanWindow();
     else if (itemId >= firstLibraryId && itemId <= lastLibraryId)
         loadLibraryEntry (itemId);
 }
@@ -31,6 +34,13 @@ void SampleLoadCommands::triggerLoadDialog()
     {
         loadTarget.loadAudioFile (chooser.getResult());
     });
+}
+
+void SampleLoadCommands::openScanWindow()
+{
+    // The window deletes itself when closed.
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    new ScanForAudioWindow (sharedData->getLibraryManager());
 }
 
 void SampleLoadCommands::loadLibraryEntry (int uid)

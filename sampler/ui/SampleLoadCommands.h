@@ -58,6 +58,7 @@ public:
                                       | juce::FileBrowserComponent::canSelectDirectories;
 
 private:
+    void openScanWindow();
     void loadLibraryEntry (int uid);
 
     SampleLoadTarget& target;

@@ -63,8 +63,8 @@ namespace
 
 TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
 {
-    // 219 and 220 wait for the scan window and the online browser; they open nothing yet.
-    for (int id : { 0, -1, -217, 218, 219, 220, 221, 222, 223, 9999, 20000, 1 << 30 })
+    // 220 waits for the online browser; it opens nothing yet.
+    for (int id : { 0, -1, -217, 218, 220, 221, 222, 223, 9999, 20000, 1 << 30 })
         commands.handleLoadMenuResult (id);
 
     pumpMessages (50);
@@ -72,6 +72,20 @@ TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
     EXPECT_EQ (commands.getFileChooser(), nullptr);
     EXPECT_TRUE (player.files.empty());
     EXPECT_TRUE (player.entries.empty());
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
+
+TEST_F (SampleLoadCommandsTest, ScanForAudioOpensTheScanWindowOnTheSharedLibrary)
+{
+    commands.handleLoadMenuResult (SampleLoadCommands::scanForAudioId);
+
+    ASSERT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 1);
+    auto* window = dynamic_cast<juce::DocumentWindow*> (juce::TopLevelWindow::getTopLevelWindow (0));
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), "Scan for Audio");
+    EXPECT_TRUE (player.files.empty());
+
+    window->closeButtonPressed();
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
 }
 
