@@ -1,6 +1,7 @@
 #include "sampler/SamplePlayer.h"
 
 #include "host/chain/EffectsHost.h"
+#include "sampler/clip/ClipMetadata.h"
 #include "sampler/SampleTiming.h"
 #include "sampler/SamplePlayerMidiAdaptor.h"
 
@@ -388,6 +389,9 @@ void SamplePlayer::handleClipLoaded()
 
     presetInfo.setProperty ("title", clip.getFile().getFileNameWithoutExtension(), nullptr);
     presetInfo.setProperty ("filename", clip.getFile().getFileName(), nullptr);
+
+    // What the file tells about itself: names, tags, length, its first loop and a tempo.
+    ClipMetadata::read (*this, clip.getFile(), estimateClipTempo());
 
     if (isLongClip())
         setValueOf (followTempoIndex, 0.0f);

@@ -98,6 +98,17 @@ void MyScanner::handOver (juce::Array<LibraryManager::AudioFileFacts>& batch)
 
 void MyScanner::threadComplete (bool)
 {
+    // The progress window's timer can be handled before the last batches the thread posted, so
+    // the scan reports through the queue too: behind everything it read.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<MyScanner> (this)]
+    {
+        if (auto* scanner = self.get())
+            scanner->report();
+    });
+}
+
+void MyScanner::report()
+{
     reported = true;
     LibraryManager::showNotification ("Scan Complete");
 }

@@ -25,7 +25,9 @@ public:
 
     const juce::StringArray& getFolders() const noexcept   { return folders; }
 
-    /** True once the window has closed and the scan has said it is complete. */
+    /** True once the window has closed, everything read is filed and the scan has said it is
+        complete.
+    */
     bool hasReported() const noexcept                      { return reported; }
 
     /** How long a cancelled scan may take to stop. */
@@ -38,6 +40,7 @@ private:
     bool waitForEarlierScans();
     void scanFolder (const juce::File& folder, juce::Array<LibraryManager::AudioFileFacts>& batch);
     void handOver (juce::Array<LibraryManager::AudioFileFacts>& batch);
+    void report();
 
     LibraryManager* manager;
     juce::StringArray folders;

@@ -202,3 +202,17 @@ TEST_F (SamplePlayerFixture, ATracksTempoComesFromItsFileAndUnknownCountsAsTheHo
 
     EXPECT_EQ (player->displayTitle(), "clip1");
 }
+
+TEST_F (SamplePlayerFixture, ALoadedClipRecordsWhatItsFileTellsAboutIt)
+{
+    // Two seconds: one measure at 120 bpm. The tags come from the file, here none.
+    loadConstantClip (2.0);
+
+    const auto& info = player->presetInfo;
+    EXPECT_EQ (info["title"].toString(), "clip1");
+    EXPECT_EQ (info["artist"].toString(), "Unknown");
+    EXPECT_EQ (info["path"].toString(), folder.getChildFile ("clip1.wav").getFullPathName());
+    EXPECT_NEAR ((double) info["duration"], 2.0, 1.0e-6);
+    EXPECT_NEAR ((double) info["bpm"], (double) player->estimateClipTempo(), 1.0e-3);
+    EXPECT_GT ((double) info["bpm"], 0.0);
+}
