@@ -71,7 +71,9 @@ QL_Varazoviva_AP::QL_Varazoviva_AP()
 QL_Varazoviva_AP::~QL_Varazoviva_AP()
 {
     // The base's destructor writes the settings file but can no longer reach the decks, so their
-    // part goes into the tree here, once the load-save thread can no longer be using it.
+    // part goes into the tree here, once the load-save thread can no longer be using it. The
+    // content rescanners call into this processor too, so they end first.
+    stopContentRescans();
     loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 
     if (isRootProcessor)

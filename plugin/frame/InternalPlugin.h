@@ -429,6 +429,11 @@ private:
     void refreshPresetNameFlag();
     void adoptLibraryPresetList();
 
+    // Guards additions to `presetList`. Once it is the library's list, the library's own lock,
+    // which the library's threads hold while they copy it.
+    juce::CriticalSection ownPresetListLock;
+    juce::CriticalSection* presetListLock = &ownPresetListLock;
+
     // The load-save thread's hand-over (PlugLoadSave.cpp).
     void startSaveJob();
 

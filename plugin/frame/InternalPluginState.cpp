@@ -252,6 +252,8 @@ juce::ValueTree InternalPlugin::getAssetNode()
 
 juce::ValueTree InternalPlugin::getPresetNode (const juce::String& name)
 {
+    const juce::ScopedLock sl (*presetListLock);
+
     if (auto node = presetList.getChildWithProperty (nameProperty, name); node.isValid())
         return node;
 

@@ -57,10 +57,14 @@ void InternalPlugin::scanPresetFiles (bool skipSearcherJob)
 
 void InternalPlugin::adoptLibraryPresetList()
 {
-    auto libraryList = shared->getLibraryManager()->getPresetsBranch (getName());
+    auto* library = shared->getLibraryManager();
+    const juce::ScopedLock sl (library->lock);
+    auto libraryList = library->getPresetsBranch (getName());
 
     if (! libraryList.isValid() || presetList == libraryList)
         return;
+
+    presetListLock = &library->lock;
 
     // Entries registered before the library was reached move over, unless it has them already.
     for (const auto& entry : presetList)

@@ -24,7 +24,8 @@ public:
     ~PresetTestProcessor() override
     {
         releaseRestore();
-        // Restores call into this subclass: the thread has to end before it goes.
+        // Restores and rescanners call into this subclass: their threads end before it goes.
+        stopContentRescans();
         loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs);
     }
 
