@@ -156,6 +156,14 @@ public:
     /** Stops every linked, playing player, last first. */
     void stopLinkedPlayers();
 
+    /** Sets the colour the deck's overview draws its linked players in: the scheme's text colour,
+        dimmed, mostly transparent. Message thread.
+    */
+    void prepareLinkedPlayerDrawing (juce::Graphics& g) const;
+
+    /** True while a player linked to this deck plays. */
+    bool hasPlayingLinkedPlayers() const noexcept;
+
     /** Deck motion of this many samples is one interval; 0 stops the counting. */
     void setIntervalLength (double samples) noexcept            { intervalLength = juce::jmax (0.0, samples); }
     double getIntervalLength() const noexcept                   { return intervalLength.load(); }

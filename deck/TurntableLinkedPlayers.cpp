@@ -1,9 +1,18 @@
 #include "deck/Turntable.h"
 
+#include "app/style/DrawingHelpers.h"
+#include "app/style/StyleSheet.h"
 #include "params/model/MeasureLength.h"
 #include "sampler/SamplePlayer.h"
 
 #include <thread>
+
+namespace
+{
+    // Linked players are drawn faintly over the overview, in a darker text colour.
+    constexpr float linkedPlayerBrightness = 0.7f;
+    constexpr juce::uint8 linkedPlayerAlpha = 0x54;
+}
 
 bool Turntable::addSamplePlayer (SamplePlayer* player)
 {
@@ -73,6 +82,21 @@ void Turntable::stopLinkedPlayers()
     for (auto i = (int) samplePlayers.size(); --i >= 0;)
         if (auto* player = samplePlayers[(size_t) i].load(); player != nullptr && player->getLinkedDeck() == this && player->isPlayingForDeck())
             player->stop();
+}
+
+void Turntable::prepareLinkedPlayerDrawing (juce::Graphics& g) const
+{
+    const auto text = StyleSheet::getInstalled().findColour (StyleSheet::schemeTextId);
+    g.setColour (withBrightnessTimes (text, linkedPlayerBrightness).withAlpha (linkedPlayerAlpha));
+}
+
+bool Turntable::hasPlayingLinkedPlayers() const noexcept
+{
+    for (auto& slot : samplePlayers)
+        if (auto* player = slot.load(); player != nullptr && player->getLinkedDeck() == this && player->isPlayingForDeck())
+            return true;
+
+    return false;
 }
 
 //==============================================================================

@@ -76,14 +76,27 @@ SamplePlayer::~SamplePlayer()
             parameter->getValueObject()->removeListener (this);
 
     shifter.setParameters ({});
+    leaveLinkedDeck();
+}
 
-    if (linkedDeck != nullptr)
-    {
-        linkedDeck->forgetSamplePlayer (this);
+void SamplePlayer::setLinkedDeck (LinkedDeck* deck) noexcept
+{
+    if (deck != linkedDeck)
+        leaveLinkedDeck();
 
-        if (effectsHost != nullptr)
-            linkedDeck->forgetEffectsHost (effectsHost.get());
-    }
+    linkedDeck = deck;
+}
+
+void SamplePlayer::leaveLinkedDeck() noexcept
+{
+    // The deck keeps no pointer to a player, nor a view of its effects, that is not linked to it.
+    if (linkedDeck == nullptr)
+        return;
+
+    linkedDeck->forgetSamplePlayer (this);
+
+    if (effectsHost != nullptr)
+        linkedDeck->forgetEffectsHost (effectsHost.get());
 }
 
 //==============================================================================
@@ -313,6 +326,7 @@ void SamplePlayer::stopAndReset()
     }
 
     clip.clearClip();
+    releaseRecordingReserve();
     resetPending = false;
 
     if (displayState.exchange (emptyState) != emptyState)
@@ -358,6 +372,9 @@ void SamplePlayer::handleAsyncUpdate()
 
     if ((work & startTakeWork) != 0)
         startRecording();
+
+    if ((work & topUpWork) != 0)
+        topUpRecordingReserve();
 
     if ((work & finishTakeWork) != 0)
         finishTake();

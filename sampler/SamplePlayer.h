@@ -162,8 +162,16 @@ public:
     */
     void recordButtonWhileRecording() noexcept;
 
-    /** Measures of room a take gets before it starts. */
+    /** Measures of room a take gets before it starts, and again whenever it nears the end. */
     static constexpr int reservedRecordingMeasures = 16;
+
+    /** A take this many measures short of its room asks the message thread for more, which is
+        time enough (8 s at 120 bpm) for a busy message thread to make it.
+    */
+    static constexpr int topUpMarginMeasures = 4;
+
+    /** Samples a take may grow to before its room has to be made larger. */
+    int getRecordingCapacity() const noexcept                   { return recordingCapacity.load(); }
 
     /** Starts or stops layering new audio over the playing clip. Refused while the clip loads
         or holds nothing; during a recording it waits for the recording's end.
@@ -227,7 +235,7 @@ public:
     bool isArmed() const noexcept                               { return armed.load(); }
     float getVelocityGain() const noexcept                      { return velocityGain.load(); }
 
-    void setLinkedDeck (LinkedDeck* deck) noexcept              { linkedDeck = deck; }
+    void setLinkedDeck (LinkedDeck* deck) noexcept;
     LinkedDeck* getLinkedDeck() const noexcept                  { return linkedDeck; }
 
     /** The adaptor that turns the player's command parameters into its operations. */
@@ -281,6 +289,11 @@ private:
     void handleClipLoaded();
     void handleAsyncUpdate() override;
     void finishTake();
+    void topUpRecordingReserve();
+    void takeOverRecording();
+    void releaseRecordingReserve();
+    void leaveLinkedDeck() noexcept;
+    void referToReserve (int length) noexcept;
     void handleLoopFinished();
     juce::AudioBuffer<float>* getRecordingBuffer() override     { return &clip.samples; }
     void updateOverview (int startSample, int numSamples) override { clip.updateOverview (startSample, numSamples); }
@@ -336,7 +349,12 @@ private:
     std::atomic<bool> started { false }, armed { false };
     double repeatAnchor = -1.0;
     float stackFade = 0.0f;
-    int recordingCapacity = 0;
+
+    // The room a take writes into, made on the message thread. The clip refers to it while the
+    // take runs (growing needs no allocation) and gets a buffer of its own when the take ends.
+    juce::AudioBuffer<float> recordingReserve;
+    std::atomic<int> recordingCapacity { 0 }, recordedLength { 0 };
+    std::atomic<bool> topUpAsked { false };
     std::atomic<int> displayState { emptyState };
     std::atomic<int> playMode { freeMode };
     std::atomic<double> sampleRate { 0.0 };
@@ -352,7 +370,8 @@ private:
     juce::MidiBuffer midiIn, midiOut;
 
     // Work the audio thread hands to the message thread, as bits.
-    enum HandOver { resetWork = 1, focusWork = 2, refreshWork = 4, startTakeWork = 8, finishTakeWork = 16 };
+    enum HandOver { resetWork = 1, focusWork = 2, refreshWork = 4, startTakeWork = 8, finishTakeWork = 16,
+                    topUpWork = 32 };
     std::atomic<int> pendingWork { 0 };
     std::atomic<bool> resetPending { false };
 

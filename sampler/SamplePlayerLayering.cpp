@@ -106,17 +106,19 @@ void SamplePlayer::startRecording()
     clip.clearClip();
     const auto measure = juce::jmax (1, samplesPerMeasure());
 
+    // The take's room is made here, so that the audio thread only moves the clip's end within it.
+    recordingReserve.setSize (2, reservedRecordingMeasures * measure, false, true, false);
+    recordingCapacity = recordingReserve.getNumSamples();
+    recordedLength = 0;
+    topUpAsked = false;
+
     {
-        // The take's room is made here, so that the audio thread only ever shrinks or regrows
-        // the buffer within it.
         const juce::ScopedLock sl (getCallbackLock());
-        recordingCapacity = reservedRecordingMeasures * measure;
-        clip.samples.setSize (2, recordingCapacity, false, true, false);
-        clip.samples.setSize (2, measure, false, true, true);
+        referToReserve (measure);
         shifter.setShifterSource (&clip.samples);
     }
 
-    clip.reserveOverview (recordingCapacity);
+    clip.reserveOverview (recordingCapacity.load());
     setValueOf (measuresIndex, 1.0f);
     setValueOf (tempoRatioIndex, 1.0f);
     setValueOf (pitchIndex, 0.0f);
@@ -155,14 +157,17 @@ void SamplePlayer::writeTakeBlock (const juce::AudioBuffer<float>& block) noexce
     while (n + position + 100 >= length)
         length += measure;
 
-    if (length > recordingCapacity)
+    if (length > recordingCapacity.load())
     {
         recordButtonWhileRecording();   // the room made for the take is used up
         return;
     }
 
     if (length != clip.samples.getNumSamples())
-        clip.samples.setSize (2, length, true, true, true);
+        referToReserve (length);
+
+    if (recordingCapacity.load() - length <= topUpMarginMeasures * measure && ! topUpAsked.exchange (true))
+        post (topUpWork);
 
     for (int channel = 0; channel < 2; ++channel)
         clip.samples.copyFrom (channel, position, block, juce::jmin (channel, block.getNumChannels() - 1), 0, n);
@@ -170,6 +175,64 @@ void SamplePlayer::writeTakeBlock (const juce::AudioBuffer<float>& block) noexce
     setValueOf (measuresIndex, (float) ((position - recordStart.load()) / measure + 1));
     clip.updateOverview (position, 2 * n);
     shifter.recordWritePosition = (float) (position + n);
+    recordedLength = position + n;
+}
+
+void SamplePlayer::referToReserve (int length) noexcept
+{
+    clip.samples.setDataToReferTo (recordingReserve.getArrayOfWritePointers(), 2, length);
+}
+
+void SamplePlayer::topUpRecordingReserve()
+{
+    if (! recording.load())
+        return;
+
+    // The larger room is made and filled with what the take holds so far outside the lock; only
+    // the blocks written meanwhile are copied while the audio thread waits.
+    const auto measure = juce::jmax (1, samplesPerMeasure());
+    juce::AudioBuffer<float> larger (2, recordingCapacity.load() + reservedRecordingMeasures * measure);
+    larger.clear();
+    const auto copied = recordedLength.load();
+
+    for (int channel = 0; channel < 2; ++channel)
+        larger.copyFrom (channel, 0, recordingReserve, channel, 0, copied);
+
+    clip.reserveOverview (larger.getNumSamples());
+
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        const auto written = recordedLength.load();
+
+        for (int channel = 0; channel < 2; ++channel)
+            larger.copyFrom (channel, copied, recordingReserve, channel, copied, written - copied);
+
+        std::swap (recordingReserve, larger);
+        recordingCapacity = recordingReserve.getNumSamples();
+        referToReserve (clip.samples.getNumSamples());
+        topUpAsked = false;
+    }
+}
+
+void SamplePlayer::takeOverRecording()
+{
+    // The clip gets a buffer of its own, and the take's room is given back.
+    juce::AudioBuffer<float> own;
+    own.makeCopyOf (clip.samples);
+
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        clip.samples = std::move (own);
+        shifter.setShifterSource (&clip.samples);
+    }
+
+    releaseRecordingReserve();
+}
+
+void SamplePlayer::releaseRecordingReserve()
+{
+    recordingReserve.setSize (0, 0);
+    recordingCapacity = 0;
 }
 
 void SamplePlayer::recordButtonWhileRecording() noexcept
@@ -204,6 +267,7 @@ void SamplePlayer::stopRecording() noexcept
 
 void SamplePlayer::finishTake()
 {
+    takeOverRecording();
     const auto measure = juce::jmax (1, samplesPerMeasure());
     const auto written = (int) shifter.recordWritePosition;
 

@@ -91,13 +91,13 @@ std::unique_ptr<juce::Drawable> SamplePlayer::getStateIcon() const
     else
         icon = IconSet::playOff;
 
-    auto* shared = StyleSheet::getInstalled().getIcon (icon);
+    auto* styleIcon = StyleSheet::getInstalled().getIcon (icon);
 
-    if (shared == nullptr)
+    if (styleIcon == nullptr)
         return {};
 
     // The style sheet's drawables are shared by every view: only a copy is tinted.
-    auto copy = shared->createCopy();
+    auto copy = styleIcon->createCopy();
 
     if (tint)
         if (auto* path = dynamic_cast<juce::DrawablePath*> (copy.get()))

@@ -56,7 +56,7 @@ void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
         ServiceSession::setBaseAddress (address);
 
     mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
-                                                 [this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
+                                                 [this] (const juce::String& otherCommandLine) { anotherInstanceStarted (otherCommandLine); });
     audioHost.start();
     mainWindow = std::make_unique<VL_Plugin_Standalone_Window> (*audioHost.getProcessor());
 }

@@ -133,3 +133,52 @@ static void BM_DeckAdvanceLinkedPlayers (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DeckAdvanceLinkedPlayers);
+
+// Writing one 512-sample block of the player's input into its clip, with the clip's overview
+// updated: argument 0 is a take (restarted whenever its 16 measures of room are used up, outside
+// the timing), 1 a layer over a playing 2-s clip at feedback 0.5.
+static void BM_WriteRecordedBlock (benchmark::State& state)
+{
+    const auto layering = state.range (0) == 1;
+    const BenchClip clip;
+    CustomPlayHead head;
+    SamplePlayer player;
+    player.shared->deviceSetup.sampleRate = sampleRate;
+    player.shared->deviceSetup.bufferSize = blockSize;
+    player.setPlayHead (&head);
+    player.prepareToPlay (sampleRate, blockSize);
+
+    if (layering)
+    {
+        clip.loadInto (player);
+        player.setValueOf (SamplePlayer::layerFeedbackIndex, 0.5f);
+        player.setStacking (true);
+    }
+    else
+    {
+        player.startRecording();
+    }
+
+    const auto input = makeNoise (2, blockSize, 5);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (auto _ : state)
+    {
+        if (! layering && ! player.recording.load())
+        {
+            state.PauseTiming();
+            player.runHandOvers();
+            player.startRecording();
+            state.ResumeTiming();
+        }
+
+        block.makeCopyOf (input, true);
+        player.writeRecordedBlock (block);
+        benchmark::DoNotOptimize (player.clip.samples.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    player.stopRecording();
+    player.runHandOvers();
+}
+BENCHMARK (BM_WriteRecordedBlock)->Arg (0)->Arg (1);

@@ -18,6 +18,7 @@ namespace
     constexpr juce::uint8 needleAlpha = 204;
     constexpr float needleThickness = 4.0f;
     constexpr int spindleSize = 4;
+    constexpr float linkedRingInset = 6.0f;   // inside the platter's outline, clear of the overview ring
 
     bool hasArea (const juce::Path& p)
     {
@@ -124,6 +125,13 @@ void QL_DiscUI::paint (juce::Graphics& g)
         g.fillEllipse (platter);
         g.setColour (raised);
         g.drawEllipse (platter, outlineThickness);
+
+        // A ring inside the outline while sample players follow this deck.
+        if (deck != nullptr && deck->hasPlayingLinkedPlayers())
+        {
+            deck->prepareLinkedPlayerDrawing (g);
+            g.drawEllipse (platter.reduced (linkedRingInset), outlineThickness);
+        }
     }
 
     const auto angle = juce::MathConstants<float>::twoPi * (deck != nullptr ? deck->getMeasurePhase() : 0.0f);

@@ -1,3 +1,4 @@
+#include "app/style/StyleSheet.h"
 #include "deck/TurntableManager.h"
 #include "host/chain/EffectsHost.h"
 #include "sampler/SamplePlayer.h"
@@ -217,4 +218,33 @@ TEST_F (DeckDrivenPlayersTest, CountingAndJumpingAllocateNothing)
     runBlocks (50);
     EXPECT_EQ (counter.getCount(), 0u);
     EXPECT_LT (players[0]->playPosition(), before + 50.0 * block);   // the jumps were taken
+}
+
+TEST_F (DeckDrivenPlayersTest, TheOverviewDrawsLinkedPlayersInTheDimmedTextColour)
+{
+    EXPECT_TRUE (deck().hasPlayingLinkedPlayers());
+    EXPECT_FALSE (manager.getDeck (1)->hasPlayingLinkedPlayers());   // its player is listed on deck 0 only
+
+    auto& style = StyleSheet::getInstalled();
+    const auto text = style.findColour (StyleSheet::schemeTextId);
+    style.setColour (StyleSheet::schemeTextId, juce::Colour::fromHSV (0.5f, 0.5f, 0.8f, 1.0f));
+
+    juce::Image image (juce::Image::ARGB, 4, 4, true);
+    {
+        juce::Graphics g (image);
+        deck().prepareLinkedPlayerDrawing (g);
+        g.fillAll();
+    }
+
+    style.setColour (StyleSheet::schemeTextId, text);
+    const auto drawn = image.getPixelAt (1, 1);
+    EXPECT_NEAR (drawn.getAlpha(), 0x54, 1);
+    EXPECT_NEAR (drawn.getBrightness(), 0.56f, 0.02f);
+    EXPECT_NEAR (drawn.getHue(), 0.5f, 0.02f);
+
+    for (auto* player : players)
+        player->stop();
+
+    runPlayers();
+    EXPECT_FALSE (deck().hasPlayingLinkedPlayers());
 }

@@ -1,5 +1,6 @@
 #include "sampler/SamplePlayerFixture.h"
 #include "sampler/SampleTiming.h"
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -24,14 +25,26 @@ protected:
 
             juce::MidiBuffer midi;
             player->processBlock (block, midi);
-            player->runHandOvers();
+
+            if (messageThreadRuns)
+                player->runHandOvers();
+
             head.advance (blockSize, sampleRate);
         }
     }
 
+    /** The sample of the measure where the play head stands. */
+    double hostSampleInMeasure() const
+    {
+        return std::fmod (head.getPosition()->getPpqPosition().orFallback (0.0) * sampleRate / 2.0, 96000.0);
+    }
+
+    static float ramp (int i)               { return (float) (i % 1000) / 1000.0f; }
+
     float clipAt (double position) const     { return player->clip.samples.getSample (0, (int) position); }
 
     int inputSamples = 0;
+    bool messageThreadRuns = true;   // false: the hand-overs wait, as behind a busy message thread
 };
 
 TEST_F (SamplePlayerRecording, AFreeTakePlaysBackWhatWasRecorded)
@@ -158,4 +171,93 @@ TEST_F (SamplePlayerRecording, ALayerAtTempoRatioTwoWritesTwiceTheBlock)
     player->stopAndReset();
     player->setStacking (true);
     EXPECT_FALSE (player->stacking.load());
+}
+
+TEST_F (SamplePlayerRecording, ARecordPressInLoopModeEndsTheTakeAtTheRecordStartsPhase)
+{
+    player->setPlayMode (SamplePlayer::loopMode);
+    setHost (120.0, 4, true, 1.0);
+    run (1);
+    player->startRecording();
+    ASSERT_TRUE (player->recording.load());
+    runWithInput (250);   // 1.33 measures written
+
+    player->recordButtonWhileRecording();
+    runWithInput (1);
+    EXPECT_EQ (player->getDisplayState(), SamplePlayer::recordingStoppedState);
+    ASSERT_TRUE (player->recording.load());
+
+    // The take ends in the block where the host passes the record start's phase plus 1/16 measure.
+    const auto end = player->recordStart.load() + 96000.0 / 16.0;
+    auto blocks = 0;
+
+    while (player->recording.load() && ++blocks < 400)
+    {
+        const auto phase = hostSampleInMeasure();
+        runWithInput (1);
+
+        if (! player->recording.load())
+            EXPECT_NEAR (phase, end, (double) blockSize);
+    }
+
+    ASSERT_FALSE (player->recording.load());
+    EXPECT_EQ (player->renderer.loopLength, 192000);
+    ASSERT_TRUE (player->renderer.waitForThreadToExit (10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return player->clipLength() == 192000; }));
+}
+
+TEST_F (SamplePlayerRecording, ATakeNearingTheEndOfItsRoomIsGivenMore)
+{
+    const auto room = SamplePlayer::reservedRecordingMeasures * 96000;
+    player->startRecording();
+    ASSERT_EQ (player->getRecordingCapacity(), room);
+
+    // 20 measures: past the first room, into the one the message thread added.
+    const auto blocks = 20 * 96000 / blockSize;
+    runWithInput (blocks, ramp);
+    EXPECT_EQ (player->getRecordingCapacity(), 2 * room);
+    ASSERT_TRUE (player->recording.load());
+
+    player->stopRecording();
+    runWithInput (1);
+    ASSERT_EQ (player->clipLength(), blocks * blockSize);
+    EXPECT_EQ (player->getRecordingCapacity(), 0);   // given back once the clip holds the take
+
+    for (auto position : { 0, 1000, room - 4 * 96000 - 1, room - 1, room + 12345, blocks * blockSize - 1 })
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (player->clip.samples.getSample (channel, position), ramp (position)) << position;
+}
+
+TEST_F (SamplePlayerRecording, ATakeWhoseRoomRunsOutEndsAndKeepsWhatItWrote)
+{
+    messageThreadRuns = false;
+    player->startRecording();
+    const auto room = player->getRecordingCapacity();
+    runWithInput (room / blockSize + 10, ramp);
+    EXPECT_FALSE (player->recording.load());
+
+    player->runHandOvers();
+    const auto length = player->clipLength();
+    EXPECT_GT (length, room - 96000);
+    EXPECT_LE (length, room);
+    EXPECT_EQ (player->clip.samples.getSample (1, length - 1), ramp (length - 1));
+}
+
+TEST_F (SamplePlayerRecording, WritingATakeAllocatesNothing)
+{
+    messageThreadRuns = false;
+    player->startRecording();
+    runWithInput (2);
+
+    // Three measures, so the clip's end moves through its room three times; the buffer's
+    // samples stay where they were (the counter sees operator new, not the buffer's own heap).
+    const auto* samples = player->clip.samples.getReadPointer (1);
+    AllocationCounter counter;
+    runWithInput (3 * 96000 / blockSize);
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (player->clip.samples.getReadPointer (1), samples);
+
+    EXPECT_TRUE (player->recording.load());
+    EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 4.0f);
+    player->runHandOvers();
 }
