@@ -113,11 +113,13 @@ TEST_F (EditorRoot, ColourSettingsRoundTripThroughTheUserRecord)
 
     // What one editor stores is exactly what the next applies.
     style.setSeedColour (StyleSheet::getDefaultSeed(), 1.0f, 0.0f);
-    makeEditor().reset();
+    auto editor = makeEditor();
+    const auto width = editor->getWidth();
+    editor.reset();
     EXPECT_EQ (settings["UISeedColor"].toString(), storedSeed);
     EXPECT_EQ (storedSeed, storedSeed.toLowerCase());
     EXPECT_FALSE ((bool) settings["useGL"]);
-    EXPECT_EQ ((int) shared->getWindowSize (processor->getName()).getWidth(), 1200);
+    EXPECT_EQ ((int) shared->getWindowSize (processor->getName()).getWidth(), width);
 }
 
 TEST_F (EditorRoot, ASeedWithoutHexDigitsIsAppliedAsZero)
