@@ -2,6 +2,7 @@
 
 #include "app/data/CustomPlayHead.h"
 #include "effects/envelopes/ADSR_Generator.h"
+#include "platform/RealtimeAsyncUpdater.h"
 #include "plugin/frame/InternalPlugin.h"
 #include "sampler/LinkedDeck.h"
 #include "sampler/TriggerEventQueue.h"
@@ -31,7 +32,7 @@ class SamplePlayer  : public InternalPlugin,
                       public TransportSource,
                       private LoopFinisher::Owner,
                       private ParameterValueObject::Listener,
-                      private juce::AsyncUpdater
+                      private RealtimeAsyncUpdater
 {
 public:
     /** Positions in the parameter array. */

@@ -38,6 +38,7 @@ tsan_folders=(
     effects/impulse_tester
     effects/grivelle
     sampler
+    platform
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

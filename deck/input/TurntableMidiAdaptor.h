@@ -3,6 +3,7 @@
 #include "app/data/MySharedData.h"
 #include "deck/input/PrecisionBiquad.h"
 #include "params/model/MidiParam.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 #include <atomic>
 #include <functional>
@@ -29,7 +30,7 @@ class Turntable;
     message thread. The mode and the learn flags are written by the editor on the message thread.
 */
 class TurntableMidiAdaptor  : public juce::ChangeListener,
-                              private juce::AsyncUpdater
+                              private RealtimeAsyncUpdater
 {
 public:
     enum Mode { velocityMode = 0, positionMode = 1 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/base/ReservedRing.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 #include <juce_events/juce_events.h>
 
@@ -16,7 +17,7 @@
     taken it, `setLength` answers false and the owner passes its input on untouched. The storage
     given up is deleted on the message thread as well, so a block never allocates or frees.
 */
-class ReservedMeasure  : private juce::AsyncUpdater
+class ReservedMeasure  : private RealtimeAsyncUpdater
 {
 public:
     /** The longest measure reserved at preparation: 6 s holds a 4/4 bar down to 40 bpm. */

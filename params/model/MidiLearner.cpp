@@ -14,6 +14,10 @@ namespace
     // Outgoing messages at or beyond this sample position belong to no block and are dropped.
     constexpr int outgoingHorizon = 1000;
 
+    // Room for a block's feedback to the controller: some 50 messages, far more than one
+    // parameter sends in a block.
+    constexpr int reservedOutgoingMidiBytes = 512;
+
     // Stored maps are a few kilobytes; anything much larger is not one.
     constexpr juce::int64 largestMapFileBytes = 4 * 1024 * 1024;
 
@@ -53,7 +57,10 @@ namespace
     }
 }
 
-MidiLearner::MidiLearner() = default;
+MidiLearner::MidiLearner()
+{
+    outgoingMidi.ensureSize (reservedOutgoingMidiBytes);
+}
 
 MidiLearner::~MidiLearner()
 {
@@ -222,7 +229,12 @@ void MidiLearner::flushOutgoingMidi (juce::MidiBuffer& out)
 
 void MidiLearner::queueOutgoingMidi (const juce::MidiMessage& message, int samplePosition)
 {
-    outgoingMidi.addEvent (message, samplePosition);
+    // A block's feedback beyond the reserved room is dropped: growing it would allocate on the
+    // audio thread. Each event takes its time stamp and its length besides its bytes.
+    const auto needed = outgoingMidi.data.size() + (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + message.getRawDataSize();
+
+    if (needed <= reservedOutgoingMidiBytes)
+        outgoingMidi.addEvent (message, samplePosition);
 }
 
 void MidiLearner::handOverLearnedMessage (const juce::MidiMessage& message, const juce::String& device) noexcept

@@ -3,6 +3,7 @@
 #include "params/model/AtomicText.h"
 #include "params/model/MidiGlowEffect.h"
 #include "params/model/MidiMapping.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -23,7 +24,7 @@
     thread posts nothing when no view watches it.
 */
 class MidiLearner  : public juce::ChangeBroadcaster,
-                     private juce::AsyncUpdater
+                     private RealtimeAsyncUpdater
 {
 public:
     /** Learn menu item ids. */

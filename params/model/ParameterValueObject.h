@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/model/AtomicText.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,7 +56,7 @@ struct RecordedPoint
     thread that set the value and must not block.
 */
 class ParameterValueObject  : public juce::ReferenceCountedObject,
-                              private juce::AsyncUpdater
+                              private RealtimeAsyncUpdater
 {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<ParameterValueObject>;

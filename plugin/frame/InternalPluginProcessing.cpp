@@ -156,10 +156,13 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
+    // Only the root mixes its dry signal back in, so only the root keeps a copy of it.
     if (isRootProcessor)
+    {
         silenceRunawayChannels (buffer);
+        dryBuffer.makeCopyOf (buffer, true);
+    }
 
-    dryBuffer.makeCopyOf (buffer, true);
     processInternal (buffer, midiCopy);
 
     if (isRootProcessor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RealtimeAsyncUpdater.h"
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -13,7 +15,7 @@ class InternalPlugin;
     weakly, and pending requests die with the hand-over, so nothing reaches a deleted processor.
     A request that finds the ring full is dropped.
 */
-class PresetRequestHandOver  : private juce::AsyncUpdater
+class PresetRequestHandOver  : private RealtimeAsyncUpdater
 {
 public:
     enum class Request

@@ -15,15 +15,12 @@ protected:
     {
         for (int b = 0; b < numBlocks; ++b)
         {
-            juce::AudioBuffer<float> block (2, blockSize);
-
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < blockSize; ++i)
                     block.setSample (channel, i, signal ? signal (inputSamples + i) : input);
 
             inputSamples += blockSize;
 
-            juce::MidiBuffer midi;
             player->processBlock (block, midi);
 
             if (messageThreadRuns)
@@ -43,6 +40,8 @@ protected:
 
     float clipAt (double position) const     { return player->clip.samples.getSample (0, (int) position); }
 
+    juce::AudioBuffer<float> block { 2, blockSize };
+    juce::MidiBuffer midi;
     int inputSamples = 0;
     bool messageThreadRuns = true;   // false: the hand-overs wait, as behind a busy message thread
 };

@@ -25,9 +25,48 @@ std::size_t AllocationCounter::getCount() const noexcept
 
 void AllocationCounter::noteAllocation() noexcept
 {
+
     for (auto* c = activeCounter; c != nullptr; c = c->previous)
         ++c->count;
 }
+
+//==============================================================================
+// The C allocation functions, counted too: JUCE's heap blocks (arrays, audio buffers) allocate
+// with malloc, not operator new. A sanitizer's runtime brings its own, so these are left out
+// of such builds.
+#if defined (__has_feature)
+ #define QUORLANE_HAS_FEATURE(x) __has_feature (x)
+#else
+ #define QUORLANE_HAS_FEATURE(x) 0
+#endif
+
+#if ! (defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__) \
+        || QUORLANE_HAS_FEATURE (address_sanitizer) || QUORLANE_HAS_FEATURE (thread_sanitizer))
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+
+    void* malloc (std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, std::size_t size)
+    {
+        AllocationCounter::noteAllocation();
+        return __libc_realloc (block, size);
+    }
+}
+#endif
 
 //==============================================================================
 // The test programs' global allocation functions: plain malloc, counted.

@@ -323,7 +323,7 @@ TEST_F (QuorlaneVst3Test, SteadyProcessCallsAllocateNoMoreThanTheFrameworksWrapp
         instance->setStateInformation (state.getData(), (int) state.getSize());
         pumpMessages (200);
 
-        EXPECT_EQ (allocationsOfSteadyBlocks (*instance), wrapperAllocations) << "output mode " << outputMode;
+        EXPECT_LE (allocationsOfSteadyBlocks (*instance), wrapperAllocations) << "output mode " << outputMode;
     }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+/**
+    An asynchronous update that the audio and MIDI threads may ask for.
+
+    JUCE's AsyncUpdater posts a message to the system queue, which takes a lock and, on Linux,
+    allocates. This one only sets a flag when asked off the message thread; a timer on the message
+    thread, shared by every instance, delivers the update within a few milliseconds. Asked on the
+    message thread, it posts as JUCE's does, so the update comes with the next message.
+*/
+class RealtimeAsyncUpdater
+{
+public:
+    RealtimeAsyncUpdater();
+    virtual ~RealtimeAsyncUpdater();
+
+    /** Called on the message thread once for any number of requests since the last call. */
+    virtual void handleAsyncUpdate() = 0;
+
+    /** Asks for an update. Any thread; off the message thread it neither locks nor allocates. */
+    void triggerAsyncUpdate() noexcept;
+
+    /** Forgets a request not yet delivered. */
+    void cancelPendingUpdate() noexcept;
+
+    /** Delivers a pending request now, on the calling (message) thread. */
+    void handleUpdateNowIfNeeded();
+
+    bool isUpdatePending() const noexcept                       { return updateRequested.load(); }
+
+private:
+    class Poller;
+
+    /** Posts the message thread's own requests the JUCE way. */
+    struct MessagePost  : public juce::AsyncUpdater
+    {
+        explicit MessagePost (RealtimeAsyncUpdater& o) : owner (o) {}
+        void handleAsyncUpdate() override                       { owner.handleUpdateNowIfNeeded(); }
+        RealtimeAsyncUpdater& owner;
+    };
+
+    std::atomic<bool> updateRequested { false };
+    MessagePost messagePost { *this };
+    std::unique_ptr<juce::SharedResourcePointer<Poller>> poller;
+
+    JUCE_DECLARE_NON_COPYABLE (RealtimeAsyncUpdater)
+};
