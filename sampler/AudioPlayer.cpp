@@ -40,7 +40,8 @@ void AudioPlayer::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferT
 
     const juce::ScopedTryLock tl (getPreviewLock());
 
-    if (! tl.isLocked())
+    // A loader may have taken the preview away between the first look and the lock.
+    if (! tl.isLocked() || ! ready.load())
         return;
 
     addPreview (*bufferToFill.buffer, bufferToFill.startSample, bufferToFill.numSamples);

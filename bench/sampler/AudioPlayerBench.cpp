@@ -1,10 +1,11 @@
 #include "sampler/AudioPlayer.h"
 
 #include "support/AllocationCounter.h"
+#include "support/sampler/HeldPreviewLock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
+#include <optional>
 
 namespace
 {
@@ -44,20 +45,10 @@ static void BM_PreviewPlayerBlock (benchmark::State& state)
     player.prepareToPlay (blockSize, sampleRate);
     player.setSource (clip.file.getFullPathName());
 
-    juce::WaitableEvent lockTaken, benchDone;
-    std::thread holder;
+    std::optional<HeldPreviewLock> held;
 
     if (lockHeld)
-    {
-        holder = std::thread ([&]
-        {
-            const juce::ScopedLock sl (AudioPlayer::getPreviewLock());
-            lockTaken.signal();
-            benchDone.wait();
-        });
-
-        lockTaken.wait();
-    }
+        held.emplace();
 
     juce::AudioBuffer<float> block (2, blockSize);
     block.clear();
@@ -81,11 +72,6 @@ static void BM_PreviewPlayerBlock (benchmark::State& state)
             state.ResumeTiming();
         }
     }
-
-    benchDone.signal();
-
-    if (holder.joinable())
-        holder.join();
 
     state.counters["allocsPerBlock"] = benchmark::Counter ((double) allocations / (double) state.iterations());
     state.SetItemsProcessed (state.iterations() * blockSize);

@@ -3,8 +3,7 @@
 #include "app/data/MySharedData.h"
 #include "plugin/frame/TestProcessor.h"
 #include "support/AllocationCounter.h"
-
-#include <thread>
+#include "support/sampler/HeldPreviewLock.h"
 
 namespace
 {
@@ -35,22 +34,11 @@ TEST_F (AudioPlayerAllocationTest, ABlockSkippedForAHeldLockAllocatesNothing)
     player.setSource (writeAudio (constantBlock (0.5f, 2, 4 * blockSize), outputRate).getFullPathName());
     auto block = constantBlock (0.0f);
 
-    juce::WaitableEvent lockTaken, blockDone;
-    std::thread holder ([&]
-    {
-        const juce::ScopedLock sl (AudioPlayer::getPreviewLock());
-        lockTaken.signal();
-        blockDone.wait (10000);
-    });
-
-    ASSERT_TRUE (lockTaken.wait (10000));
-    {
-        const AllocationCounter counter;
-        player.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
-        EXPECT_EQ (counter.getCount(), 0u);
-    }
-    blockDone.signal();
-    holder.join();
+    const HeldPreviewLock held;
+    const AllocationCounter counter;
+    player.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
 }
 
 TEST_F (RootPreviewTest, TheRootAddsAPlayingPreviewToItsOutputWithoutAllocating)

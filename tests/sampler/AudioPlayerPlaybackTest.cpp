@@ -1,6 +1,6 @@
 #include "AudioPlayerFixture.h"
 
-#include <thread>
+#include "support/sampler/HeldPreviewLock.h"
 
 namespace
 {
@@ -104,21 +104,12 @@ TEST_F (AudioPlayerPlaybackTest, ABlockThatFindsTheLockHeldGetsNoPreviewAndDoesN
 {
     player.loadFile (writeAudio (makeAudio (2, 4 * blockSize, previewSample), outputRate));
 
-    juce::WaitableEvent lockTaken, blockDone;
-
-    // The holder lets go after the block or, should the block wait for it, after a long while:
-    // a waiting block would then add the preview, which the test sees.
-    std::thread holder ([&]
+    juce::AudioBuffer<float> block;
     {
-        const juce::ScopedLock sl (AudioPlayer::getPreviewLock());
-        lockTaken.signal();
-        blockDone.wait (10000);
-    });
-
-    ASSERT_TRUE (lockTaken.wait (10000));
-    const auto block = playBlock (background);
-    blockDone.signal();
-    holder.join();
+        // Should the block wait for the lock, it would get it after a while and add the preview.
+        const HeldPreviewLock held (10000);
+        block = playBlock (background);
+    }
 
     EXPECT_TRUE (sameSamples (block, constantBlock (background)));
     EXPECT_EQ (player.getPosition(), 0);
