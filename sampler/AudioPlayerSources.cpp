@@ -77,9 +77,12 @@ void AudioPlayer::loadFile (const juce::File& file)
     currentFile = file.getFullPathName();
     replaceReader (std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file)));
 
+    // Not audio: nothing of it is kept, so a later click neither plays the emptied buffer nor
+    // skips reading the file again.
     if (reader == nullptr)
     {
         sourceName.clear();
+        currentFile.clear();
         return;
     }
 

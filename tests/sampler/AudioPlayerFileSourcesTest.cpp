@@ -165,6 +165,9 @@ TEST_F (AudioPlayerFileSourcesTest, MissingAndUnreadableSourcesLeaveThePlayerSil
         player.restart();
         EXPECT_FALSE (player.isPreviewing());
 
+        player.setSource (source.getFullPathName());
+        EXPECT_FALSE (player.isPreviewing());
+
         player.stop();
         player.stop();
     }
