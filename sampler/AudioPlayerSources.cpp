@@ -66,26 +66,25 @@ void AudioPlayer::loadFile (const juce::File& file)
 
     const juce::ScopedLock sl (getPreviewLock());
 
+    // Whatever the buffer held is gone: only a file that decodes is kept as the loaded one.
     sourceUrl = juce::URL();
+    currentFile.clear();
     ready = false;
     buffer.clear();
     position = 0;
 
-    if (file == juce::File() || ! file.existsAsFile())
+    if (! file.existsAsFile())
         return;
 
-    currentFile = file.getFullPathName();
     replaceReader (std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file)));
 
-    // Not audio: nothing of it is kept, so a later click neither plays the emptied buffer nor
-    // skips reading the file again.
     if (reader == nullptr)
     {
         sourceName.clear();
-        currentFile.clear();
         return;
     }
 
+    currentFile = file.getFullPathName();
     prepareBuffer();
     sendChangeMessage();
 }

@@ -171,6 +171,12 @@ TEST_F (AudioPlayerFileSourcesTest, MissingAndUnreadableSourcesLeaveThePlayerSil
         player.stop();
         player.stop();
     }
+
+    // A load that failed emptied the buffer: the file played before is read again.
+    player.setSource (playing.getFullPathName());
+    player.loadFile (missing);
+    player.setSource (playing.getFullPathName());
+    EXPECT_EQ (playBlock().getSample (0, 0), 0.5f);
 }
 
 TEST_F (AudioPlayerFileSourcesTest, ATruncatedFilePlaysWhatItHolds)
