@@ -1,19 +1,119 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
 
-/** The preview player that plays library and browser audio outside the decks. This is its
-    audio-source face; until something is loaded it plays silence.
+#include <atomic>
+#include <memory>
+
+/** The preview player: plays the first seconds of a library file or a store link once, on top of
+    whatever the program plays, when the user clicks it in a browser.
+
+    One player exists per module (the shared data owns it). The root processor prepares it with
+    the device rate and block size and adds its output at the end of every block. The loaders run
+    on the message thread: they decode at most `previewSeconds` of the source into a buffer at the
+    output rate and only then mark it ready, so the audio thread never decodes, allocates or waits.
+    Every change of the buffer, the reader and the position is made under the process-wide preview
+    lock, which the audio thread only tries; a block that finds it held gets no preview.
 */
-class AudioPlayer : public juce::AudioSource
+class AudioPlayer : public juce::ChangeBroadcaster,
+                    public juce::AudioSource
 {
 public:
-    AudioPlayer() = default;
+    AudioPlayer();
+    ~AudioPlayer() override;
 
+    /** How much of a source is decoded: a preview starts at once and never runs long. */
+    static constexpr int previewSeconds = 3;
+
+    /** Bytes read from a web source per second of output rate: the start of a compressed clip. */
+    static constexpr int downloadBytesPerHertz = 30;
+
+    /** Before the first preparation: the preview length in samples and the web read in bytes. */
+    static constexpr int initialPreviewSamples = 10000;
+    static constexpr int initialDownloadBytes = 100000;
+
+    /** The longest a web source may take to connect, or stall while it is read. */
+    static constexpr int webTimeoutMs = 20000;
+
+    /** The lock shared by the loaders and the audio thread. */
+    static juce::CriticalSection& getPreviewLock() noexcept;
+
+    //==============================================================================
+    /** Sets the output rate, the preview length (`previewSeconds` of it) and the web budget. */
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void releaseResources() override;
+
+    /** Adds the next part of a ready preview into the block. The block that reaches the
+        preview's end fades it from 1 towards 0 across the whole block; the player is then idle.
+    */
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
 
+    /** Ends the preview at the next block; true when one was playing. */
+    bool stopPreview() noexcept;
+
+    bool isPreviewing() const noexcept     { return ready.load(); }
+
+    /** While playing: the web link with its parameters, else the playing file's full path when
+        it exists; empty when idle.
+    */
+    juce::String currentPreviewSource() const;
+
+    //==============================================================================
+    /** Takes a full path or a web address. A file is loaded (unless it is the one loaded
+        already) and played from its start; a missing file stops the player; a web address is
+        only recorded (`playFromUrl` plays it).
+    */
+    void setSource (const juce::String& fullPathOrAddress);
+
+    /** Plays the recorded file source again from its start. */
+    void restart();
+
+    /** Decodes the start of a local file and plays it. Does nothing before the first preparation
+        or for the file already loaded; an unreadable file leaves the player idle.
+    */
+    void loadFile (const juce::File& file);
+
+    /** Reads at most the web budget from an https link (or http on this machine's loopback
+        interface) and plays what decodes. Blocks the caller for the read, at most
+        `webTimeoutMs` per stall. Does nothing before the first preparation.
+    */
+    void playFromUrl (const juce::URL& address);
+
+    /** Silences a playing preview; when already silent, forgets the source. */
+    void stop();
+
+    /** Decodes the reader's first samples into the preview buffer at the output rate (mono
+        sources on two channels) and marks the buffer ready.
+    */
+    void prepareBuffer();
+
+    //==============================================================================
+    /** The decoded preview and its next sample; read them only under the preview lock. */
+    const juce::AudioBuffer<float>& getPreviewBuffer() const noexcept   { return buffer; }
+    int getPosition() const noexcept                                   { return position; }
+
+    int getMaxPreviewSamples() const noexcept   { return maxPreviewSamples.load(); }
+    int getDownloadBytes() const noexcept       { return downloadBytes.load(); }
+
 private:
+    void addPreview (juce::AudioBuffer<float>& target, int startSample, int numSamples) noexcept;
+    void replaceReader (std::unique_ptr<juce::AudioFormatReader> newReader);
+    void convertToOutputRate (float ratio);
+    std::unique_ptr<juce::InputStream> readStartOf (const juce::URL& address);
+
+    juce::String sourceName;
+    juce::URL sourceUrl;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioFormatManager formatManager;
+    std::atomic<int> outputRate { 0 };
+    int position = 0;
+    std::atomic<bool> ready { false };
+    juce::AudioBuffer<float> buffer;
+    juce::MemoryBlock downloadBuffer;
+    juce::String currentFile;
+    std::atomic<int> maxPreviewSamples { initialPreviewSamples };
+    std::atomic<int> downloadBytes { initialDownloadBytes };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPlayer)
 };

@@ -280,6 +280,28 @@ juce::AudioPlayHead::PositionInfo MySharedData::getCurrentPosition() const noexc
     return playHead.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());
 }
 
+AudioPlayer* MySharedData::getAudioPlayer()
+{
+    const juce::ScopedLock sl (audioPlayerLock);
+
+    if (audioPlayer == nullptr)
+        audioPlayer = std::make_unique<AudioPlayer>();
+
+    publishedPlayer = audioPlayer.get();
+    return audioPlayer.get();
+}
+
+void MySharedData::preparePreviewPlayer (double sampleRate, int maximumBlockSize)
+{
+    getAudioPlayer()->prepareToPlay (maximumBlockSize, sampleRate);
+}
+
+void MySharedData::addPreviewPlayerOutput (juce::AudioBuffer<float>& block) noexcept
+{
+    if (auto* player = publishedPlayer.load())
+        player->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, block.getNumSamples()));
+}
+
 AutoUpdater* MySharedData::getAutoUpdater()
 {
     if (updater == nullptr)

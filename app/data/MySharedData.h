@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 
 class AudioPlayer;
@@ -68,6 +69,21 @@ public:
     /** The stored device rate and the shared play head's position, for tempo-synced parameters. */
     double getCurrentSampleRate() const noexcept override;
     juce::AudioPlayHead::PositionInfo getCurrentPosition() const noexcept override;
+
+    /** The preview player, created on the first call; never null. Call it only off the audio
+        thread (the first call of racing threads creates the one player).
+    */
+    AudioPlayer* getAudioPlayer();
+
+    /** Prepares the preview player (creating it when there is none) for the device's rate and
+        block size; the root processor calls it whenever it is prepared.
+    */
+    void preparePreviewPlayer (double sampleRate, int maximumBlockSize);
+
+    /** Adds a playing preview into the root processor's block; on the audio thread. Adds
+        nothing before the player exists, and never creates it.
+    */
+    void addPreviewPlayerOutput (juce::AudioBuffer<float>& block) noexcept;
 
     /** The update checker, created when there is none. */
     AutoUpdater* getAutoUpdater();
@@ -177,7 +193,15 @@ public:
     /** The remembered folder, kept across runs in the user record's "directory". */
     juce::String currentDirectory;
 
+    /** Replace it only before any processor is prepared: blocks read `publishedPlayer`. */
     std::unique_ptr<AudioPlayer> audioPlayer;
+
+    /** Guards the creation of `audioPlayer`; the audio thread never takes it. */
+    juce::CriticalSection audioPlayerLock;
+
+    /** The player the audio thread plays, set once `getAudioPlayer` has created it. */
+    std::atomic<AudioPlayer*> publishedPlayer { nullptr };
+
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<AutoUpdater> updater;

@@ -106,6 +106,7 @@ void InternalPlugin::prepareUnderCallbackLock (double sampleRate, int maximumBlo
 
         shared->deviceSetup.sampleRate = sampleRate;
         shared->deviceSetup.bufferSize = maximumBlockSize;
+        shared->preparePreviewPlayer (sampleRate, maximumBlockSize);
     }
 
     prepareInternal (sampleRate, maximumBlockSize);
@@ -169,6 +170,9 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         silenceRunawayChannels (buffer);
         applyWetDry (buffer);
+
+        // A browser preview plays over the program's whole output, after its own mix.
+        shared->addPreviewPlayerOutput (buffer);
     }
 
     finishBlock (buffer, midi);
