@@ -146,11 +146,6 @@ juce::AudioPlayHead::PositionInfo SamplePlayer::getCurrentPosition() const noexc
     return blockPosition.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());
 }
 
-bool SamplePlayer::loadAudioFile (const juce::File& file)
-{
-    return clip.loadFile (file);
-}
-
 juce::String SamplePlayer::displayTitle() const
 {
     const auto title = presetInfo.getProperty ("title").toString();

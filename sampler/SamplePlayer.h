@@ -4,6 +4,7 @@
 #include "effects/envelopes/ADSR_Generator.h"
 #include "plugin/frame/InternalPlugin.h"
 #include "sampler/LinkedDeck.h"
+#include "sampler/SampleLoadTarget.h"
 #include "sampler/TriggerEventQueue.h"
 #include "sampler/clip/AudioClip.h"
 #include "sampler/streaming/BPMShifter.h"
@@ -28,6 +29,7 @@ class SamplePlayerMidiAdaptor;
     a pre-allocated hand-over. The play-mode and tempo operations belong to the message thread.
 */
 class SamplePlayer  : public InternalPlugin,
+                      public SampleLoadTarget,
                       public TransportSource,
                       private LoopFinisher::Owner,
                       private ParameterValueObject::Listener,
@@ -81,8 +83,49 @@ public:
     EffectsHost& getEffectsHost();
 
     //==============================================================================
-    /** Starts reading the file into the clip; the clip's change message finishes the load. */
-    bool loadAudioFile (const juce::File& file);
+    // State and assets (SamplePlayerState.cpp, SamplePlayerAssets.cpp).
+
+    /** Writes the "samplePlayer" child; a recorded clip without a file is written to the media
+        folder first. No network input/output.
+    */
+    void saveExtraState (juce::ValueTree state) override;
+
+    /** Reads the "samplePlayer" child on the load-save thread; what belongs to the message
+        thread (play mode, the asset's file) is handed over to it.
+    */
+    void restoreExtraState (juce::ValueTree state) override;
+
+    /** False while the clip's file is a store preview (its base name ends in "_p"). */
+    bool isOwned() override;
+
+    /** Offers the clip's file to the store when the preset being saved is shared online and
+        the player has no asset yet. Waits for the service.
+    */
+    void updateAsset (bool shareOnline) override;
+
+    /** Loads an audio file into the clip, the owned original in place of a store preview; the
+        file already loaded is left alone. The clip's change message finishes the load. Message
+        thread. True when the file is (being) loaded.
+    */
+    bool loadAudioFile (const juce::File& file) override;
+    void openDownloadedFile (const juce::String& path) override;
+    void loadLibraryEntry (const juce::ValueTree& entry) override;
+
+    void handleServiceAnswer (const ServiceResponse& response) override;
+    void handleDownloadFinished (const ServiceResponse& response) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+
+    /** The clip's file when it exists, else an empty string. */
+    juce::String currentFilePath() const;
+
+    /** Where a recorded clip without a file is written: the media folder, the user's number,
+        the preset's pack and title (each a legal single name, else "User" and "untitled"),
+        ".wav"; a sibling when another file holds the name.
+    */
+    juce::File recordingFile() const;
+
+    bool isDownloading() const                                  { return serviceClient.isDownloading ({}); }
 
     /** The clip's level for a pixel column of the waveform views. */
     float getLevel (int samplePosition, int samplesPerPixel)    { return clip.getLevel (samplePosition, samplesPerPixel); }
@@ -282,6 +325,11 @@ private:
     void handleAsyncUpdate() override;
     void finishTake();
     void handleLoopFinished();
+    void saveRecordingToMediaFolder();
+    void copyStateToLibraryEntry (const juce::ValueTree& playerState);
+    void readPlayerSettings (const juce::ValueTree& playerState);
+    void restoreOnMessageThread (int mode, const juce::ValueTree& audioInfo);
+    void loadOrFetchAsset();
     juce::AudioBuffer<float>* getRecordingBuffer() override     { return &clip.samples; }
     void updateOverview (int startSample, int numSamples) override { clip.updateOverview (startSample, numSamples); }
     void writeTakeBlock (const juce::AudioBuffer<float>& block) noexcept;
