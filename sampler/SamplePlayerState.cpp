@@ -39,7 +39,7 @@ namespace
     /** A share of the clip from the state: finite, within -1 (unset) and 1. */
     std::optional<float> shareOf (const juce::ValueTree& tree, const juce::Identifier& key)
     {
-        if (const auto value = StateProperty::findNumber (tree, key))
+        if (const auto value = StateProperty::findNumber (tree, key); value.has_value() && std::isfinite (*value))
             return (float) juce::jlimit (-1.0, 1.0, *value);
 
         return std::nullopt;
