@@ -59,6 +59,10 @@ SamplePlayer::SamplePlayer()
     clip.addChangeListener (this);
     renderer.addChangeListener (this);
     midiAdaptor = std::make_unique<SamplePlayerMidiAdaptor> (*this);
+
+    // Made here, on the thread that makes the player, so that no state save from a host's
+    // thread has to create it.
+    getEffectsHost();
 }
 
 SamplePlayer::~SamplePlayer()

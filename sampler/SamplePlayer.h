@@ -79,7 +79,7 @@ public:
     bool isBusyLoading() const noexcept override;
     bool isBusyOrLoading() const noexcept                       { return isBusyLoading() || isBusySaving(); }
 
-    /** The player's own effects chain, created on the first call (message thread). */
+    /** The player's own effects chain, made with the player. */
     EffectsHost& getEffectsHost();
 
     //==============================================================================
@@ -295,7 +295,7 @@ public:
 
     std::atomic<bool> envelopeEnabled { false };
     std::atomic<int> entranceType { 1 }, tempoEntranceType { 0 };
-    bool soloEntrance = false;
+    std::atomic<bool> soloEntrance { false };
     std::atomic<bool> doubleTapEnabled { true };
     std::atomic<bool> playWhenLoaded { false };
     std::atomic<bool> holdFlag { false };
@@ -328,7 +328,7 @@ private:
     void saveRecordingToMediaFolder();
     void copyStateToLibraryEntry (const juce::ValueTree& playerState);
     void readPlayerSettings (const juce::ValueTree& playerState);
-    void restoreOnMessageThread (int mode, const juce::ValueTree& audioInfo);
+    void restoreOnMessageThread (const juce::ValueTree& playerState, const juce::ValueTree& audioInfo);
     void loadOrFetchAsset();
     juce::AudioBuffer<float>* getRecordingBuffer() override     { return &clip.samples; }
     void updateOverview (int startSample, int numSamples) override { clip.updateOverview (startSample, numSamples); }

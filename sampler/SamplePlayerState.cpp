@@ -72,7 +72,7 @@ void SamplePlayer::saveExtraState (juce::ValueTree state)
     child.setProperty (loopPointKey (1), (double) loopEnd.load(), nullptr);
     child.setProperty (loopPointKey (0), (double) loopStart.load(), nullptr);
     child.setProperty (entranceKey, entranceType.load(), nullptr);
-    child.setProperty (soloEntranceKey, soloEntrance, nullptr);
+    child.setProperty (soloEntranceKey, soloEntrance.load(), nullptr);
     child.setProperty (tempoEntranceKey, tempoEntranceType.load(), nullptr);
 
     copyStateToLibraryEntry (child);
@@ -135,8 +135,6 @@ void SamplePlayer::copyStateToLibraryEntry (const juce::ValueTree& playerState)
 //==============================================================================
 void SamplePlayer::restoreExtraState (juce::ValueTree state)
 {
-    clip.clearClip();
-
     if (juce::Thread::currentThreadShouldExit())
         return;
 
@@ -159,8 +157,6 @@ void SamplePlayer::restoreExtraState (juce::ValueTree state)
     for (auto index : { tempoRatioIndex, rateOffsetIndex, pitchIndex })
         param (index)->getValueObject()->setSwitch (manualRate);
 
-    clip.loadClipState (child);
-
     // A clip without a store asset is looked up by its file name. The service is asked here, on
     // the load-save thread; the answer is applied where the asset lives, on the message thread.
     juce::ValueTree audioInfo;
@@ -169,23 +165,20 @@ void SamplePlayer::restoreExtraState (juce::ValueTree state)
     if (assetId == -1)
         audioInfo = serviceClient.getAudioInfo (fileNameOf (child[pathKey].toString()), {});
 
-    const auto mode = StateProperty::readInt (child, playModeKey, playMode.load());
+    if (juce::Thread::currentThreadShouldExit())
+        return;
 
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<SamplePlayer> (this), mode, audioInfo]
+    // The clip, the effects chain and the play mode belong to the message thread.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<SamplePlayer> (this), child = child.createCopy(), audioInfo]
     {
         if (weak != nullptr)
-            weak->restoreOnMessageThread (mode, audioInfo);
+            weak->restoreOnMessageThread (child, audioInfo);
     });
 }
 
 void SamplePlayer::readPlayerSettings (const juce::ValueTree& playerState)
 {
     meterNode.readState (playerState);
-
-    // A state without a chain keeps the effects there are.
-    if (playerState.getChildWithName (chainType).isValid())
-        getEffectsHost().loadChainFrom (playerState);
-
     envelope.restoreState (playerState);
 
     for (auto* slope : { &envelope.attackSlopeParam, &envelope.decaySlopeParam, &envelope.releaseSlopeParam })
@@ -204,9 +197,23 @@ void SamplePlayer::readPlayerSettings (const juce::ValueTree& playerState)
     tempoEntranceType = StateProperty::readInt (playerState, tempoEntranceKey, tempoEntranceType.load());
 }
 
-void SamplePlayer::restoreOnMessageThread (int mode, const juce::ValueTree& audioInfo)
+void SamplePlayer::restoreOnMessageThread (const juce::ValueTree& playerState, const juce::ValueTree& audioInfo)
 {
-    mode = juce::jlimit ((int) loopMode, (int) trackMode, mode);
+    // The blocks let go of the clip before it changes; the clip then reads the stored file.
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        started = false;
+        shifter.setShifterSource (nullptr);
+    }
+
+    clip.clearClip();
+    clip.loadClipState (playerState);
+
+    // A state without a chain keeps the effects there are.
+    if (playerState.getChildWithName (chainType).isValid())
+        getEffectsHost().loadChainFrom (playerState);
+
+    const auto mode = juce::jlimit ((int) loopMode, (int) trackMode, StateProperty::readInt (playerState, playModeKey, playMode.load()));
     setLooping (mode == loopMode);
     playMode = mode;
     applyPlayMode();

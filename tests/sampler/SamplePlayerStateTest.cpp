@@ -78,7 +78,7 @@ TEST_F (SamplePlayerStateFixture, SettingsComeBackInAFreshPlayer)
     EXPECT_FLOAT_EQ (fresh->loopStart.load(), 0.25f);
     EXPECT_FLOAT_EQ (fresh->loopEnd.load(), 0.75f);
     EXPECT_EQ (fresh->entranceType.load(), 3);
-    EXPECT_TRUE (fresh->soloEntrance);
+    EXPECT_TRUE (fresh->soloEntrance.load());
     EXPECT_EQ (fresh->tempoEntranceType.load(), 2);
     EXPECT_EQ (fresh->getPlayMode(), SamplePlayer::gatedMode);
     EXPECT_FALSE (fresh->isLooping());
