@@ -127,6 +127,16 @@ public:
 
     bool isDownloading() const                                  { return serviceClient.isDownloading ({}); }
 
+    /** Asks the store about the asset by its number (waited when sync), else about the clip's
+        file by its name; nothing without either.
+    */
+    void requestAssetAudioInfo (bool sync);
+
+    /** Fetches the full file of a store preview the user may use: for a present clip whose
+        base name ends in "_p", a usable preset and an asset with a number.
+    */
+    void requestOwnedAssetDownload();
+
     /** The clip's level for a pixel column of the waveform views. */
     float getLevel (int samplePosition, int samplesPerPixel)    { return clip.getLevel (samplePosition, samplesPerPixel); }
 

@@ -133,6 +133,25 @@ void SamplePlayer::updateAsset (bool shareOnline)
     serviceClient.uploadAudio (juce::File (path), pack);
 }
 
+void SamplePlayer::requestAssetAudioInfo (bool sync)
+{
+    if (const auto id = getAssetId(); id != -1)
+        serviceClient.requestAudioInfo (id, sync, isOwned());
+    else if (const auto path = currentFilePath(); path.isNotEmpty())
+        serviceClient.getAudioInfo (juce::File (path).getFileName(), {});
+}
+
+void SamplePlayer::requestOwnedAssetDownload()
+{
+    const auto file = clip.getFile();
+
+    if (! file.existsAsFile() || ! isPreview (file) || ! API_Adaptor::isPresetUsable (presetInfo, shared->getUserId()))
+        return;
+
+    if (const auto id = getAssetId(); id != -1)
+        serviceClient.downloadAudioClip (id, {}, true);
+}
+
 //==============================================================================
 void SamplePlayer::loadOrFetchAsset()
 {

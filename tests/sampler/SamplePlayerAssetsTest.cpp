@@ -206,3 +206,64 @@ TEST_F (SamplePlayerStateFixture, AStatesAssetFileLoadsWhenPresentAndIsFetchedWh
     ASSERT_TRUE (server.waitForRequests ("/media/absent.wav", 1));
     EXPECT_TRUE (nothingSentTo (audioInfoPath, 0));
 }
+
+TEST_F (SamplePlayerStateFixture, AssetRequestsAskByNumberElseByTheClipsName)
+{
+    server.setAnswer (audioInfoPath, R"({"title":"Kick"})");
+
+    // Neither a number nor a clip: nothing to ask about.
+    player->requestAssetAudioInfo (true);
+    EXPECT_TRUE (nothingSentTo (audioInfoPath));
+
+    loadConstantClip (1.0);
+    player->requestAssetAudioInfo (true);
+    auto sent = server.requestsFor (audioInfoPath);
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].field ("filename"), player->clip.getFile().getFileName());
+    EXPECT_FALSE (sent[0].hasField ("pack"));
+
+    player->getAssetNode().setProperty ("id", 7, nullptr);
+    player->requestAssetAudioInfo (true);
+    sent = server.requestsFor (audioInfoPath);
+    ASSERT_EQ (sent.size(), 2u);
+    EXPECT_EQ (sent[1].field ("id"), "7");
+    EXPECT_EQ (sent[1].field ("owned"), "1");
+}
+
+TEST_F (SamplePlayerStateFixture, OwnedDownloadsAreAskedOnlyForAUsablePreviewWithANumber)
+{
+    server.setAnswer (audioInfoPath, R"({"title":"no links"})");
+    const auto preview = writeAudio (folder.getChildFile ("loop_p.wav"), 4800);
+    const auto full = writeAudio (folder.getChildFile ("other.wav"), 4800);
+
+    struct Case { juce::File clip; bool usable; int id; bool asks; };
+    const Case cases[] = {
+        { preview, true, 9, true },
+        { full, true, 9, false },
+        { preview, false, 9, false },
+        { preview, true, -1, false },
+    };
+
+    size_t expected = 0;
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (player->loadAudioFile (c.clip));
+        ASSERT_TRUE (finishLoading (player->clip));
+        player->presetInfo.setProperty ("owned", c.usable, nullptr);
+        player->getAssetNode().removeAllProperties (nullptr);
+
+        if (c.id != -1)
+            player->getAssetNode().setProperty ("id", c.id, nullptr);
+
+        player->requestOwnedAssetDownload();
+        expected += c.asks ? 1 : 0;
+        pumpMessages (50);
+        ASSERT_EQ (server.requestsFor (audioInfoPath).size(), expected) << c.clip.getFileName() << c.usable << c.id;
+    }
+
+    const auto sent = server.requestsFor (audioInfoPath)[0];
+    EXPECT_EQ (sent.field ("id"), "9");
+    EXPECT_EQ (sent.field ("owned"), "1");
+    EXPECT_FALSE (sent.hasField ("pack"));
+}
