@@ -4,6 +4,7 @@
 #include "sampler/SamplePlayer.h"
 
 #include "online/service/ServiceSession.h"
+#include "plugin/frame/PlugLoadSave.h"
 
 namespace
 {
@@ -202,9 +203,11 @@ void SamplePlayer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::
         return;
 
     // An asset with a number brings its file, loaded or fetched, unless the player has audio.
+    // A state on its way does that itself once it is in effect.
     juce::MessageManager::callAsync ([weak = juce::WeakReference<SamplePlayer> (this)]
     {
-        if (weak != nullptr && weak->getAssetId() != -1 && ! weak->hasAudio() && ! weak->isBusyOrLoading())
+        if (weak != nullptr && weak->getAssetId() != -1 && ! weak->hasAudio() && ! weak->isBusyOrLoading()
+             && ! weak->loadSaveThread->hasPendingState())
             weak->loadOrFetchAsset();
     });
 }
