@@ -72,6 +72,7 @@ SamplePlayer::~SamplePlayer()
     masterReference.clear();
     clip.removeChangeListener (this);
     renderer.removeChangeListener (this);
+    effectsHost->removeChangeListener (this);
     renderer.stopThread (3000);
     clip.stopThread (3000);
 
@@ -139,6 +140,7 @@ EffectsHost& SamplePlayer::getEffectsHost()
     {
         effectsHost = std::make_unique<EffectsHost>();
         effectsHost->setDisplayName (getName());
+        effectsHost->addChangeListener (this);
         effectsHostForAudio = effectsHost.get();
     }
 
@@ -372,6 +374,8 @@ void SamplePlayer::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleClipLoaded();
     else if (source == &renderer)
         handleLoopFinished();
+    else if (source == effectsHost.get())
+        sendChangeMessage();
     else
         InternalPlugin::changeListenerCallback (source);
 }

@@ -292,3 +292,13 @@ TEST_F (SamplePlayerStateFixture, AStateSaveSendsNothingAndAPresetSaveUploadsOnl
     ASSERT_EQ (sent.size(), 2u);
     EXPECT_EQ (sent[1].field ("pack"), "Keys");
 }
+
+TEST_F (SamplePlayerStateFixture, ChangesOfTheEffectsChainAreThePlayersOwn)
+{
+    ChangeCounter changes (*player);
+    pumpMessages (50);
+    changes.count = 0;
+
+    player->getEffectsHost().sendChangeMessage();
+    EXPECT_TRUE (pumpMessagesUntil ([&changes] { return changes.count > 0; }));
+}
