@@ -91,7 +91,7 @@ public:
     void saveExtraState (juce::ValueTree state) override;
 
     /** Reads the "samplePlayer" child on the load-save thread; what belongs to the message
-        thread (play mode, the asset's file) is handed over to it.
+        thread (the clip, the effects chain, the play mode, the asset's file) is handed over to it.
     */
     void restoreExtraState (juce::ValueTree state) override;
 
