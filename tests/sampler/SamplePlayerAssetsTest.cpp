@@ -47,6 +47,13 @@ TEST_F (SamplePlayerStateFixture, APreviewGivesWayToTheOwnedOriginalBesideIt)
 
     EXPECT_FALSE (player->loadAudioFile (juce::File()));
     EXPECT_EQ (player->clip.getFile(), full);
+
+    // Another file than the described one starts from a reset player.
+    const auto drums = folder.getChildFile ("drums.wav");
+    ASSERT_TRUE (player->loadAudioFile (drums));
+    EXPECT_FLOAT_EQ (player->valueOf (SamplePlayer::pitchIndex), 0.0f);
+    ASSERT_TRUE (finishLoading (player->clip));
+    EXPECT_EQ (player->clip.getFile(), drums);
 }
 
 TEST_F (SamplePlayerStateFixture, LibraryEntriesLoadTheirFileByPrecedence)
