@@ -28,6 +28,9 @@ public:
     /** The deck's speed per sample for the current block, and how many there are. */
     virtual const float* getBlockSpeeds (int& numSpeeds) const noexcept = 0;
 
+    /** The deck's 1-based position in its owner's list of decks, 1 for a deck without a list. */
+    virtual int getDeckNumber() const                          { return 1; }
+
     /** The sample player in front on this deck; null when none. */
     virtual SamplePlayer* getFocusedSamplePlayer() const noexcept = 0;
 

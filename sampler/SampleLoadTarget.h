@@ -11,12 +11,16 @@ class SampleLoadTarget
 public:
     virtual ~SampleLoadTarget() = default;
 
-    /** Loads the audio file or folder; an empty file loads nothing. */
-    virtual void loadAudioFile (const juce::File& file) = 0;
+    /** Loads the audio file or folder; an empty file loads nothing. True when it is (being)
+        loaded.
+    */
+    virtual bool loadAudioFile (const juce::File& file) = 0;
 
     /** Loads the library entry's audio; an invalid tree loads nothing. */
     virtual void loadLibraryEntry (const juce::ValueTree& entry) = 0;
 
-    /** The name that titles the windows opened for this player. */
-    virtual juce::String getName() const = 0;
+    /** The name that titles the windows opened for this player. Typed as the audio
+        processor's own, so that a processor's one override serves both.
+    */
+    virtual const juce::String getName() const = 0;
 };

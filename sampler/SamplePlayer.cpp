@@ -59,6 +59,10 @@ SamplePlayer::SamplePlayer()
     clip.addChangeListener (this);
     renderer.addChangeListener (this);
     midiAdaptor = std::make_unique<SamplePlayerMidiAdaptor> (*this);
+
+    // Made here, on the thread that makes the player, so that no state save from a host's
+    // thread has to create it.
+    getEffectsHost();
 }
 
 SamplePlayer::~SamplePlayer()
@@ -68,6 +72,7 @@ SamplePlayer::~SamplePlayer()
     masterReference.clear();
     clip.removeChangeListener (this);
     renderer.removeChangeListener (this);
+    effectsHost->removeChangeListener (this);
     renderer.stopThread (3000);
     clip.stopThread (3000);
 
@@ -148,6 +153,7 @@ EffectsHost& SamplePlayer::getEffectsHost()
     {
         effectsHost = std::make_unique<EffectsHost>();
         effectsHost->setDisplayName (getName());
+        effectsHost->addChangeListener (this);
         effectsHostForAudio = effectsHost.get();
     }
 
@@ -157,11 +163,6 @@ EffectsHost& SamplePlayer::getEffectsHost()
 juce::AudioPlayHead::PositionInfo SamplePlayer::getCurrentPosition() const noexcept
 {
     return blockPosition.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());
-}
-
-bool SamplePlayer::loadAudioFile (const juce::File& file)
-{
-    return clip.loadFile (file);
 }
 
 juce::String SamplePlayer::displayTitle() const
@@ -390,6 +391,8 @@ void SamplePlayer::changeListenerCallback (juce::ChangeBroadcaster* source)
         handleClipLoaded();
     else if (source == &renderer)
         handleLoopFinished();
+    else if (source == effectsHost.get())
+        sendChangeMessage();
     else
         InternalPlugin::changeListenerCallback (source);
 }

@@ -5,6 +5,7 @@
 #include "platform/RealtimeAsyncUpdater.h"
 #include "plugin/frame/InternalPlugin.h"
 #include "sampler/LinkedDeck.h"
+#include "sampler/SampleLoadTarget.h"
 #include "sampler/TriggerEventQueue.h"
 #include "sampler/clip/AudioClip.h"
 #include "sampler/streaming/BPMShifter.h"
@@ -29,6 +30,7 @@ class SamplePlayerMidiAdaptor;
     a pre-allocated hand-over. The play-mode and tempo operations belong to the message thread.
 */
 class SamplePlayer  : public InternalPlugin,
+                      public SampleLoadTarget,
                       public TransportSource,
                       private LoopFinisher::Owner,
                       private ParameterValueObject::Listener,
@@ -78,12 +80,63 @@ public:
     bool isBusyLoading() const noexcept override;
     bool isBusyOrLoading() const noexcept                       { return isBusyLoading() || isBusySaving(); }
 
-    /** The player's own effects chain, created on the first call (message thread). */
+    /** The player's own effects chain, made with the player. */
     EffectsHost& getEffectsHost();
 
     //==============================================================================
-    /** Starts reading the file into the clip; the clip's change message finishes the load. */
-    bool loadAudioFile (const juce::File& file);
+    // State and assets (SamplePlayerState.cpp, SamplePlayerAssets.cpp).
+
+    /** Writes the "samplePlayer" child; a recorded clip without a file is written to the media
+        folder first. No network input/output.
+    */
+    void saveExtraState (juce::ValueTree state) override;
+
+    /** Reads the "samplePlayer" child on the load-save thread; what belongs to the message
+        thread (the clip, the effects chain, the play mode, the asset's file) is handed over to it.
+    */
+    void restoreExtraState (juce::ValueTree state) override;
+
+    /** False while the clip's file is a store preview (its base name ends in "_p"). */
+    bool isOwned() override;
+
+    /** Offers the clip's file to the store when the preset being saved is shared online and
+        the player has no asset yet. Waits for the service.
+    */
+    void updateAsset (bool shareOnline) override;
+
+    /** Loads an audio file into the clip, the owned original in place of a store preview; the
+        file already loaded is left alone. The clip's change message finishes the load. Message
+        thread. True when the file is (being) loaded.
+    */
+    bool loadAudioFile (const juce::File& file) override;
+    void openDownloadedFile (const juce::String& path) override;
+    void loadLibraryEntry (const juce::ValueTree& entry) override;
+
+    void handleServiceAnswer (const ServiceResponse& response) override;
+    void handleDownloadFinished (const ServiceResponse& response) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+
+    /** The clip's file when it exists, else an empty string. */
+    juce::String currentFilePath() const;
+
+    /** Where a recorded clip without a file is written: the media folder, the user's number,
+        the preset's pack and title (each a legal single name, else "User" and "untitled"),
+        ".wav"; a sibling when another file holds the name.
+    */
+    juce::File recordingFile() const;
+
+    bool isDownloading() const                                  { return serviceClient.isDownloading ({}); }
+
+    /** Asks the store about the asset by its number (waited when sync), else about the clip's
+        file by its name; nothing without either.
+    */
+    void requestAssetAudioInfo (bool sync);
+
+    /** Fetches the full file of a store preview the user may use: for a present clip whose
+        base name ends in "_p", a usable preset and an asset with a number.
+    */
+    void requestOwnedAssetDownload();
 
     /** The clip's level for a pixel column of the waveform views. */
     float getLevel (int samplePosition, int samplesPerPixel)    { return clip.getLevel (samplePosition, samplesPerPixel); }
@@ -261,7 +314,7 @@ public:
 
     std::atomic<bool> envelopeEnabled { false };
     std::atomic<int> entranceType { 1 }, tempoEntranceType { 0 };
-    bool soloEntrance = false;
+    std::atomic<bool> soloEntrance { false };
     std::atomic<bool> doubleTapEnabled { true };
     std::atomic<bool> playWhenLoaded { false };
     std::atomic<bool> holdFlag { false };
@@ -296,6 +349,11 @@ private:
     void leaveLinkedDeck() noexcept;
     void referToReserve (int length) noexcept;
     void handleLoopFinished();
+    void saveRecordingToMediaFolder();
+    void copyStateToLibraryEntry (const juce::ValueTree& playerState);
+    void readPlayerSettings (const juce::ValueTree& playerState);
+    void restoreOnMessageThread (const juce::ValueTree& playerState, const juce::ValueTree& audioInfo);
+    void loadOrFetchAsset();
     juce::AudioBuffer<float>* getRecordingBuffer() override     { return &clip.samples; }
     void updateOverview (int startSample, int numSamples) override { clip.updateOverview (startSample, numSamples); }
     void writeTakeBlock (const juce::AudioBuffer<float>& block) noexcept;

@@ -233,6 +233,7 @@ void PresetSavePanel::save()
         return;
     }
 
+    plugin->updateAsset (shareButton.getToggleState());
     plugin->serviceClient.uploadPreset (info, file.getFullPathName());
     plugin->registerPresetFile (file);
     setVisible (false);

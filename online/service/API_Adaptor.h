@@ -128,6 +128,12 @@ public:
     juce::ValueTree getAudioInfo (const juce::String& fileName, const juce::String& packName);
     void requestAudioInfo (int clipId, bool wait, bool owned);
     void downloadAudioClip (int clipId, const juce::String& packName, bool owned);
+
+    /** Asks where a pack's clip of that file name is kept (waited, up to 20 s to connect) and
+        downloads the full file when the answer has its link, else the preview; nothing for an
+        empty file name. Not for the audio thread.
+    */
+    void requestAudioClip (const juce::String& fileName, const juce::String& packName);
     void downloadMedia (const juce::URL& url);
     void setAudioThumbnail (int clipId, const juce::File& image);
     juce::ValueTree uploadAudio (const juce::File& audio, const juce::String& packName);
@@ -209,6 +215,9 @@ private:
         `alreadyOwnedSucceeds` is set.
     */
     bool purchase (const juce::String& path, const juce::String& itemField, int itemId, bool alreadyOwnedSucceeds);
+
+    /** Posts a clip information request and downloads the clip its answer links to. */
+    void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);
 
     bool takeOldestRequest (QueuedRequest& request);
     void queueOrdinary (const juce::URL& request);

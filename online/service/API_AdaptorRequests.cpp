@@ -15,6 +15,7 @@ namespace
     constexpr int errorEmailTimeoutMs = 5000;
     constexpr int audioInfoTimeoutMs = 3000;
     constexpr int clipDownloadInfoTimeoutMs = 10000;
+    constexpr int clipRequestTimeoutMs = 20000;
     constexpr int uploadTimeoutMs = 20000;
 
     // Files larger than these are refused by the service anyway.
@@ -195,7 +196,25 @@ void API_Adaptor::downloadAudioClip (int clipId, const juce::String& packName, b
     url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
     url = ServiceFields::withFieldWhen (url, owned, "owned", ServiceFields::setFlag);
 
-    const auto answer = ServiceConnection::post (url, clipDownloadInfoTimeoutMs);
+    downloadLinkedClip (url, clipDownloadInfoTimeoutMs);
+}
+
+void API_Adaptor::requestAudioClip (const juce::String& fileName, const juce::String& packName)
+{
+    if (fileName.isEmpty())
+        return;
+
+    auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/");
+    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
+    url = url.withParameter ("file", fileName);
+    url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
+
+    downloadLinkedClip (url, clipRequestTimeoutMs);
+}
+
+void API_Adaptor::downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs)
+{
+    const auto answer = ServiceConnection::post (request, connectionTimeoutMs);
 
     if (! answer.has_value())
         return;

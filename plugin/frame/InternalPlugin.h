@@ -115,7 +115,10 @@ public:
     /** The subclass's audio work for one block; the MIDI is the block's input. */
     virtual void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
 
-    virtual void updateAsset() {}
+    /** Offers the processor's asset to the store while a preset is saved; shareOnline is the
+        save's "share online" choice. The base has no asset of its own to offer.
+    */
+    virtual void updateAsset (bool /*shareOnline*/) {}
 
     /** The subclass's editor panel (may be null). */
     virtual juce::Component* createPanel() = 0;

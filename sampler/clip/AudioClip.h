@@ -47,8 +47,9 @@ public:
     juce::File getFile() const;
 
     /** Writes the samples to f on the calling thread: 32-bit WAV for ".wav", 24-bit AIFF for
-        ".aif" and ".aiff" (any case), 24-bit FLAC otherwise. A stop request of the clip thread
-        during the write deletes the partial file. True when the whole clip was written.
+        ".aif" and ".aiff" (any case), 24-bit FLAC otherwise, through a temporary sibling that
+        replaces f only once it is whole: a failed or stopped write (a stop request of the clip
+        thread) leaves f as it was. True when the whole clip was written.
     */
     bool saveToFile (const juce::File& f);
 

@@ -27,10 +27,13 @@ namespace
 
 bool AudioClip::saveToFile (const juce::File& f)
 {
-    if (f.getFullPathName().isEmpty() || (f.exists() && ! f.deleteFile()) || ! f.create())
+    if (f.getFullPathName().isEmpty() || f.isDirectory() || ! f.getParentDirectory().createDirectory())
         return false;
 
-    auto stream = std::make_unique<juce::FileOutputStream> (f, streamBufferSize);
+    // The take goes to a temporary sibling first, which then replaces f: a crash or a full disk
+    // mid-write leaves an older file of that name whole.
+    juce::TemporaryFile temporary (f);
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile(), streamBufferSize);
 
     if (stream->failedToOpen())
         return false;
@@ -49,17 +52,18 @@ bool AudioClip::saveToFile (const juce::File& f)
     for (int start = 0; start < length; start += writeBlockLength)
     {
         if (threadShouldExit())
-        {
-            writer.reset();
-            f.deleteFile();
             return false;
-        }
 
-        writer->writeFromAudioSampleBuffer (samples, start, juce::jmin (writeBlockLength, length - start));
+        if (! writer->writeFromAudioSampleBuffer (samples, start, juce::jmin (writeBlockLength, length - start)))
+            return false;
     }
 
-    writer->flush();
+    // Deleting the writer finishes the file (flushing is optional for some formats).
     writer.reset();
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return false;
+
     file = f;
     return true;
 }

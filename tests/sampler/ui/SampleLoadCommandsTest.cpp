@@ -10,9 +10,9 @@ namespace
     /** Records what the commands ask the sample player to load. */
     struct RecordingPlayer  : public SampleLoadTarget
     {
-        void loadAudioFile (const juce::File& file) override               { files.push_back (file); }
+        bool loadAudioFile (const juce::File& file) override               { files.push_back (file); return true; }
         void loadLibraryEntry (const juce::ValueTree& entry) override      { entries.push_back (entry); }
-        juce::String getName() const override                              { return "Sample Player"; }
+        const juce::String getName() const override                        { return "Sample Player"; }
 
         std::vector<juce::File> files;
         std::vector<juce::ValueTree> entries;

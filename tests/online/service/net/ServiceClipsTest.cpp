@@ -131,3 +131,76 @@ TEST_F (ServiceTest, UploadsAttachTheirFiles)
     ASSERT_NE (t[0].part ("thumb_file"), nullptr);
     EXPECT_EQ (t[0].part ("thumb_file")->contentType, "image/png");
 }
+
+TEST_F (ServiceTest, ClipRequestsByFileNameSendTheirFieldsAndFetchTheFullFile)
+{
+    const auto base = server.getBaseAddress();
+    server.setAnswer (audioInfo, R"({"download_link":")" + base + R"(media/loop.wav","preview_link":")" + base + R"(media/loop_p.mp3"})");
+
+    LoopbackServer::Answer file;
+    file.body = "RIFF data";
+    file.contentType = "audio/wav";
+    server.setAnswer ("/media/loop.wav", file);
+
+    API_Adaptor client;
+    client.requestAudioClip ({}, "Deep");
+    EXPECT_TRUE (nothingSentWithin (200));
+
+    client.requestAudioClip ("loop.wav", {});
+    ASSERT_TRUE (server.waitForRequests ("/media/loop.wav", 1));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return downloadsFolder.getChildFile ("media/loop.wav").existsAsFile(); }));
+    EXPECT_TRUE (server.requestsFor ("/media/loop_p.mp3").empty());
+
+    userDataTree.setProperty ("email", "dj@example.com", nullptr);
+    client.requestAudioClip ("loop.wav", {});
+    client.requestAudioClip ("loop.wav", "Deep");
+
+    const auto sent = server.requestsFor (audioInfo);
+    ASSERT_EQ (sent.size(), 3u);
+    EXPECT_EQ (sent[0].method, "POST");
+    EXPECT_EQ (sent[0].fieldNames, juce::StringArray ({ "file" }));
+    EXPECT_EQ (sent[0].field ("file"), "loop.wav");
+    EXPECT_EQ (sent[1].fieldNames, juce::StringArray ({ "file", "email" }));
+    EXPECT_EQ (sent[2].fieldNames, juce::StringArray ({ "pack", "file", "email" }));
+    EXPECT_EQ (sent[2].field ("pack"), "Deep");
+}
+
+TEST_F (ServiceTest, ClipRequestsFetchNothingForUnusableAnswers)
+{
+    const auto base = server.getBaseAddress();
+    const juce::String answers[] = {
+        "not json",
+        R"({"title":"no links"})",
+        R"({"download_link":")" + base + R"(media/..%2F..%2F..%2Foutside.wav"})",
+        R"({"download_link":")" + base + R"(media/%2E%2E/%2E%2E/%2E%2E/outside.wav"})",
+        R"({"preview_link":"file:///etc/passwd"})",
+    };
+
+    API_Adaptor client;
+
+    for (const auto& answer : answers)
+    {
+        server.setAnswer (audioInfo, answer);
+        client.requestAudioClip ("loop.wav", {});
+    }
+
+    LoopbackServer::Answer refused;
+    refused.status = 500;
+    refused.body = "<html>Internal Server Error</html>";
+    server.setAnswer (audioInfo, refused);
+    client.requestAudioClip ("loop.wav", {});
+
+    LoopbackServer::Answer dropped;
+    dropped.behaviour = LoopbackServer::Behaviour::drop;
+    server.setAnswer (audioInfo, dropped);
+    client.requestAudioClip ("loop.wav", {});
+
+    pumpMessages (200);
+    EXPECT_EQ (server.allRequests().size(), server.requestsFor (audioInfo).size());
+    EXPECT_FALSE (client.isDownloading ({}));
+    EXPECT_FALSE (appData.getRoot().findChildFiles (juce::File::findFiles, true, "outside.wav").size() > 0);
+
+    ServiceSession::setBaseAddress ("http://127.0.0.1:" + juce::String (closedPort()) + "/");
+    client.requestAudioClip ("loop.wav", {});
+    EXPECT_FALSE (client.isDownloading ({}));
+}
