@@ -3,6 +3,7 @@
 #include "app/data/MySharedData.h"
 #include "plugin/frame/TestProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/AudioThread.h"
 #include "support/sampler/HeldPreviewLock.h"
 
 namespace
@@ -59,9 +60,16 @@ TEST_F (RootPreviewTest, TheRootAddsAPlayingPreviewToItsOutputWithoutAllocating)
     for (int i = 0; i < countedBlocks; ++i)
     {
         block.clear();
-        const AllocationCounter counter;
-        processor->processBlock (block, midi);
-        EXPECT_EQ (counter.getCount(), 0u) << "block " << i;
+        std::size_t allocations = 0;
+
+        runOnAudioThread ([&]
+        {
+            const AllocationCounter counter;
+            processor->processBlock (block, midi);
+            allocations = counter.getCount();
+        });
+
+        EXPECT_EQ (allocations, 0u) << "block " << i;
     }
 
     EXPECT_NEAR (block.getSample (0, 0), 0.5f, 1.0e-4f);

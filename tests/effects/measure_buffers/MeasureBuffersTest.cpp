@@ -1,6 +1,7 @@
 #include "effects/measure_buffers/MeasurePhase.h"
 #include "effects/measure_buffers/ReservedMeasure.h"
 #include "support/AllocationCounter.h"
+#include "support/AudioThread.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -72,22 +73,26 @@ TEST (ReservedMeasure, ALongerMeasureIsHandedOverFromTheMessageThread)
     measure.reserve (2, 1000);
     ASSERT_TRUE (measure.setLength (1000));
 
-    {
-        AllocationCounter counter;
-        EXPECT_FALSE (measure.setLength (5000));
-        EXPECT_FALSE (measure.setLength (5000));
-        EXPECT_EQ (counter.getCount(), 0u);
-    }
-
     std::size_t allocations = 0;
+    auto taken = true;
 
-    ASSERT_TRUE (pumpMessagesUntil ([&]
+    // The audio thread asks twice; the message thread makes the room in between its blocks.
+    const auto askOnTheAudioThread = [&]
     {
-        AllocationCounter counter;
-        const auto taken = measure.setLength (5000);
-        allocations += counter.getCount();
+        runOnAudioThread ([&]
+        {
+            AllocationCounter counter;
+            taken = measure.setLength (5000);
+            allocations += counter.getCount();
+        });
+
         return taken;
-    }));
+    };
+
+    EXPECT_FALSE (askOnTheAudioThread());
+    EXPECT_FALSE (askOnTheAudioThread());
+    EXPECT_EQ (allocations, 0u);
+    ASSERT_TRUE (pumpMessagesUntil (askOnTheAudioThread));
 
     EXPECT_EQ (allocations, 0u);
 

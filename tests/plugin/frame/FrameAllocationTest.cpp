@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/AudioThread.h"
 #include "support/MessagePump.h"
 #include "TestProcessor.h"
 
@@ -65,9 +66,16 @@ TEST_F (FrameAllocationTest, ASteadyRootBlockAllocatesNothing)
 
     for (int i = 4; i < 8; ++i)
     {
-        const AllocationCounter counter;
-        runBlock (i);
-        EXPECT_EQ (counter.getCount(), 0u) << "block " << i;
+        std::size_t allocations = 0;
+
+        runOnAudioThread ([&]
+        {
+            const AllocationCounter counter;
+            runBlock (i);
+            allocations = counter.getCount();
+        });
+
+        EXPECT_EQ (allocations, 0u) << "block " << i;
     }
 
     EXPECT_TRUE (std::isfinite (block.getSample (0, 9)));
