@@ -198,6 +198,11 @@ void Turntable::forgetSamplePlayer (SamplePlayer* player)
     removeSamplePlayer (player);
 }
 
+int Turntable::getDeckNumber() const
+{
+    return manager == nullptr ? 1 : manager->indexOfDeck (*this) + 1;
+}
+
 void Turntable::setFocusedSamplePlayer (SamplePlayer* player)
 {
     if (player == focusedSamplePlayer)

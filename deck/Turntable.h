@@ -137,6 +137,7 @@ public:
     void forgetEffectsHost (EffectsHost* host) override;
     bool isShowingEffectsHost (const EffectsHost* host) const override;
     void forgetSamplePlayer (SamplePlayer* player) override;
+    int getDeckNumber() const override;
 
     //==============================================================================
     // The sample players the deck drives (TurntableLinkedPlayers.cpp).

@@ -248,3 +248,16 @@ TEST_F (DeckDrivenPlayersTest, TheOverviewDrawsLinkedPlayersInTheDimmedTextColou
     runPlayers();
     EXPECT_FALSE (deck().hasPlayingLinkedPlayers());
 }
+
+TEST_F (DeckDrivenPlayersTest, APlayerStoresItsDecksPlaceInTheSetCountedFromOne)
+{
+    EXPECT_EQ (deck().getDeckNumber(), 1);
+    EXPECT_EQ (manager.getDeck (1)->getDeckNumber(), 2);
+    EXPECT_EQ (Turntable().getDeckNumber(), 1);   // a deck of no set
+
+    juce::MemoryBlock block;
+    players[2]->getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ ((int) juce::ValueTree::fromXml (*xml).getChildWithName ("samplePlayer")["linkedQL"], 2);
+}
