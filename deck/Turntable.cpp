@@ -290,7 +290,7 @@ void Turntable::parameterValueChanged (int index, float value)
             break;
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 void Turntable::handleSliceChange (int index)

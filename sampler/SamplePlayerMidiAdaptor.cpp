@@ -75,7 +75,7 @@ void SamplePlayerMidiAdaptor::parameterValueChanged (int index, float v)
     if (index >= SamplePlayer::firstClearPointIndex && index < SamplePlayer::firstClearPointIndex + SamplePlayer::numPlayPoints)
     {
         player.setPlayPoint (index - SamplePlayer::firstClearPointIndex, -1.0f);
-        player.sendChangeMessage();
+        player.announceChange();
     }
 }
 

@@ -232,7 +232,7 @@ void AutoFilterProcessor::parameterValueChanged (int index, float newValue)
             design->setParam (2, (float) design->getParamInfo (2).toNativeValue (newValue));
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 //==============================================================================

@@ -227,7 +227,7 @@ void CompressorProcessor::parameterValueChanged (int parameterIndex, float)
 
     copyCachedSettings();
     updateLatency();
-    sendChangeMessage();
+    announceChange();
 }
 
 void CompressorProcessor::copyCachedSettings()

@@ -338,7 +338,7 @@ void DelayProcessor::parameterValueChanged (int index, float)
         if (index == tapBase (tap) + timeOffset || index == tapBase (tap) + offsetOffset)
             recalculateTapTimes();
 
-    sendChangeMessage();
+    announceChange();
 }
 
 //==============================================================================

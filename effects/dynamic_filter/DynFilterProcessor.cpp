@@ -236,7 +236,7 @@ void DynFilterProcessor::parameterValueChanged (int index, float)
             break;
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 bool DynFilterProcessor::driveDesign (int designIndex, ParameterIndex index)

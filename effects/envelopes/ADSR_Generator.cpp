@@ -456,5 +456,5 @@ void ADSR_Generator::valueObjectChanged (ParameterValueObject& changed)
     else if (&changed == releaseParam.getValueObject())       applyStageTime (releaseParam);
     else if (&changed == sustainParam.getValueObject())       applySustain();
 
-    sendChangeMessage();
+    settingsChanged.send();
 }

@@ -3,6 +3,7 @@
 #include "dsp/oscillators/RelaxedAtomic.h"
 #include "params/curves/BezierCacher.h"
 #include "params/model/MidiParam.h"
+#include "platform/RealtimeChangeMessage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -148,6 +149,9 @@ private:
 
     // The value objects listened to, kept alive until the envelope stops listening.
     juce::Array<ParameterValueObject::Ptr> listenedValueObjects;
+
+    // Settings change on whichever thread sets them, the audio thread too.
+    RealtimeChangeMessage settingsChanged { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ADSR_Generator)
 };

@@ -125,5 +125,5 @@ void EnvFollowerProcessor::gateEnvelope (float levelDb)
 void EnvFollowerProcessor::parameterValueChanged (int, float)
 {
     if (shared->deviceSetup.sampleRate != 0.0)
-        sendChangeMessage();
+        announceChange();
 }

@@ -228,7 +228,7 @@ void WaveGenProcessor::parameterValueChanged (int index, float)
             break;
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 //==============================================================================

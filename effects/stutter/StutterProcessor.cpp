@@ -160,7 +160,7 @@ void StutterProcessor::parameterValueChanged (int index, float newValue)
             break;
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 void StutterProcessor::setGateMode (bool shouldGate) noexcept

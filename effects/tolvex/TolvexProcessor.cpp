@@ -57,7 +57,10 @@ TolvexProcessor::TolvexProcessor()
     registerEffectParameters (*this);
 }
 
-TolvexProcessor::~TolvexProcessor() = default;
+TolvexProcessor::~TolvexProcessor()
+{
+    cancelPendingUpdate();
+}
 
 void TolvexProcessor::addParameters()
 {
@@ -185,17 +188,12 @@ void TolvexProcessor::parameterValueChanged (int index, float newValue)
         }
         else
         {
-            juce::WeakReference<InternalPlugin> weakThis (this);
-
-            juce::MessageManager::callAsync ([weakThis, triggerMode]
-            {
-                if (auto* tolvex = dynamic_cast<TolvexProcessor*> (weakThis.get()))
-                    tolvex->showMode (triggerMode);
-            });
+            shownTriggerMode = triggerMode;
+            triggerAsyncUpdate();
         }
     }
 
-    sendChangeMessage();
+    announceChange();
 }
 
 void TolvexProcessor::applyMode (bool triggerMode)

@@ -2,6 +2,7 @@
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 /** "Tolvex": an envelope-controlled filter.
 
@@ -18,7 +19,8 @@
     the decay switch is made at once, renaming and control enabling are posted to the message
     thread.
 */
-class TolvexProcessor  : public InternalEffect
+class TolvexProcessor  : public InternalEffect,
+                        private RealtimeAsyncUpdater
 {
 public:
     static constexpr int effectTypeNumber = 20;
@@ -82,9 +84,13 @@ private:
     void modulateTargets();
     void applyMode (bool triggerMode);
     void showMode (bool triggerMode);
+    void handleAsyncUpdate() override                           { showMode (shownTriggerMode.load()); }
     void fixUpAfterLoad();
 
     float envelope = 0.0f;
+
+    // The mode a change off the message thread asks the controls to show.
+    std::atomic<bool> shownTriggerMode { false };
 
     JUCE_DECLARE_NON_COPYABLE (TolvexProcessor)
 };

@@ -56,7 +56,7 @@ void Vocoder::addParameters()
 void Vocoder::parameterValueChanged (int, float)
 {
     if (shared->getCurrentSampleRate() != 0.0)
-        sendChangeMessage();
+        announceChange();
 }
 
 void Vocoder::setPlayHead (juce::AudioPlayHead* newPlayHead)

@@ -3,6 +3,7 @@
 #include "app/data/MySharedData.h"
 #include "app/data/OwnedUntilShutdown.h"
 #include "online/service/API_Adaptor.h"
+#include "platform/RealtimeChangeMessage.h"
 #include "plugin/frame/AudioNode.h"
 #include "plugin/frame/ObjectWithParamArray.h"
 #include "plugin/frame/PresetRequestHandOver.h"
@@ -367,6 +368,11 @@ public:
 
     void parameterValueChanged (int, float) override {}
 
+    /** Tells the change listeners, on the message thread. Any thread: from a host's automation
+        or a learned controller on the audio thread it neither locks nor allocates.
+    */
+    void announceChange() noexcept                              { changeAnnouncement.send(); }
+
     /** While "Live" is on, "Enabled" follows whether any host parameter is being touched. */
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
@@ -422,6 +428,7 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> wetLevel { 0.0f };
     MidiParam liveParam;
     juce::MidiMessageCollector midiCollector;
+    RealtimeChangeMessage changeAnnouncement { *this };
 
 protected:
     // Subclasses append to the parameter array, not to the framework's parameter list.
