@@ -64,14 +64,13 @@ private:
 
 //==============================================================================
 RealtimeAsyncUpdater::RealtimeAsyncUpdater()
-    : poller (std::make_unique<juce::SharedResourcePointer<Poller>>())
 {
-    (*poller)->add (*this);
+    poller->add (*this);
 }
 
 RealtimeAsyncUpdater::~RealtimeAsyncUpdater()
 {
-    (*poller)->remove (*this);
+    poller->remove (*this);
     messagePost.cancelPendingUpdate();
 }
 

@@ -45,7 +45,7 @@ private:
 
     std::atomic<bool> updateRequested { false };
     MessagePost messagePost { *this };
-    std::unique_ptr<juce::SharedResourcePointer<Poller>> poller;
+    juce::SharedResourcePointer<Poller> poller;
 
     JUCE_DECLARE_NON_COPYABLE (RealtimeAsyncUpdater)
 };
