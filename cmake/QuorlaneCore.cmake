@@ -23,7 +23,7 @@ endforeach()
 file(GLOB_RECURSE QUORLANE_CORE_SOURCES CONFIGURE_DEPENDS ${QUORLANE_CORE_GLOBS})
 
 set(QUORLANE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
-configure_file("${CMAKE_SOURCE_DIR}/app/shell/ProductIdentity.h.in"
+configure_file("${CMAKE_SOURCE_DIR}/base/shell/ProductIdentity.h.in"
                "${QUORLANE_GENERATED_DIR}/ProductIdentity.h" @ONLY)
 
 add_library(quorlane_core STATIC ${QUORLANE_CORE_SOURCES})

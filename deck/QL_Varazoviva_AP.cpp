@@ -1,10 +1,8 @@
 #include "deck/QL_Varazoviva_AP.h"
 
-#include "app/editor/AP_Editor.h"
-#include "app/style/StyleSheet.h"
-#include "deck/ui/QuorlaneEditor.h"
-#include "online/service/API_Adaptor_Deleting.h"
+#include "base/shell/InstalledHook.h"
 #include "plugin/frame/PlugLoadSave.h"
+#include "sampler/AudioPlayer.h"
 
 const juce::Identifier QL_Varazoviva_AP::stateChildType ("Quorlane");
 const juce::Identifier QL_Varazoviva_AP::outputModeKey ("outputMode");
@@ -20,15 +18,24 @@ namespace
     // Room for a busy block's MIDI, so the copies never grow on the audio thread.
     constexpr size_t reservedMidiBytes = 8192;
 
-    // The deck view's size until the deck editor fills it.
-    constexpr int deckViewWidth = 550, deckViewHeight = 340;
-
     // The framework's bus properties are reachable only from a processor, hence the parameter.
     template <typename Buses>
     Buses vinylBuses()
     {
         return Buses().withInput ("Vinyl In", juce::AudioChannelSet::stereo(), true)
                    .withOutput ("Out", juce::AudioChannelSet::stereo(), true);
+    }
+
+    InstalledHook<juce::AudioProcessorEditor* (QL_Varazoviva_AP&)>& editorMaker()
+    {
+        static InstalledHook<juce::AudioProcessorEditor* (QL_Varazoviva_AP&)> hook;
+        return hook;
+    }
+
+    InstalledHook<juce::Component* (QL_Varazoviva_AP&)>& panelMaker()
+    {
+        static InstalledHook<juce::Component* (QL_Varazoviva_AP&)> hook;
+        return hook;
     }
 
     juce::MidiMessage messageFromHex (const juce::String& text, const juce::MidiMessage& fallback)
@@ -48,6 +55,9 @@ QL_Varazoviva_AP::QL_Varazoviva_AP()
       range ("Range", juce::NormalisableRange<float> (0.0f, 1.0f)),
       skew ("Skew", juce::NormalisableRange<float> (0.0f, 1.0f))
 {
+    // The module's preview player is the sampler's.
+    AudioPlayer::installAsPreviewPlayer();
+
     manager.makeDecks();
 
     for (int i = 0; i < manager.getNumDecks(); ++i)
@@ -111,26 +121,24 @@ void QL_Varazoviva_AP::registerParameters()
 }
 
 //==============================================================================
+void QL_Varazoviva_AP::setViewMakers (ViewMakers makers)
+{
+    editorMaker().install (std::move (makers.editor));
+    panelMaker().install (std::move (makers.panel));
+}
+
 juce::AudioProcessorEditor* QL_Varazoviva_AP::createEditor()
 {
-    // Every editor opens on the gold default; the editor then applies the user's own colours.
-    StyleSheet::getInstalled().setSeedColour (StyleSheet::getGoldSeed(), StyleSheet::defaultSaturation,
-                                              StyleSheet::defaultContrast);
+    if (const auto maker = editorMaker().get())
+        return maker (*this);
 
-    std::unique_ptr<juce::Component> deckView (createPanel());
-    deckView->setSize (deckViewWidth, deckViewHeight);
-
-    auto* editor = new AP_Editor (std::move (deckView), *this);
-    editor->getLayout().showPresetControls();
-
-    // Announces the session to the service once per process; the client deletes itself.
-    (new API_Adaptor_Deleting())->startUsageSession();
-    return editor;
+    return new juce::GenericAudioProcessorEditor (*this);
 }
 
 juce::Component* QL_Varazoviva_AP::createPanel()
 {
-    return new QuorlaneEditor (*this);
+    const auto maker = panelMaker().get();
+    return maker != nullptr ? maker (*this) : nullptr;
 }
 
 void QL_Varazoviva_AP::setPlayHead (juce::AudioPlayHead* newPlayHead)

@@ -5,6 +5,8 @@
 #include "deck/TranslationTone.h"
 #include "deck/TurntableManager.h"
 
+#include <functional>
+
 /** The program's root processor: a turntable signal on "Vinyl In" (or a MIDI platter) moves the
     first deck, and the first deck's speed comes out as the quadrature tone of a chosen timecode
     type on "Out", or as MIDI (absolute position or relative ticks) in the block and on the
@@ -25,10 +27,27 @@ public:
     const juce::String getName() const override                 { return "Quorlane"; }
     void releaseResources() override {}
 
-    /** The program's editor around the deck view, on the default colours. */
+    /** The program's editor from the installed views; the framework's generic editor when
+        none are installed.
+    */
     juce::AudioProcessorEditor* createEditor() override;
-    /** The set-up panel of the first deck's input and the output, owned by the caller. */
+    /** The set-up panel of the first deck's input and the output from the installed views,
+        owned by the caller; none when no views are installed.
+    */
     juce::Component* createPanel() override;
+
+    /** The processor's views: they belong to the user interface, a higher layer, which
+        installs them at start-up (before a host asks for the first editor). The caller owns
+        what a maker returns.
+    */
+    struct ViewMakers
+    {
+        std::function<juce::AudioProcessorEditor* (QL_Varazoviva_AP&)> editor;
+        std::function<juce::Component* (QL_Varazoviva_AP&)> panel;
+    };
+
+    /** Installs the makers every instance asks; empty makers uninstall. */
+    static void setViewMakers (ViewMakers makers);
 
     /** Stores the play head, null included: a host's play head may live for one block only. */
     void setPlayHead (juce::AudioPlayHead* newPlayHead) override;

@@ -1,14 +1,28 @@
 #include "deck/TurntableEffectsHost.h"
 
-#include "app/widgets/ControlsContainer.h"
+#include "base/shell/InstalledHook.h"
 #include "deck/Turntable.h"
 #include "deck/TurntableOwner.h"
-#include "deck/ui/DeckControl.h"
-#include "deck/ui/ql_ScratchControl.h"
 
 namespace
 {
-    enum PanelIndex { deckControlPanel, loopRollPanel, effectsRackPanel, cuesPanel, scratchingPanel, slicerPanel };
+    InstalledHook<juce::Component* (Turntable&, TurntableEffectsHost::PanelIndex)>& panelMaker()
+    {
+        static InstalledHook<juce::Component* (Turntable&, TurntableEffectsHost::PanelIndex)> hook;
+        return hook;
+    }
+
+    InstalledHook<juce::Component* (TurntableEffectsHost&)>& stripMaker()
+    {
+        static InstalledHook<juce::Component* (TurntableEffectsHost&)> hook;
+        return hook;
+    }
+}
+
+void TurntableEffectsHost::setViewMakers (ViewMakers makers)
+{
+    panelMaker().install (std::move (makers.panel));
+    stripMaker().install (std::move (makers.strip));
 }
 
 const juce::Identifier TurntableEffectsHost::rackId { "effectsRack" };
@@ -80,13 +94,12 @@ juce::StringArray TurntableEffectsHost::getExtraPanelNames()
 
 juce::Component* TurntableEffectsHost::createExtraPanel (int index)
 {
-    // The loop roll, rack, cue and slicer panels come with the deck's editor.
-    switch (index)
-    {
-        case deckControlPanel:  return new DeckControl (&deck);
-        case scratchingPanel:   return new ql_ScratchControl (&deck);
-        default:                return nullptr;
-    }
+    const auto maker = panelMaker().get();
+
+    if (maker == nullptr || ! juce::isPositiveAndBelow (index, getExtraPanelNames().size()))
+        return nullptr;
+
+    return maker (deck, static_cast<PanelIndex> (index));
 }
 
 void TurntableEffectsHost::updateExtras()
@@ -96,7 +109,13 @@ void TurntableEffectsHost::updateExtras()
 
 juce::Array<juce::Component*> TurntableEffectsHost::createExtraNodeViews()
 {
-    return { new ControlsContainer (this) };
+    const auto maker = stripMaker().get();
+    auto* strip = maker != nullptr ? maker (*this) : nullptr;
+
+    if (strip == nullptr)
+        return {};
+
+    return { strip };
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "host/chain/EffectsHost.h"
 
+#include <functional>
+
 class Turntable;
 
 /** A deck's effects host: the deck's effects chain, named after its deck ("Turntable 1", …),
@@ -41,16 +43,33 @@ public:
     /** "Deck Control", "Loop Roll", "Effects Rack", "Cues", "Scratching", "Slicer". */
     juce::StringArray getExtraPanelNames() override;
 
-    /** The panel at that place of the names, owned by the caller; none where the program has
-        no such panel.
+    /** The places of the panels in `getExtraPanelNames`. */
+    enum PanelIndex { deckControlPanel, loopRollPanel, effectsRackPanel, cuesPanel, scratchingPanel, slicerPanel };
+
+    /** The panel at that place of the names, owned by the caller, from the installed views;
+        none where the program has no such panel or no views are installed.
     */
     juce::Component* createExtraPanel (int index) override;
 
     /** Points the decks' "focused turntable" and "focused item" at this host. */
     void updateExtras() override;
 
-    /** The deck's strip of rack components: its panel chooser. */
+    /** The deck's strip of rack components (its panel chooser) from the installed views;
+        empty when none are installed.
+    */
     juce::Array<juce::Component*> createExtraNodeViews() override;
+
+    /** The deck's views: they belong to the user interface, a higher layer, which installs
+        them at start-up. Each maker's result is owned by the caller; a maker may give none.
+    */
+    struct ViewMakers
+    {
+        std::function<juce::Component* (Turntable&, PanelIndex)> panel;
+        std::function<juce::Component* (TurntableEffectsHost&)> strip;
+    };
+
+    /** Installs the makers every deck's host asks; empty makers uninstall. */
+    static void setViewMakers (ViewMakers makers);
 
     /** 1001 "Play Speed", 1002 "Tempo Shift", 1003 "Pitch Shift", 1101 the deck's output volume,
         1102 its pan, any other number below 2000 the volume; from 2000 on, the chain's.

@@ -1,7 +1,7 @@
 #include "deck/Turntable.h"
 
-#include "app/style/DrawingHelpers.h"
-#include "app/style/StyleSheet.h"
+#include "base/style/DrawingHelpers.h"
+#include "base/style/StyleSheet.h"
 #include "params/model/MeasureLength.h"
 #include "sampler/SamplePlayer.h"
 

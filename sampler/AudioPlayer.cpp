@@ -23,6 +23,11 @@ AudioPlayer::AudioPlayer()
 
 AudioPlayer::~AudioPlayer() = default;
 
+void AudioPlayer::installAsPreviewPlayer()
+{
+    PreviewPlayer::setMaker ([] { return std::make_unique<AudioPlayer>(); });
+}
+
 //==============================================================================
 void AudioPlayer::prepareToPlay (int, double sampleRate)
 {

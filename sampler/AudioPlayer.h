@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appdata/PreviewPlayer.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
@@ -17,11 +19,16 @@
     lock, which the audio thread only tries; a block that finds it held gets no preview.
 */
 class AudioPlayer : public juce::ChangeBroadcaster,
-                    public juce::AudioSource
+                    public PreviewPlayer
 {
 public:
     AudioPlayer();
     ~AudioPlayer() override;
+
+    /** Makes this class the module's preview player: the shared data creates one when it first
+        needs it. The program's processor calls it when it is made.
+    */
+    static void installAsPreviewPlayer();
 
     /** How much of a source is decoded: a preview starts at once and never runs long. */
     static constexpr int previewSeconds = 3;
@@ -50,21 +57,21 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill) override;
 
     /** Ends the preview at the next block; true when one was playing. */
-    bool stopPreview() noexcept;
+    bool stopPreview() noexcept override;
 
-    bool isPreviewing() const noexcept     { return ready.load(); }
+    bool isPreviewing() const noexcept override    { return ready.load(); }
 
     /** While playing: the web link with its parameters, else the playing file's full path when
         it exists; empty when idle.
     */
-    juce::String currentPreviewSource() const;
+    juce::String currentPreviewSource() const override;
 
     //==============================================================================
     /** Takes a full path or a web address. A file is loaded (unless it is the one loaded
         already) and played from its start; a missing file stops the player; a web address is
         only recorded (`playFromUrl` plays it).
     */
-    void setSource (const juce::String& fullPathOrAddress);
+    void setSource (const juce::String& fullPathOrAddress) override;
 
     /** Plays the recorded file source again from its start. */
     void restart();
@@ -78,10 +85,10 @@ public:
         interface) and plays what decodes. Blocks the caller for the read, at most
         `webTimeoutMs` per stall. Does nothing before the first preparation.
     */
-    void playFromUrl (const juce::URL& address);
+    void playFromUrl (const juce::URL& address) override;
 
     /** Silences a playing preview; when already silent, forgets the source. */
-    void stop();
+    void stop() override;
 
     /** Decodes the reader's first samples into the preview buffer at the output rate (mono
         sources on two channels) and marks the buffer ready.
@@ -93,7 +100,7 @@ public:
     const juce::AudioBuffer<float>& getPreviewBuffer() const noexcept   { return buffer; }
     int getPosition() const noexcept                                   { return position; }
 
-    int getMaxPreviewSamples() const noexcept   { return maxPreviewSamples.load(); }
+    int getMaxPreviewSamples() const noexcept override  { return maxPreviewSamples.load(); }
     int getDownloadBytes() const noexcept       { return downloadBytes.load(); }
 
 private:

@@ -1,6 +1,6 @@
 #include "sampler/AudioPlayer.h"
 
-#include "online/service/ServiceSession.h"
+#include "service/ServiceSession.h"
 
 namespace
 {

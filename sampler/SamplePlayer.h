@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/CustomPlayHead.h"
+#include "appdata/CustomPlayHead.h"
 #include "effects/envelopes/ADSR_Generator.h"
 #include "platform/RealtimeAsyncUpdater.h"
 #include "plugin/frame/InternalPlugin.h"

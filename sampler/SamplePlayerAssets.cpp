@@ -3,7 +3,7 @@
 
 #include "sampler/SamplePlayer.h"
 
-#include "online/service/ServiceSession.h"
+#include "service/ServiceSession.h"
 #include "plugin/frame/PlugLoadSave.h"
 
 namespace

@@ -3,10 +3,10 @@
 
 #include "sampler/SamplePlayer.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "host/chain/EffectsHost.h"
-#include "online/library/LibraryManager.h"
-#include "online/service/DownloadLocations.h"
+#include "library/LibraryManager.h"
+#include "service/DownloadLocations.h"
 #include "params/model/StateProperty.h"
 
 namespace

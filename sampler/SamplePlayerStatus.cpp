@@ -1,6 +1,6 @@
 #include "sampler/SamplePlayer.h"
 
-#include "app/style/StyleSheet.h"
+#include "base/style/StyleSheet.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "sampler/SampleTiming.h"
 
-#include "app/data/CustomPlayHead.h"
+#include "appdata/CustomPlayHead.h"
 
 namespace
 {

@@ -46,18 +46,18 @@ tsan_folders=(
 # AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
 # which run once over their committed corpora.
 asan_folders=(
-    app/text
-    online/service
+    base/text
+    service
     plugin/frame
     plugin/presets
     params/model
-    app/data
-    app/windows
+    appdata
+    ui/windows
     effects/vocoder
     dsp/harmonics
     effects/overdrive
     effects/impulse_tester
-    online/library
+    library
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

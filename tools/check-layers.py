@@ -5,8 +5,9 @@
 
 Reads every .h and .cpp file below the layered folders of DIR (the repository by default) and
 prints one line per include of a higher layer, naming file, line and both layers. Exits 1 on
-any such include, on an include of a folder no layer names, on a file it cannot read and on a
-malformed layer file; 0 when the tree follows the order.
+any such include, on an include of a folder no layer names, on a file it cannot read, on a
+malformed layer file and on a layer file whose top-level folders are not each one unbroken
+band of layers; 0 when the tree follows the order.
 """
 
 import argparse
@@ -48,7 +49,30 @@ def read_layers(path):
 
     if not folders:
         raise LayerError(f"{path}: names no layer")
+    check_bands(path, folders)
     return folders, allowed
+
+
+def check_bands(path, folders):
+    """Fails unless each layer lies in one top-level folder and each top-level folder holds
+    one unbroken run of neighbouring layers, so that the folder list reads ground first."""
+    tops_of_rank, ranks_of_top, names = {}, {}, {}
+    for folder, (rank, name) in folders.items():
+        top = folder.split("/")[0]
+        tops_of_rank.setdefault(rank, set()).add(top)
+        ranks_of_top.setdefault(top, set()).add(rank)
+        names[rank] = name
+
+    for rank, tops in sorted(tops_of_rank.items()):
+        if len(tops) > 1:
+            raise LayerError(f"{path}: layer {names[rank]} spans the top-level folders "
+                             f"{', '.join(sorted(tops))}")
+
+    for top, ranks in sorted(ranks_of_top.items()):
+        missing = [names[r] for r in range(min(ranks), max(ranks) + 1) if r not in ranks]
+        if missing:
+            raise LayerError(f"{path}: top-level folder {top} holds layers {names[min(ranks)]} "
+                             f"and {names[max(ranks)]} but not {', '.join(missing)} between them")
 
 
 def layer_of(relative, folders):

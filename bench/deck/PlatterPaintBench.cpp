@@ -1,6 +1,6 @@
-#include "app/style/StyleSheet.h"
+#include "base/style/StyleSheet.h"
 #include "deck/TurntableManager.h"
-#include "deck/ui/QL_DiscUI.h"
+#include "ui/deck/QL_DiscUI.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "deck/QL_Varazoviva_AP.h"
 
 #include "support/TemporaryAppData.h"

@@ -1,6 +1,6 @@
 #include "effects/tolvex/TolvexProcessor.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "platform/AppDataRoots.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "plugin/presets/PresetFiles.h"

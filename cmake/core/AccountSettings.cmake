@@ -7,5 +7,5 @@ set(QUORLANE_PRIVILEGED_ACCOUNTS
     "content@velmora-software.example")
 
 list(JOIN QUORLANE_PRIVILEGED_ACCOUNTS "\", \"" QUORLANE_PRIVILEGED_ACCOUNTS_INITIALISER)
-configure_file("${CMAKE_SOURCE_DIR}/app/data/AccountSettings.h.in"
+configure_file("${CMAKE_SOURCE_DIR}/appdata/AccountSettings.h.in"
                "${QUORLANE_GENERATED_DIR}/AccountSettings.h" @ONLY)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "deck/input/PrecisionBiquad.h"
 #include "params/model/MidiParam.h"
 #include "platform/RealtimeAsyncUpdater.h"

@@ -1,6 +1,6 @@
 #include "effects/auto_filter/AutoFilterProcessor.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "dsp/blocks/BlockChecks.h"
 #include "plugin/frame/SubEffectState.h"

@@ -1,7 +1,22 @@
 #include "effects/base/InternalEffect.h"
 
 #include "effects/base/InnerProcessorState.h"
+#include "base/shell/InstalledHook.h"
 #include "params/model/ValueTreeStreamCheck.h"
+
+namespace
+{
+    InstalledHook<juce::Component* (InternalEffect&)>& panelMaker()
+    {
+        static InstalledHook<juce::Component* (InternalEffect&)> hook;
+        return hook;
+    }
+}
+
+void setEffectPanelMaker (EffectPanelMaker maker)
+{
+    panelMaker().install (std::move (maker));
+}
 
 InternalEffect::InternalEffect (const juce::String& name, int effectTypeNumber)
     : InternalEffect (name, effectTypeNumber, effectBuses())
@@ -22,6 +37,12 @@ InternalEffect::~InternalEffect()
     // processor; the array lets go of them here so that each is deleted exactly once.
     const auto registered = juce::jmin (parameters.size(), getParameters().size());
     parameters.removeRange (0, registered, false);
+}
+
+juce::Component* InternalEffect::createPanel()
+{
+    const auto maker = panelMaker().get();
+    return maker != nullptr ? maker (*this) : nullptr;
 }
 
 juce::AudioProcessor::BusesProperties InternalEffect::effectBuses()

@@ -2,6 +2,8 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
+#include <functional>
+
 /** The frame every internal effect is built on: a stereo "In"/"Out" processor (or one with
     buses of its own, such as a side-chain input) that reports its effect type number as its
     unique id and its own display name.
@@ -26,8 +28,10 @@ public:
     const juce::String getName() const override               { return displayName; }
     int getEffectType() const noexcept                         { return effectType; }
 
-    /** Effects have no panel of their own yet. */
-    juce::Component* createPanel() override                    { return nullptr; }
+    /** The effect's own panel from the installed panel maker (see `setEffectPanelMaker`),
+        owned by the caller; none when no maker is installed or it has no panel for this effect.
+    */
+    juce::Component* createPanel() override;
 
     void prepareInternal (double, int) override {}
 
@@ -42,3 +46,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (InternalEffect)
 };
+
+/** Makes an effect's panel, or none; the caller owns what it returns. */
+using EffectPanelMaker = std::function<juce::Component* (InternalEffect&)>;
+
+/** Installs the maker every effect's `createPanel` asks. The panels are views, a higher layer
+    than the effects: the program's start-up code installs them (`installEffectPanels`). An
+    empty maker uninstalls.
+*/
+void setEffectPanelMaker (EffectPanelMaker maker);

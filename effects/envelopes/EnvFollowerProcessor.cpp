@@ -1,6 +1,6 @@
 #include "effects/envelopes/EnvFollowerProcessor.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "effects/base/InternalEffectFactory.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "effects/impulse_tester/ConvolutionProcessor.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "effects/base/InternalEffectFactory.h"
-#include "online/service/JsonToJuceReader.h"
-#include "online/service/ServiceConnection.h"
-#include "online/service/ServiceFields.h"
-#include "online/service/ServiceSession.h"
+#include "service/JsonToJuceReader.h"
+#include "service/ServiceConnection.h"
+#include "service/ServiceFields.h"
+#include "service/ServiceSession.h"
 #include "platform/StoredPaths.h"
 
 #include <cmath>

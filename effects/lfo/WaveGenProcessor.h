@@ -52,8 +52,6 @@ public:
     /** Replaces channels 0 and 1 of the block (those it has) with the waveform; MIDI is ignored. */
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    juce::Component* createPanel() override         { return nullptr; }
-
     void restoreExtraState (juce::ValueTree tree) override;
     void saveExtraState (juce::ValueTree tree) override;
 

@@ -1,6 +1,6 @@
 #include "effects/tolvex/TolvexProcessor.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "plugin/frame/SubEffectState.h"
 

@@ -39,8 +39,6 @@ public:
     /** Applies the tremolo gain to channels 0 and 1 of the block (those it has). */
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    juce::Component* createPanel() override         { return nullptr; }
-
     /** The oscillator's complete state lives in the child "LFO". */
     void restoreExtraState (juce::ValueTree tree) override;
     void saveExtraState (juce::ValueTree tree) override;

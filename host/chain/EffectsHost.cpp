@@ -1,6 +1,6 @@
 #include "host/chain/EffectsHost.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "dsp/blocks/WetDryCrossfade.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "host/hosting/PluginEffect.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "app/style/StyleSheet.h"
+#include "base/shell/ProgramConstants.h"
+#include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "host/hosting/PluginReferencer.h"
 
-#include "app/data/InternalEffectCatalogue.h"
+#include "appdata/InternalEffectCatalogue.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "host/chain/EffectsHost.h"
 

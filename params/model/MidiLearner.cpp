@@ -1,6 +1,6 @@
 #include "params/model/MidiLearner.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "params/model/NoticeSink.h"
 #include "params/model/ValueTreeStreamCheck.h"
 

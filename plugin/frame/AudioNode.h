@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "dsp/blocks/LinearGainRamp.h"
 #include "params/model/MidiParam.h"
 

@@ -1,7 +1,7 @@
 #include "plugin/frame/HostSupport.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "app/style/StyleSheet.h"
+#include "base/shell/ProgramConstants.h"
+#include "base/style/StyleSheet.h"
 
 void installStyleSheet()
 {

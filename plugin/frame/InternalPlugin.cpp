@@ -1,7 +1,7 @@
 #include "plugin/frame/InternalPlugin.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "app/style/StyleSheet.h"
+#include "base/shell/ProgramConstants.h"
+#include "base/style/StyleSheet.h"
 #include "plugin/frame/HostSupport.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "plugin/presets/PresetSearcher.h"

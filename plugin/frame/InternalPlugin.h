@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/data/MySharedData.h"
-#include "app/data/OwnedUntilShutdown.h"
-#include "online/service/API_Adaptor.h"
+#include "appdata/MySharedData.h"
+#include "appdata/OwnedUntilShutdown.h"
+#include "service/API_Adaptor.h"
 #include "platform/RealtimeChangeMessage.h"
 #include "plugin/frame/AudioNode.h"
 #include "plugin/frame/ObjectWithParamArray.h"

@@ -2,8 +2,8 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-#include "app/data/SafeFileWrite.h"
-#include "app/shell/ProgramConstants.h"
+#include "appdata/SafeFileWrite.h"
+#include "base/shell/ProgramConstants.h"
 #include "params/model/StateProperty.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "plugin/frame/StateBlock.h"

@@ -1,6 +1,6 @@
 #include "plugin/frame/StateBlock.h"
 
-#include "app/text/XmlTextCheck.h"
+#include "base/text/XmlTextCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,7 +2,7 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "params/model/StateProperty.h"
 #include "plugin/presets/PresetFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-#include "online/library/LibraryManager.h"
+#include "library/LibraryManager.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/library/LibraryManager.h"
+#include "base/shell/ProgramConstants.h"
+#include "library/LibraryManager.h"
 #include "plugin/presets/PresetFiles.h"
 #include "plugin/presets/PresetSearcher.h"
 

@@ -2,9 +2,9 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/service/ServiceFields.h"
-#include "online/service/ServiceSession.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/ServiceFields.h"
+#include "service/ServiceSession.h"
 #include "params/model/NoticeSink.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "plugin/presets/PresetFiles.h"
 
-#include "app/data/SafeFileWrite.h"
-#include "app/text/XmlTextCheck.h"
+#include "appdata/SafeFileWrite.h"
+#include "base/text/XmlTextCheck.h"
 
 const juce::String PresetFiles::extension (".fx");
 

@@ -1,7 +1,7 @@
 #include "plugin/presets/PresetSearcher.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/library/LibraryManager.h"
+#include "base/shell/ProgramConstants.h"
+#include "library/LibraryManager.h"
 #include "plugin/presets/PresetFiles.h"
 
 #include <set>

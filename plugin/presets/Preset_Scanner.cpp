@@ -1,7 +1,7 @@
 #include "plugin/presets/Preset_Scanner.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/service/ServiceSession.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/ServiceSession.h"
 #include "plugin/frame/InternalPlugin.h"
 
 #include <mutex>

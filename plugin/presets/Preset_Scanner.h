@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/service/API_Adaptor.h"
+#include "service/API_Adaptor.h"
 
 #include <juce_core/juce_core.h>
 

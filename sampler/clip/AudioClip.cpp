@@ -1,6 +1,6 @@
 #include "sampler/clip/AudioClip.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "dsp/blocks/PeakNormalisation.h"
 #include "dsp/resampling/VarispeedResampler.h"
 #include "params/model/NoticeSink.h"

@@ -1,4 +1,4 @@
-#include "app/style/StyleSheet.h"
+#include "base/style/StyleSheet.h"
 #include "deck/TurntableManager.h"
 #include "host/chain/EffectsHost.h"
 #include "sampler/SamplePlayer.h"

@@ -1,5 +1,5 @@
-#include "app/editor/AP_Editor.h"
-#include "app/style/StyleSheet.h"
+#include "ui/editor/AP_Editor.h"
+#include "base/style/StyleSheet.h"
 #include "support/deck/ProcessorFixture.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "app/widgets/ControlsContainer.h"
+#include "ui/widgets/ControlsContainer.h"
 #include "deck/TurntableManager.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "support/MessagePump.h"

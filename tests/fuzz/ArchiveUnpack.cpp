@@ -1,7 +1,7 @@
 // The bytes of a downloaded archive, unpacked into a folder of a temporary root; anything that
 // appears in the root outside that folder ends the run as a failure.
 
-#include "app/data/PendingArchives.h"
+#include "appdata/PendingArchives.h"
 #include "params/model/NoticeSink.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 // The bytes of a service answer, read as the service client reads them.
 
-#include "online/service/JsonToJuceReader.h"
+#include "service/JsonToJuceReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

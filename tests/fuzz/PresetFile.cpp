@@ -1,7 +1,7 @@
 // The bytes of a preset file, read the way a preset is loaded: the text checked and parsed, the
 // tree built and the state block it carries read in turn.
 
-#include "app/text/XmlTextCheck.h"
+#include "base/text/XmlTextCheck.h"
 #include "plugin/frame/StateBlock.h"
 #include "plugin/presets/PresetFiles.h"
 

@@ -1,7 +1,7 @@
 // The bytes of a value-tree stream file (MIDI maps, settings of a processor, the user record),
 // read through each of the program's stream checks and, where one accepts them, the framework.
 
-#include "app/data/UserRecordFile.h"
+#include "appdata/UserRecordFile.h"
 #include "params/model/MidiMapping.h"
 #include "params/model/ValueTreeStreamCheck.h"
 

@@ -1,6 +1,6 @@
 #include "AudioPlayerFixture.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "plugin/frame/TestProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/AudioThread.h"
@@ -9,7 +9,15 @@
 namespace
 {
     using AudioPlayerAllocationTest = AudioPlayerTest;
-    using RootPreviewTest = ProcessorFixture;
+    /** A root processor of the frame with the sampler's preview player installed, as the
+        program's processor installs it. */
+    class RootPreviewTest : public ProcessorFixture
+    {
+    protected:
+        RootPreviewTest()    { AudioPlayer::installAsPreviewPlayer(); }
+
+        AudioPlayer* previewPlayer()    { return dynamic_cast<AudioPlayer*> (processor->shared->getAudioPlayer()); }
+    };
 
     // A preview shorter than this many blocks ends, with its fade, inside the counted run.
     constexpr int countedBlocks = 6;
@@ -49,7 +57,8 @@ TEST_F (RootPreviewTest, TheRootAddsAPlayingPreviewToItsOutputWithoutAllocating)
     const auto file = juce::File::createTempFile (".wav");
     AudioPlayerTest::writeAudioTo (file, AudioPlayerTest::constantBlock (0.5f, 2, 20 * blockSize), sampleRate);
 
-    auto* player = processor->shared->getAudioPlayer();
+    auto* player = previewPlayer();
+    ASSERT_NE (player, nullptr);
     EXPECT_EQ (player->getMaxPreviewSamples(), 3 * (int) sampleRate);
     player->setSource (file.getFullPathName());
     ASSERT_TRUE (player->isPreviewing());
@@ -84,7 +93,8 @@ TEST_F (RootPreviewTest, OnlyTheRootPreparesAndPlaysThePreview)
     prepare (false);
     EXPECT_EQ (processor->shared->publishedPlayer.load(), nullptr);
 
-    auto* player = processor->shared->getAudioPlayer();
+    auto* player = previewPlayer();
+    ASSERT_NE (player, nullptr);
     player->prepareToPlay (blockSize, sampleRate);
 
     const auto file = juce::File::createTempFile (".wav");

@@ -1,6 +1,6 @@
 #include "AudioPlayerFixture.h"
 
-#include "online/service/net/LoopbackServer.h"
+#include "service/net/LoopbackServer.h"
 
 #include <algorithm>
 

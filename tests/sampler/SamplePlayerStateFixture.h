@@ -2,9 +2,9 @@
 
 #include "SamplePlayerFixture.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/service/ServiceSession.h"
-#include "online/service/net/LoopbackServer.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/ServiceSession.h"
+#include "service/net/LoopbackServer.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "support/TemporaryAppData.h"
 

@@ -2,7 +2,7 @@
 
 #include "effects/base/InternalEffectFactory.h"
 #include "host/chain/EffectsHost.h"
-#include "online/library/LibraryManager.h"
+#include "library/LibraryManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "sampler/SamplePlayerFixture.h"
 
-#include "app/style/StyleSheet.h"
+#include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
 
 namespace

@@ -1,3 +1,3 @@
 # The preview player's web sources and the sample player's asset requests are served by the
 # service client's loopback test server.
-target_sources(tests_sampler PRIVATE "${CMAKE_SOURCE_DIR}/tests/online/service/net/LoopbackServer.cpp")
+target_sources(tests_sampler PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")

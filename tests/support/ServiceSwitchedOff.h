@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/service/ServiceSession.h"
+#include "service/ServiceSession.h"
 
 /** Switches the web service off for its lifetime, so that nothing a test builds sends a request;
     the built-in address is back afterwards.

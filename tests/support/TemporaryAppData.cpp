@@ -1,6 +1,6 @@
 #include "support/TemporaryAppData.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "platform/AppDataRoots.h"
 
 TemporaryAppData::TemporaryAppData()

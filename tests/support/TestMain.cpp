@@ -1,5 +1,6 @@
 #include "support/TemporaryAppData.h"
 #include "support/TemporaryHome.h"
+#include "ui/editor/ProgramViews.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,6 +16,9 @@ int main (int argc, char** argv)
     const TemporaryHome processWideHome (processWideAppData.getRoot().getChildFile ("home"));
 
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+    // The views every deliverable installs at start-up.
+    installProgramViews();
 
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,3 @@
-#include "app/standalone/VL_PluginStandaloneApp.h"
+#include "standalone/VL_PluginStandaloneApp.h"
 
 START_JUCE_APPLICATION (VL_PluginStandaloneApp)

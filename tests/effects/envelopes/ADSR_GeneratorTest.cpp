@@ -1,6 +1,6 @@
 #include "effects/envelopes/ADSR_Generator.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 

@@ -1,7 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "support/AllocationCounter.h"
 #include "support/effects/TestSignals.h"
 

@@ -1,9 +1,9 @@
 #include "GrivelleFixture.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "effects/base/InnerProcessorState.h"
-#include "online/service/ServiceSession.h"
-#include "online/service/net/LoopbackServer.h"
+#include "service/ServiceSession.h"
+#include "service/net/LoopbackServer.h"
 #include "plugin/presets/PresetFiles.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "GrivelleFixture.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "support/ServiceSwitchedOff.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "ImpulseFixture.h"
 
-#include "app/shell/ProgramConstants.h"
-#include "online/service/ServiceSession.h"
-#include "online/service/net/LoopbackServer.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/ServiceSession.h"
+#include "service/net/LoopbackServer.h"
 
 #include <atomic>
 

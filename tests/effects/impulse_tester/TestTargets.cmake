@@ -1,2 +1,2 @@
 # The impulse tester's store tests talk to the loopback service of the service client's tests.
-target_sources(tests_effects_impulse_tester PRIVATE "${CMAKE_SOURCE_DIR}/tests/online/service/net/LoopbackServer.cpp")
+target_sources(tests_effects_impulse_tester PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")

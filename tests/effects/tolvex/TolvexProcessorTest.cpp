@@ -1,7 +1,7 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/tolvex/TolvexProcessor.h"
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "platform/dsp_filters/DesignTraits.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"

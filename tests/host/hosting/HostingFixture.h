@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "effects/base/InternalEffect.h"
 #include "support/MessagePump.h"
 #include "support/hosting/TestPluginFolder.h"

@@ -1,6 +1,6 @@
 #include "host/hosting/HostingFixture.h"
 
-#include "app/data/InternalEffectCatalogue.h"
+#include "appdata/InternalEffectCatalogue.h"
 #include "host/chain/EffectsHost.h"
 #include "host/hosting/EffectsReferencer.h"
 

@@ -1,6 +1,6 @@
 #include "ParameterTestSupport.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryAppData.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "support/presets/PresetTestProcessor.h"
 #include "support/TemporaryAppData.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "params/model/MidiMapping.h"
 #include "support/presets/PresetTestProcessor.h"
 #include "support/TemporaryAppData.h"

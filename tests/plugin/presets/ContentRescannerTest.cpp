@@ -1,6 +1,6 @@
 #include "PresetFixture.h"
 
-#include "online/library/PackArchive.h"
+#include "library/PackArchive.h"
 #include "params/model/ParameterTestSupport.h"
 #include "plugin/presets/Preset_Scanner.h"
 #include "support/TemporaryHome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "plugin/presets/PresetFiles.h"
 #include "support/presets/PresetTestProcessor.h"
 #include "support/ServiceSwitchedOff.h"

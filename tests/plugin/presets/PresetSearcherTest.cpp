@@ -1,6 +1,6 @@
 #include "PresetFixture.h"
 
-#include "online/library/LibraryManager.h"
+#include "library/LibraryManager.h"
 #include "plugin/presets/PresetSearcher.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 #include "ClipTestSupport.h"
 
-#include "app/shell/ProgramConstants.h"
+#include "base/shell/ProgramConstants.h"
 #include "params/model/NoticeSink.h"
 
 #include <gtest/gtest.h>

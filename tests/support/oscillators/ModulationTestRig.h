@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/MySharedData.h"
+#include "appdata/MySharedData.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>

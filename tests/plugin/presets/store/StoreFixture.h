@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/ProgramConstants.h"
-#include "online/service/ServiceSession.h"
-#include "online/service/net/LoopbackServer.h"
-#include "online/library/LibraryManager.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/ServiceSession.h"
+#include "service/net/LoopbackServer.h"
+#include "library/LibraryManager.h"
 #include "params/model/NoticeSink.h"
 #include "plugin/presets/PresetFiles.h"
 #include "support/presets/PresetTestProcessor.h"

@@ -1,0 +1,128 @@
+#include "standalone/StandaloneAudioHost.h"
+
+#include "params/model/NoticeSink.h"
+#include "plugin/frame/InternalPlugin.h"
+
+namespace
+{
+    constexpr int numInputChannels = 2;
+    constexpr int numOutputChannels = 2;
+}
+
+const juce::String StandaloneAudioHost::noAudioDeviceNotice { "No audio device is open: the program runs without audio" };
+
+StandaloneAudioHost::StandaloneAudioHost (ProcessorFactory createProcessor)
+    : processorFactory (std::move (createProcessor))
+{
+}
+
+StandaloneAudioHost::~StandaloneAudioHost()
+{
+    stop();
+}
+
+void StandaloneAudioHost::start()
+{
+    if (started)
+        return;
+
+    started = true;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    sharedData->deviceSetup.sampleRate = closedDeviceSampleRate;
+    sharedData->deviceSetup.bufferSize = minimumBlockSize;
+    sharedData->initAudioDevice (numInputChannels, numOutputChannels);
+
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+    deviceManager.addChangeListener (this);
+
+    if (deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        juce::Logger::writeToLog (noAudioDeviceNotice);
+        NoticeSink::show (noAudioDeviceNotice);
+    }
+
+    createProcessor();
+    sharedData->deviceSetup = deviceManager.getAudioDeviceSetup();
+    processor->setPlayHead (&sharedData->playHead);
+
+    player.setProcessor (processor.get());
+    connectMidiInputs();
+    deviceManager.addAudioCallback (&player);
+}
+
+void StandaloneAudioHost::createProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor = processorFactory();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    // The root processor starts its load-save thread and reads the user's settings.
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (processor.get()))
+        plugin->setRootProcessor();
+}
+
+void StandaloneAudioHost::stop()
+{
+    if (! started)
+        return;
+
+    started = false;
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+    deviceManager.removeChangeListener (this);
+
+    // An open settings window can keep the shared data, and so the device manager, alive after
+    // this: the player must be neither its audio nor its MIDI callback any more.
+    deviceManager.removeAudioCallback (&player);
+
+    for (const auto& identifier : connectedMidiInputs)
+        deviceManager.removeMidiInputDeviceCallback (identifier, &player);
+
+    connectedMidiInputs.clear();
+
+    if (auto* current = player.getCurrentProcessor())
+        current->suspendProcessing (true);
+
+    player.setProcessor (nullptr);
+
+    if (closeEditorWindow != nullptr)
+        closeEditorWindow();
+
+    processor.reset();
+    deviceManager.closeAudioDevice();
+}
+
+//==============================================================================
+void StandaloneAudioHost::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &sharedData->getAudioDeviceManager() || processor == nullptr)
+        return;
+
+    sharedData->deviceSetup = sharedData->getAudioDeviceManager().getAudioDeviceSetup();
+    prepareForCurrentDevice();
+    connectMidiInputs();
+}
+
+void StandaloneAudioHost::prepareForCurrentDevice()
+{
+    // An open device's own rate, even below 44.1 kHz: preparing at another rate would put every
+    // speed, pitch and filter of the processor off by the ratio. Without an open device the
+    // processor is prepared at the rate the program starts at.
+    const auto& setup = sharedData->deviceSetup;
+    const bool isOpen = sharedData->getAudioDeviceManager().getCurrentAudioDevice() != nullptr;
+    const auto rate = isOpen && setup.sampleRate > 0.0 ? setup.sampleRate : closedDeviceSampleRate;
+    processor->prepareToPlay (rate, juce::jmax (minimumBlockSize, setup.bufferSize));
+}
+
+void StandaloneAudioHost::connectMidiInputs()
+{
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+
+    for (const auto& device : juce::MidiInput::getAvailableDevices())
+    {
+        if (connectedMidiInputs.contains (device.identifier))
+            continue;
+
+        deviceManager.addMidiInputDeviceCallback (device.identifier, &player);
+        connectedMidiInputs.add (device.identifier);
+    }
+}

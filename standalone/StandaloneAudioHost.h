@@ -1,0 +1,66 @@
+#pragma once
+
+#include "appdata/MySharedData.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <functional>
+#include <memory>
+
+/** The host's part in the standalone program: opens the saved audio device through the shared
+    data, creates the audio processor, plays it through a juce::AudioProcessorPlayer fed by
+    every MIDI input, prepares it again on every device change, and takes it all down in order.
+
+    Message thread only; the player is called on the audio and MIDI threads.
+*/
+class StandaloneAudioHost  : private juce::ChangeListener
+{
+public:
+    using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
+
+    explicit StandaloneAudioHost (ProcessorFactory createProcessor);
+    ~StandaloneAudioHost() override;
+
+    /** Opens the device, creates and prepares the processor and starts playing it. When no
+        audio device opens, the program runs without audio and says so once.
+    */
+    void start();
+
+    /** Stops playing, deletes the processor and closes the device; nothing when `start` has not
+        run, so a process that ends before it never touches the saved device set-up.
+    */
+    void stop();
+
+    bool isStarted() const noexcept                             { return started; }
+    juce::AudioProcessor* getProcessor() const noexcept        { return processor.get(); }
+    juce::AudioProcessorPlayer& getPlayer() noexcept            { return player; }
+
+    /** Deletes the window showing the processor's editor; `stop` calls it before it deletes
+        the processor.
+    */
+    std::function<void()> closeEditorWindow;
+
+    /** The lowest block size the processor is prepared with, whatever the device runs at. */
+    static constexpr int minimumBlockSize = 512;
+
+    /** The rate the processor is prepared with while no device is open. */
+    static constexpr double closedDeviceSampleRate = 44100.0;
+
+    /** The notice given when no audio device could be opened. */
+    static const juce::String noAudioDeviceNotice;
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void createProcessor();
+    void prepareForCurrentDevice();
+    void connectMidiInputs();
+
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    const ProcessorFactory processorFactory;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    juce::AudioProcessorPlayer player;
+    juce::StringArray connectedMidiInputs;
+    bool started = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneAudioHost)
+};

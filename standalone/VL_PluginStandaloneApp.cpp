@@ -1,0 +1,89 @@
+#include "standalone/VL_PluginStandaloneApp.h"
+
+#include "deck/QL_Varazoviva_AP.h"
+#include "service/ServiceSession.h"
+#include "ui/editor/ProgramViews.h"
+#include "ui/widgets/DisplayWindow.h"
+
+#include <ProductIdentity.h>
+
+VL_PluginStandaloneApp::VL_PluginStandaloneApp()
+    : audioHost ([] { return std::make_unique<QL_Varazoviva_AP>(); })
+{
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    installProgramViews();
+    audioHost.closeEditorWindow = [this] { mainWindow.reset(); };
+}
+
+const juce::String VL_PluginStandaloneApp::getApplicationName()
+{
+    return ProductIdentity::productName;
+}
+
+const juce::String VL_PluginStandaloneApp::getApplicationVersion()
+{
+    return juce::String (MySharedData::getVersionNumber(), 2);
+}
+
+const juce::String VL_PluginStandaloneApp::serviceAddressKey { "serviceBaseAddress" };
+
+juce::File VL_PluginStandaloneApp::instanceMailboxFile()
+{
+    return MySharedData::getSettingsFile().withFileExtension ("instance");
+}
+
+juce::File VL_PluginStandaloneApp::instanceLockFile()
+{
+    return MySharedData::getSettingsFile().withFileExtension ("lock");
+}
+
+void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
+{
+    // A second start of the same user's program tells the running one and ends, before it
+    // touches the devices or their saved set-up.
+    instanceLock = std::make_unique<UserInstanceLock> (instanceLockFile());
+
+    if (! instanceLock->isHeld())
+    {
+        InstanceMailbox::post (instanceMailboxFile(), commandLine);
+        quit();
+        return;
+    }
+
+    installNoticeWindows();
+
+    // The settings may name another service address than the built-in one (a staging or test
+    // server); the service session accepts only addresses it considers safe.
+    if (const auto address = sharedData->settings->getValue (serviceAddressKey); address.isNotEmpty())
+        ServiceSession::setBaseAddress (address);
+
+    mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
+                                                 [this] (const juce::String& otherCommandLine) { anotherInstanceStarted (otherCommandLine); });
+    audioHost.start();
+    mainWindow = std::make_unique<VL_Plugin_Standalone_Window> (*audioHost.getProcessor());
+}
+
+void VL_PluginStandaloneApp::shutdown()
+{
+    // A second instance never started: it leaves the devices and their saved set-up alone.
+    if (! audioHost.isStarted())
+        return;
+
+    mailbox.reset();
+    audioHost.stop();
+}
+
+void VL_PluginStandaloneApp::anotherInstanceStarted (const juce::String&)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Another Instance Running",
+                                            "There is another instance of " + MySharedData::productNameWithoutPrefix()
+                                                + " running currently.");
+}
+
+void VL_PluginStandaloneApp::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->setVisible (false);
+
+    quit();
+}

@@ -1,6 +1,0 @@
-# Read by CTest after the discovery of this folder's tests, which lists them in tests_app_windows_TESTS.
-foreach(test IN LISTS tests_app_windows_TESTS)
-    if(test MATCHES "^(ColorShifterTest|SettingsWindowTest|ScanForAudioWindowTest)\\.")
-        set_tests_properties("${test}" PROPERTIES RUN_SERIAL TRUE)
-    endif()
-endforeach()

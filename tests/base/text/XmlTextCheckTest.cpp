@@ -1,0 +1,90 @@
+#include "base/text/XmlTextCheck.h"
+
+#include "support/TemporaryAppData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+    struct Text
+    {
+        const char* what;
+        std::string bytes;
+        bool safe;
+    };
+
+    const Text texts[] {
+        { "element",                          "<a b=\"1\"/>",                                         true },
+        { "declaration",                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>",     true },
+        { "mark, space, declaration",         "\xef\xbb\xbf \n<?xml version=\"1.0\"?><a/>",          true },
+        { "comment",                          "<a><!-- a < b --><![CDATA[x < y]]></a>",                true },
+        { "escaped text",                     "<a b=\"&lt;?x?&gt;\">&lt;!x</a>",                       true },
+        { "less-than at the end",             "<a/><",                                                true },
+        { "character references",             "<a b=\"&#10;&#x41;&#X10FFFF;\">&#1114111;&#xe000;&amp;&x</a>", true },
+        { "instruction inside an element",    "<Quorlane><?x?>y</Quorlane>",                          false },
+        { "instruction before the element",   "<?xml version=\"1.0\"?><?style x?><a/>",              false },
+        { "instruction named like xml",       "<?xml-stylesheet x?><a/>",                             false },
+        { "declaration left open",            "<?xml version=\"1.0\"",                                false },
+        { "doctype",                          "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",           false },
+        { "doctype with a bad byte",          "<!DOCTYPE\xfd 4>cior?si?>n",                           false },
+        { "entity declaration",               "<a><!ENTITY e \"x\"></a>",                             false },
+        { "instruction inside a comment",     "<a><!-- <?x?> --></a>",                                false },
+        { "doctype inside a comment",         "<a><!-- <!DOCTYPE a> --></a>",                         false },
+        { "instruction inside CDATA",         "<a><![CDATA[<?x?>]]></a>",                             false },
+        { "comment opened inside a bad tag",  "<a x=\"1\"<\t<!--><b v=\"1\"<?xml k''?><c/>-->",   false },
+        { "truncated character",              "<a>\xf1" "A",                                          false },
+        { "reference open at the end",        "<a>&&#x",                                              false },
+        { "reference without digits",         "<a>&#;</a>",                                           false },
+        { "reference to a bad digit",         "<a>&#x4G;</a>",                                        false },
+        { "decimal reference with a letter",  "<a>&#6a;</a>",                                         false },
+        { "reference to null",                "<a b=\"&#0;\"/>",                                      false },
+        { "reference to a surrogate",         "<a>&#xD800;</a>",                                      false },
+        { "reference above U+10FFFF",         "<a>&#x110000;</a>",                                    false },
+        { "reference with many digits",       "<a>&#x00000041;</a>",                                  false },
+        { "overlong null",                    "<a>\xc0\x80</a>",                                      false }
+    };
+}
+
+TEST (XmlTextCheck, TableOfTexts)
+{
+    for (const auto& t : texts)
+    {
+        EXPECT_EQ (XmlTextCheck::isSafeToParse (t.bytes.data(), t.bytes.size()), t.safe) << t.what;
+        EXPECT_EQ (XmlTextCheck::toText (t.bytes.data(), t.bytes.size()).has_value(), t.safe) << t.what;
+    }
+}
+
+TEST (XmlTextCheck, AcceptedTextParsesAsBefore)
+{
+    juce::XmlElement xml ("Preset");
+    xml.setAttribute ("name", juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 <1> & \"2\"")));
+    xml.createNewChildElement ("child")->addTextElement ("<?not an instruction?> &#x;");
+    xml.setAttribute ("lines", "a\nb\r\tc\x01");
+
+    const auto parsed = XmlTextCheck::parse (xml.toString());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_TRUE (parsed->isEquivalentTo (&xml, false));
+
+    EXPECT_EQ (XmlTextCheck::parse (juce::String ("<Quorlane><?x?>y</Quorlane>")), nullptr);
+}
+
+TEST (XmlTextCheck, FilesAreReadCheckedAndLeftAlone)
+{
+    TemporaryAppData appData;
+    const auto good = appData.getRoot().getChildFile ("good.xml");
+    const auto bad = appData.getRoot().getChildFile ("bad.xml");
+    ASSERT_TRUE (good.replaceWithText ("<a b=\"1\"/>"));
+    const std::string hostile ("<Preset name=\"x\">\xf1" "A");
+    ASSERT_TRUE (bad.replaceWithData (hostile.data(), hostile.size()));
+
+    ASSERT_NE (XmlTextCheck::parse (good), nullptr);
+    EXPECT_EQ (XmlTextCheck::parse (good)->getIntAttribute ("b"), 1);
+    EXPECT_EQ (XmlTextCheck::parse (bad), nullptr);
+    EXPECT_FALSE (XmlTextCheck::readText (appData.getRoot().getChildFile ("missing.xml")).has_value());
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (bad.loadFileAsData (after));
+    EXPECT_EQ (after, juce::MemoryBlock (hostile.data(), hostile.size()));
+}

@@ -1,0 +1,262 @@
+#include "appdata/MySharedData.h"
+#include "appdata/UserRecordFile.h"
+#include "base/shell/ProgramConstants.h"
+#include "service/net/LoopbackServer.h"
+#include "platform/AppDataRoots.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace
+{
+    constexpr int windowTimeoutMs = 30000;
+    constexpr int exitTimeoutMs = 15000;
+    const juce::String savedDeviceSetup { "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"No Such Device\"/>" };
+
+    /** Runs a shell command and returns what it printed. */
+    juce::String run (const juce::String& command)
+    {
+        juce::ChildProcess process;
+        return process.start (juce::StringArray { "sh", "-c", command }) ? process.readAllProcessOutput() : juce::String();
+    }
+
+    /** The process that owns an X window, from the window manager's property. */
+    int windowProcess (const juce::String& windowId)
+    {
+        // _NET_WM_PID(CARDINAL) = 1234
+        return run ("xprop -id " + windowId + " _NET_WM_PID").fromLastOccurrenceOf ("=", false, false).trim().getIntValue();
+    }
+
+    /** True once the window is mapped. The window tree also lists windows that are still being
+        set up, at their first size, before they are shown.
+    */
+    bool isViewable (const juce::String& windowId)
+    {
+        return run ("xwininfo -id " + windowId).contains ("Map State: IsViewable");
+    }
+
+    /** The sizes of the process's shown X windows of that title. Other test programs share the
+        display, so windows are told apart by their process.
+    */
+    juce::Array<juce::Rectangle<int>> shownWindowsOf (int pid, const juce::String& title)
+    {
+        juce::Array<juce::Rectangle<int>> sizes;
+
+        for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
+        {
+            if (! line.contains ("\"" + title + "\": ("))
+                continue;
+
+            // 0x400006 "Quorlane": ("VL Quorlane" "VL Quorlane")  566x397+0+0  +681+353
+            const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false);
+
+            if (windowProcess (id) != pid || ! isViewable (id))
+                continue;
+
+            const auto geometry = line.fromLastOccurrenceOf (")", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
+            sizes.add ({ geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
+                         geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() });
+        }
+
+        return sizes;
+    }
+
+    /** The size of the process's shown window of that title, or an empty rectangle. */
+    juce::Rectangle<int> windowOf (int pid, const juce::String& title)
+    {
+        const auto sizes = shownWindowsOf (pid, title);
+        return sizes.isEmpty() ? juce::Rectangle<int>() : sizes.getFirst();
+    }
+
+    int countWindowsOf (int pid, const juce::String& title)
+    {
+        return shownWindowsOf (pid, title).size();
+    }
+
+    bool waitForWindow (int pid, const juce::String& title, int timeoutMs)
+    {
+        return pumpMessagesUntil ([pid, &title] { return ! windowOf (pid, title).isEmpty(); }, timeoutMs);
+    }
+
+    /** Waits until the process shows that many windows of the title. The window manager takes a
+        new window in (reparents and maps it again) while the test looks, so one look can miss it.
+    */
+    bool waitForWindowCount (int pid, const juce::String& title, int expected, int timeoutMs)
+    {
+        return pumpMessagesUntil ([pid, &title, expected] { return countWindowsOf (pid, title) == expected; }, timeoutMs);
+    }
+
+    /** One run of the program, with its home folder in the test's folder. */
+    class ProgramRun
+    {
+    public:
+        explicit ProgramRun (const juce::File& home) : pidFile (home.getChildFile ("pid-" + juce::String (++runs)))
+        {
+            // The shell's own pid is the program's: exec replaces it.
+            const auto command = "echo $$ > '" + pidFile.getFullPathName() + "'; HOME='" + home.getFullPathName()
+                               + "' exec '" QUORLANE_STANDALONE_PROGRAM "'";
+            started = process.start (juce::StringArray { "sh", "-c", command }, 0);
+        }
+
+        ~ProgramRun()
+        {
+            if (process.isRunning())
+                process.kill();
+        }
+
+        int pid()
+        {
+            pumpMessagesUntil ([this] { return pidFile.loadFileAsString().trim().getIntValue() > 0; }, 5000);
+            return pidFile.loadFileAsString().trim().getIntValue();
+        }
+
+        bool interrupt()
+        {
+            const auto id = pid();
+            return id > 0 && ::kill (id, SIGINT) == 0;
+        }
+
+        bool finishesWithin (int ms)  { return process.waitForProcessToFinish (ms); }
+        juce::uint32 exitCode()       { return process.getExitCode(); }
+
+        bool started = false;
+
+    private:
+        static inline int runs = 0;
+        juce::File pidFile;
+        juce::ChildProcess process;
+    };
+
+    /** Is the picture more than one colour? */
+    bool hasSeveralColours (const juce::File& png)
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (png);
+
+        if (! image.isValid())
+            return false;
+
+        const auto first = image.getPixelAt (0, 0);
+
+        for (int y = 0; y < image.getHeight(); y += 7)
+            for (int x = 0; x < image.getWidth(); x += 7)
+                if (image.getPixelAt (x, y) != first)
+                    return true;
+
+        return false;
+    }
+}
+
+/** The program's folders as the started program sees them: its user root is the home's
+    ".config", as the system gives it. The test points its own roots there too, so the shared
+    code names the same files. The program runs once per user, and each test's home is a user
+    of its own, so the tests run side by side.
+*/
+class StandaloneProgram  : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (home.createDirectory());
+        AppDataRoots::redirect (home.getChildFile ("common"), home.getChildFile (".config"));
+        refreshProgramFolders();
+
+        juce::PropertiesFile::Options options;
+        juce::PropertiesFile settings (MySharedData::getSettingsFile(), options);
+        settings.setValue ("serviceBaseAddress", server.getBaseAddress());
+        settings.setValue ("DEVICESETUP", savedDeviceSetup);
+        ASSERT_TRUE (settings.save());
+        server.setAnswer ("/usage/start_session/", "{}");
+    }
+
+    void TearDown() override
+    {
+        AppDataRoots::useSystemRoots();
+        refreshProgramFolders();
+        home.deleteRecursively();
+    }
+
+    juce::String storedDeviceSetup() const
+    {
+        return juce::PropertiesFile (MySharedData::getSettingsFile(), {}).getValue ("DEVICESETUP");
+    }
+
+    juce::File home = juce::File::createTempFile ("home");
+    LoopbackServer server;
+};
+
+TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
+{
+    const auto startTime = juce::Time::getMillisecondCounterHiRes();
+    ProgramRun program (home);
+    ASSERT_TRUE (program.started);
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+    std::cout << "Window shown " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - startTime)
+              << " ms after the process started" << std::endl;
+
+    // The window manager takes the window in while the test looks, so its size is waited for.
+    juce::Rectangle<int> size;
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+    {
+        size = windowOf (program.pid(), "Quorlane");
+        return size.getWidth() >= 500 && size.getHeight() >= 200;
+    }, windowTimeoutMs)) << size.toString();
+
+    // No sound card here: the program still opens, and says so once.
+    ASSERT_TRUE (server.waitForRequests ("/usage/start_session/", 1, windowTimeoutMs));
+    EXPECT_EQ (server.requestsFor ("/usage/start_session/").front().method, "POST");
+
+    const auto artifacts = juce::File (QUORLANE_TEST_ARTIFACTS);
+    ASSERT_TRUE (artifacts.createDirectory());
+    const auto screenshot = artifacts.getChildFile ("standalone.png");
+    // The window may take a moment to paint after it is mapped.
+    EXPECT_TRUE (pumpMessagesUntil ([&screenshot]
+    {
+        run ("import -window root '" + screenshot.getFullPathName() + "'");
+        return hasSeveralColours (screenshot);
+    }, windowTimeoutMs));
+
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
+    EXPECT_EQ (server.requestsFor ("/usage/start_session/").size(), 1u);
+}
+
+TEST_F (StandaloneProgram, ASecondStartLeavesOneWindowAndTellsTheFirst)
+{
+    ProgramRun first (home);
+    ASSERT_TRUE (waitForWindow (first.pid(), "Quorlane", windowTimeoutMs));
+    const auto setupWhileRunning = storedDeviceSetup();
+
+    ProgramRun second (home);
+    ASSERT_TRUE (second.started);
+    EXPECT_TRUE (second.finishesWithin (exitTimeoutMs));
+    EXPECT_TRUE (waitForWindow (first.pid(), "Another Instance Running", windowTimeoutMs));
+    EXPECT_EQ (storedDeviceSetup(), setupWhileRunning);
+    EXPECT_TRUE (waitForWindowCount (first.pid(), "Quorlane", 1, windowTimeoutMs));
+    EXPECT_EQ (countWindowsOf (second.pid(), "Quorlane"), 0);
+
+    ASSERT_TRUE (first.interrupt());
+    ASSERT_TRUE (first.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (first.exitCode(), 0u);
+}
+
+TEST_F (StandaloneProgram, QuittingStoresTheDeviceSetupAndTheEditorsSettings)
+{
+    ProgramRun program (home);
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
+
+    EXPECT_TRUE (juce::PropertiesFile (MySharedData::getSettingsFile(), {}).containsKey ("DEVICESETUP"));
+
+    juce::ValueTree record ("userData");
+    ASSERT_EQ (UserRecordFile::load (MySharedData::getUserRecordFile(), record), UserRecordFile::Outcome::read);
+    const auto product = record.getChildWithName ("Quorlane");
+    ASSERT_TRUE (product.isValid());
+
+    for (const auto* key : { "version", "UISeedColor", "sat", "contrast", "useGL", "width", "height" })
+        EXPECT_TRUE (product.hasProperty (key)) << key;
+}

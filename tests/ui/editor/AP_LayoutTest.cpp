@@ -1,0 +1,235 @@
+#include "EditorFixture.h"
+
+#include "ui/editor/AP_Layout.h"
+#include "ui/editor/AudioSettingsLayout.h"
+#include "ui/presets/PresetSavePanel.h"
+#include "base/style/StyleSheet.h"
+#include "ui/windows/ColorShifter.h"
+#include "ui/windows/Screen.h"
+#include "ui/windows/SettingsWindow.h"
+#include "support/MessagePump.h"
+
+namespace
+{
+    juce::Array<int> itemIds (const juce::PopupMenu& menu)
+    {
+        juce::Array<int> ids;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID != 0)
+                ids.add (it.getItem().itemID);
+
+        return ids;
+    }
+
+    /** The settings window of that title standing in a screen on the desktop, or none. */
+    SettingsWindow* settingsWindowTitled (const juce::String& title)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            for (auto* child : desktop.getComponent (i)->getChildren())
+                if (auto* window = dynamic_cast<SettingsWindow*> (child); window != nullptr && window->getTitle() == title)
+                    return window;
+
+        return nullptr;
+    }
+}
+
+class MainLayout  : public EditorFixture {};
+
+TEST_F (MainLayout, FramesTheDeckViewBelowTheHeaderAndTheFavouritesRow)
+{
+    struct Case { juce::AudioProcessor::WrapperType type; bool favourites; juce::Point<int> deck; juce::Rectangle<int> size; int previousX; };
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3,       false, { 4, 26 }, { 1008, 634 }, 44 },
+        { juce::AudioProcessor::wrapperType_VST3,       true,  { 4, 64 }, { 1008, 672 }, 44 },
+        { juce::AudioProcessor::wrapperType_Standalone, false, { 4, 26 }, { 1008, 634 }, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (c.type);
+        AP_Layout layout (deckView (1000, 600), *processor);
+        layout.favoritesButton.setToggleState (c.favourites, juce::dontSendNotification);
+        layout.resized();
+
+        EXPECT_EQ (layout.getDeckView().getPosition(), c.deck);
+        EXPECT_EQ (layout.getLocalBounds(), c.size);
+        EXPECT_EQ (layout.previousPresetButton.getX(), c.previousX);
+        EXPECT_EQ (layout.menuButton.getBounds(), juce::Rectangle<int> (1008 - 22, 4, 18, 18));
+        EXPECT_EQ (layout.getCpuMonitor()->getBounds(), juce::Rectangle<int> (1008 - 76, 4, 50, 18));
+
+        if (c.type == juce::AudioProcessor::wrapperType_VST3)
+        {
+            EXPECT_EQ (layout.getEnableButton()->getBounds(), juce::Rectangle<int> (4, 4, 18, 18));
+            EXPECT_EQ (layout.getLiveButton()->getBounds(), juce::Rectangle<int> (22, 4, 18, 18));
+        }
+
+        // The preset box fills the place between the step buttons; the favourites row sits
+        // under the star while the star is on.
+        EXPECT_EQ (layout.presetsBox.getBounds(), juce::Rectangle<int> (c.previousX + 18, 4, 100, 18));
+        EXPECT_EQ (layout.nextPresetButton.getX(), layout.presetsBox.getRight());
+        EXPECT_EQ (layout.presetsBox.getProcessor(), processor.get());
+        ASSERT_NE (layout.presetQuickLaunch, nullptr);
+        EXPECT_EQ (layout.presetQuickLaunch->isVisible(), c.favourites);
+
+        if (c.favourites)
+        {
+            EXPECT_EQ (layout.presetQuickLaunch->getBounds(), juce::Rectangle<int> (4, 25, 1000, 35));
+            EXPECT_GT (layout.presetQuickLaunch->getY(), layout.favoritesButton.getBottom());
+        }
+    }
+}
+
+TEST_F (MainLayout, SaveOpensTheSavePanelInASettingsWindow)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+    EXPECT_TRUE (layout.saveButton.isEnabled());
+
+    const auto findScreen = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return static_cast<Screen*> (nullptr);
+    };
+
+    ASSERT_EQ (findScreen(), nullptr);
+    layout.buttonClicked (&layout.saveButton);
+
+    juce::Component::SafePointer<Screen> screen (findScreen());
+    ASSERT_NE (screen, nullptr);
+    auto* window = dynamic_cast<SettingsWindow*> (screen->getContent());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getTitle(), "Save Preset");
+    auto* panel = dynamic_cast<PresetSavePanel*> (window->getContent());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getLocalBounds(), juce::Rectangle<int> (0, 0, 300, 420));
+
+    window->getCloseButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen == nullptr; }));
+}
+
+TEST_F (MainLayout, TheMenuOffersTheAudioPageOnlyOutsidePlugIns)
+{
+    auto standalone = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout standaloneLayout (deckView (550, 340), *standalone);
+    EXPECT_EQ (itemIds (standaloneLayout.createMainMenu()), juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+    EXPECT_FALSE (standaloneLayout.metronome.isVisible());
+
+    auto plugIn = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    AP_Layout plugInLayout (deckView (550, 340), *plugIn);
+    EXPECT_EQ (itemIds (plugInLayout.createMainMenu()), juce::Array<int> ({ 1, 3, 4, 5 }));
+
+    // Asking for the page anyway opens nothing in a plug-in.
+    plugInLayout.handleMenuResult (AP_Layout::audioMidiItem);
+    EXPECT_EQ (settingsWindowTitled ("Audio & Midi"), nullptr);
+}
+
+TEST_F (MainLayout, PrivilegedAccountsGetTheAdminEntriesInSteppedHues)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    shared->userRecord.setProperty ("id", 7, nullptr);
+    shared->userRecord.setProperty ("email", "developer@velmora-software.example", nullptr);
+    const auto menu = layout.createMainMenu();
+    EXPECT_EQ (itemIds (menu), juce::Array<int> ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+
+    juce::Array<juce::Colour> colours;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID >= AP_Layout::showDebugItem)
+            colours.add (it.getItem().colour);
+
+    ASSERT_EQ (colours.size(), 6);
+    EXPECT_EQ (colours[0], StyleSheet::getInstalled().findColour (StyleSheet::schemeTextId));
+
+    for (int i = 1; i < colours.size(); ++i)
+        EXPECT_EQ (colours[i], colours[i - 1].withRotatedHue (0.02f)) << i;
+
+    shared->userRecord.removeProperty ("id", nullptr);
+    EXPECT_EQ (itemIds (layout.createMainMenu()), juce::Array<int> ({ 1, 2, 3, 4, 5 }));
+}
+
+TEST_F (MainLayout, MenuResultsOpenTheAudioPageAndTheDebugHeader)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    layout.handleMenuResult (AP_Layout::audioMidiItem);
+    pumpMessages (100);
+    auto* window = settingsWindowTitled ("Audio & Midi");
+    ASSERT_NE (window, nullptr);
+
+    auto* page = dynamic_cast<AudioSettingsLayout*> (window->getContent());
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->getLocalBounds(), juce::Rectangle<int> (0, 0, 400, 500));
+    // The framework's selector then fits its height to the rows it shows.
+    EXPECT_EQ (page->getSelector().getBounds().withHeight (480), juce::Rectangle<int> (10, 10, 380, 480));
+
+    // The window closes, and its screen with it, when the user is done.
+    window->getCloseButton().triggerClick();
+    pumpMessages (100);
+    EXPECT_EQ (settingsWindowTitled ("Audio & Midi"), nullptr);
+
+    EXPECT_FALSE (layout.debugButton.isShowing());
+    layout.handleMenuResult (AP_Layout::showDebugItem);
+    EXPECT_TRUE (shared->developerMode);
+    EXPECT_TRUE (layout.debugButton.isVisible());
+    EXPECT_EQ (layout.debugButton.getParentComponent(), &layout);
+    shared->developerMode = false;
+}
+
+TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (1000, 600), *processor);
+    layout.handleMenuResult (AP_Layout::changeColoursItem);
+
+    ColorShifter* shifter = nullptr;
+
+    for (auto* child : layout.getChildren())
+        if (auto* s = dynamic_cast<ColorShifter*> (child))
+            shifter = s;
+
+    ASSERT_NE (shifter, nullptr);
+    EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (1008 / 2 - 75, 0, 150, 150));
+    delete shifter;
+}
+
+TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    auto layout = std::make_unique<AP_Layout> (deckView (550, 340), *processor);
+    layout->addToDesktop (0);
+    layout->setVisible (true);
+
+    layout->menuButton.triggerClick();
+    pumpMessages (100);
+    layout.reset();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (100);
+    SUCCEED();
+}
+
+TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)
+{
+    AudioSettingsLayout page;
+    page.resized();
+    auto& selector = page.getSelector();
+    ASSERT_GT (selector.getNumChildComponents(), 0);
+
+    auto* child = selector.getChildComponent (0);
+    child->setColour (juce::ComboBox::backgroundColourId, juce::Colours::red);
+    page.resized();
+
+    EXPECT_FALSE (child->isColourSpecified (juce::ComboBox::backgroundColourId));
+    EXPECT_EQ (child->findColour (juce::Slider::thumbColourId), VL_AudioDevSelector::thumbColour);
+}

@@ -1,0 +1,2 @@
+# The profile box fetches through the service tests' loopback server.
+target_sources(tests_ui_online PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/widgets/VL_Slider.h"
+
+class Turntable;
+
+/**
+    The slider of a deck's "Play Speed", with a live bar over it that shows how fast the deck
+    really turns ("FreqShift"): none at normal speed, down towards the bottom edge as the deck
+    runs up to twice the speed, up towards the top as it slows to a stop. Repaints every 100 ms.
+*/
+class PlaySpeedControl  : public VL_Slider
+{
+public:
+    /** Unbound when the deck is none or its parameter list has no "Play Speed". */
+    explicit PlaySpeedControl (Turntable* deck);
+
+    void paint (juce::Graphics& g) override;
+
+    static constexpr int repaintIntervalMs = 100;
+
+private:
+    void timerCallback() override;
+    void paintSpeedBar (juce::Graphics& g);
+
+    Turntable* const deck;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaySpeedControl)
+};

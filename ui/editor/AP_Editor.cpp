@@ -1,0 +1,263 @@
+#include "ui/editor/AP_Editor.h"
+
+#include "base/style/StyleSheet.h"
+#include "ui/widgets/DisplayWindow.h"
+#include "plugin/frame/InternalPlugin.h"
+
+
+namespace
+{
+    const juce::Identifier seedKey ("UISeedColor"), contrastKey ("contrast"), saturationKey ("sat"), useGLKey ("useGL");
+
+    constexpr int repaintCheckIntervalMs = 100;
+
+    // The editor may shrink to two thirds of the layout's design size and grow to twice it.
+    constexpr int minimumSizeNumerator = 2, minimumSizeDenominator = 3, maximumSizeFactor = 2;
+
+    // Where the saved size is taller than every display, the editor takes this share of it.
+    constexpr double displayHeightShare = 0.95;
+
+    const juce::Colour openGLButtonColour { 0xff006400 }, openGLButtonOnColour { 0xff008000 };
+    constexpr int openGLButtonWidth = 60, openGLButtonHeight = 20, openGLButtonTop = 30;
+
+    constexpr juce::uint8 versionBackgroundAlpha = 0x66, versionTextAlpha = 0xb2;
+
+    juce::String colourToHex (juce::Colour c)
+    {
+        return juce::String::toHexString ((int) c.getARGB());
+    }
+
+    bool isReady (juce::AudioPluginInstance& processor)
+    {
+        auto* plugin = dynamic_cast<InternalPlugin*> (&processor);
+        return plugin == nullptr || plugin->isRootProcessor;
+    }
+}
+
+AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& p)
+    : juce::AudioProcessorEditor (p),
+      layout (std::move (deckView), p),
+      processor (p)
+{
+    // Notices from every part of the program show in windows once an editor is open.
+    installNoticeWindows();
+
+    addAndMakeVisible (layout);
+    openGLContext.setRenderer (&renderer);
+    openGLContext.setImageCacheSize ((size_t) 8 * 1024 * 1024);
+
+    if (isReady (processor))
+        applySavedSettings();
+
+    applyGlobalScale();
+    designBounds = layout.getLocalBounds();
+    setUpSizeLimits();
+
+    const auto saved = sharedData->getWindowSize (processor.getName());
+    int largestUsableHeight = 0;
+
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        largestUsableHeight = juce::jmax (largestUsableHeight, display.userArea.getHeight());
+
+    const auto size = openingSize (designBounds, saved.getWidth(), largestUsableHeight);
+    setSize (size.getWidth(), size.getHeight());
+
+    addMouseListener (this, true);
+    startTimer (repaintCheckIntervalMs);
+}
+
+AP_Editor::~AP_Editor()
+{
+    stopTimer();
+    storeSettings();
+    openGLContext.detach();
+}
+
+//==============================================================================
+void AP_Editor::applySavedSettings()
+{
+    auto& style = StyleSheet::getInstalled();
+    auto settings = sharedData->getProductSettings();
+
+    const auto seed = settings.getProperty (seedKey, colourToHex (style.findColour (StyleSheet::schemeSeedId))).toString();
+    const auto contrast = (float) (double) settings.getProperty (contrastKey, 0.0);
+    const auto saturation = (float) (double) settings.getProperty (saturationKey, 0.0);
+
+    if (seed.isNotEmpty())
+    {
+        style.setSeedColour (juce::Colour ((juce::uint32) seed.getHexValue32()), saturation, contrast);
+        style.applyFrameworkColours();
+    }
+
+    const bool useGL = settings.getProperty (useGLKey, true);
+
+    if (useGL)
+        setOpenGLEnabled (true);
+
+    sendLookAndFeelChange();
+
+    addChildComponent (openGLButton);
+    openGLButton.setColour (juce::TextButton::buttonColourId, openGLButtonColour);
+    openGLButton.setColour (juce::TextButton::buttonOnColourId, openGLButtonOnColour);
+    openGLButton.setColour (StyleSheet::schemeRaisedId, openGLButtonOnColour);
+    openGLButton.setClickingTogglesState (true);
+    openGLButton.setToggleState (useGL, juce::dontSendNotification);
+    openGLButton.onClick = [this] { setOpenGLEnabled (openGLButton.getToggleState()); };
+}
+
+void AP_Editor::storeSettings()
+{
+    const auto& style = StyleSheet::getInstalled();
+    sharedData->storeWindowSize (processor.getName(), getBounds());
+
+    auto settings = sharedData->getProductSettings();
+    settings.setProperty (seedKey, colourToHex (style.findColour (StyleSheet::schemeSeedId)), nullptr);
+    settings.setProperty (contrastKey, (double) style.contrast, nullptr);
+    settings.setProperty (saturationKey, (double) style.saturation, nullptr);
+    settings.setProperty (useGLKey, isOpenGLEnabled(), nullptr);
+}
+
+void AP_Editor::setOpenGLEnabled (bool on)
+{
+    if (on)
+        openGLContext.attachTo (*this);
+    else
+        openGLContext.detach();
+}
+
+void AP_Editor::CustomOpenGlRenderer::renderOpenGL()
+{
+    if (juce::OpenGLContext::getCurrentContext() == nullptr)
+        return;
+
+    juce::gl::glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
+    juce::gl::glClear (juce::gl::GL_COLOR_BUFFER_BIT | juce::gl::GL_DEPTH_BUFFER_BIT | juce::gl::GL_STENCIL_BUFFER_BIT);
+}
+
+//==============================================================================
+float AP_Editor::globalScaleFor (const juce::Array<int>& usableWidths)
+{
+    int narrowest = designWidth;
+
+    for (auto width : usableWidths)
+        if (width > 0)
+            narrowest = juce::jmin (narrowest, width);
+
+    return (float) narrowest / (float) designWidth;
+}
+
+void AP_Editor::applyGlobalScale()
+{
+    // The displays report their areas in logical pixels, already divided by the scale this
+    // program set at an earlier opening: the widths are taken back to scale 1.
+    auto& desktop = juce::Desktop::getInstance();
+    const auto current = desktop.getGlobalScaleFactor();
+
+    juce::Array<int> widths;
+
+    for (const auto& display : desktop.getDisplays().displays)
+        if (! display.userArea.isEmpty())
+            widths.add (juce::roundToInt (display.userArea.getWidth() * current));
+
+    const auto scale = globalScaleFor (widths);
+
+    if (! juce::approximatelyEqual (scale, current))
+        desktop.setGlobalScaleFactor (scale);
+}
+
+juce::Rectangle<int> AP_Editor::openingSize (juce::Rectangle<int> layoutSize, int savedWidth, int largestUsableHeight)
+{
+    const auto w = layoutSize.getWidth(), h = layoutSize.getHeight();
+
+    if (w < 1 || h < 1)
+        return { 100, 100 };
+
+    const auto aspect = (double) w / (double) h;
+
+    if (savedWidth < 1)
+        return { w, h };
+
+    juce::Rectangle<int> size (savedWidth, (int) (savedWidth / aspect));
+
+    if (largestUsableHeight > 0 && largestUsableHeight < size.getHeight())
+        size = { (int) (aspect * displayHeightShare * largestUsableHeight), (int) (largestUsableHeight * displayHeightShare) };
+
+    return size;
+}
+
+double AP_Editor::layoutAspect() const
+{
+    return designBounds.getHeight() > 0 ? juce::jmax (0.0, (double) designBounds.getWidth() / designBounds.getHeight())
+                                        : 0.0;
+}
+
+void AP_Editor::setUpSizeLimits()
+{
+    const auto w = designBounds.getWidth(), h = designBounds.getHeight();
+
+    setResizeLimits (minimumSizeNumerator * w / minimumSizeDenominator, minimumSizeNumerator * h / minimumSizeDenominator,
+                     maximumSizeFactor * w, maximumSizeFactor * h);
+    setResizable (true, false);
+
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (layoutAspect());
+}
+
+//==============================================================================
+void AP_Editor::resized()
+{
+    if (designBounds.isEmpty())
+        return;
+
+    const auto scale = (float) getWidth() / (float) designBounds.getWidth();
+    layout.setTransform (juce::AffineTransform::scale (scale));
+    layout.setBounds (designBounds);
+
+    const auto wantedHeight = (int) (designBounds.getHeight() * scale);
+
+    if (getHeight() != wantedHeight)
+        setSize (getWidth(), wantedHeight);
+
+    if (sharedData->developerMode)
+    {
+        openGLButton.setBounds (getWidth() / 2 - 50, openGLButtonTop, openGLButtonWidth, openGLButtonHeight);
+        openGLButton.setVisible (true);
+        layout.resized();
+    }
+}
+
+void AP_Editor::childBoundsChanged (juce::Component* child)
+{
+    if (child != &layout || layout.getBounds().withPosition (0, 0) == designBounds)
+        return;
+
+    designBounds = layout.getBounds().withPosition (0, 0);
+
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (layoutAspect());
+
+    resized();
+}
+
+void AP_Editor::timerCallback()
+{
+    const auto position = getTopLevelComponent()->getScreenPosition();
+
+    if (position.x == lastScreenX && position.y == lastScreenY)
+        return;
+
+    lastScreenX = position.x;
+    lastScreenY = position.y;
+    repaint();
+}
+
+void AP_Editor::paintOverChildren (juce::Graphics& g)
+{
+    const juce::Rectangle<int> area (getWidth() - versionRightInset, getHeight() - versionBottomInset, 40, 12);
+    g.setColour (findColour (StyleSheet::schemeBackgroundId).withAlpha (versionBackgroundAlpha));
+    g.fillRect (area);
+
+    g.setColour (findColour (StyleSheet::schemeTextId).withAlpha (versionTextAlpha));
+    g.setFont (juce::Font (14.0f, juce::Font::italic));
+    g.drawText (juce::String (MySharedData::getVersionNumber(), 2), area.withHeight (14), juce::Justification::centred, true);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/editor/AP_Layout.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+/** The audio processor's editor in every build. It holds the main layout at its design size and
+    scales it to its own width; it restores and stores the user's colour scheme and OpenGL
+    choice, chooses its size from the layout, the saved width and the displays, and repaints
+    when its window moves.
+
+    Message thread only, but for the OpenGL renderer.
+*/
+class AP_Editor  : public juce::AudioProcessorEditor,
+                   private juce::Timer
+{
+public:
+    AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& processor);
+    ~AP_Editor() override;
+
+    void setOpenGLEnabled (bool on);
+    bool isOpenGLEnabled() const noexcept                       { return openGLContext.getTargetComponent() != nullptr; }
+
+    AP_Layout& getLayout() noexcept                             { return layout; }
+    juce::TextButton& getOpenGLButton() noexcept                { return openGLButton; }
+
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+
+    //==============================================================================
+    /** The design width the interface is made for; narrower displays scale it down. */
+    static constexpr int designWidth = 1280;
+
+    /** The global scale for displays whose usable widths at scale 1 are given: the smallest of
+        them, at most the design width, over the design width; 1 without displays.
+    */
+    static float globalScaleFor (const juce::Array<int>& usableWidths);
+
+    /** The editor's opening size for a layout of `layoutSize`, a saved width (0 when none) and
+        the largest usable display height.
+    */
+    static juce::Rectangle<int> openingSize (juce::Rectangle<int> layoutSize, int savedWidth, int largestUsableHeight);
+
+    /** Where the version number is drawn, from the bottom-right corner. */
+    static constexpr int versionRightInset = 52, versionBottomInset = 20;
+
+private:
+    struct CustomOpenGlRenderer  : public juce::OpenGLRenderer
+    {
+        void newOpenGLContextCreated() override {}
+        void renderOpenGL() override;
+        void openGLContextClosing() override {}
+    };
+
+    void applySavedSettings();
+    void storeSettings();
+    void applyGlobalScale();
+    void setUpSizeLimits();
+    void timerCallback() override;
+    double layoutAspect() const;
+
+    AP_Layout layout;
+    juce::OpenGLContext openGLContext;
+    juce::AudioPluginInstance& processor;
+    CustomOpenGlRenderer renderer;
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    juce::TextButton openGLButton { "openGL" };
+    juce::Rectangle<int> designBounds;
+    int lastScreenX = 0, lastScreenY = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AP_Editor)
+};

@@ -1,0 +1,106 @@
+#include "ui/editor/AP_Layout.h"
+
+#include "base/style/StyleSheet.h"
+#include "plugin/frame/InternalPlugin.h"
+
+namespace
+{
+    // Each entry of the "Admin" submenu is drawn this much further round the colour wheel.
+    constexpr float adminHueStep = 0.02f;
+
+    juce::PopupMenu::Item iconItem (int id, const juce::String& text, int iconPosition, bool enabled)
+    {
+        juce::PopupMenu::Item item (text);
+        item.itemID = id;
+        item.isEnabled = enabled;
+
+        if (const auto* icon = StyleSheet::getInstalled().getIcon (iconPosition))
+            item.image = icon->createCopy();
+
+        return item;
+    }
+}
+
+juce::PopupMenu AP_Layout::createMainMenu() const
+{
+    // Entries whose panels the program does not have yet are shown, but cannot be chosen.
+    juce::PopupMenu menu;
+    menu.addItem (iconItem (accountItem, "My Account", IconSet::home, false));
+
+    if (offersAudioSettings())
+        menu.addItem (iconItem (audioMidiItem, "Audio & Midi", IconSet::gear, true));
+
+    menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, true));
+    menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, false));
+    menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, false));
+
+    if (sharedData->isPrivilegedAccount())
+    {
+        static const char* const adminEntries[] = { "Show Debug", "Refresh Current Preset", "Refresh All Presets",
+                                                    "Download All Pack Presets", "Export Current", "Export All Packs" };
+        juce::PopupMenu admin;
+        auto colour = StyleSheet::getInstalled().findColour (StyleSheet::schemeTextId);
+
+        for (int i = 0; i < (int) std::size (adminEntries); ++i)
+        {
+            const auto id = showDebugItem + i;
+            admin.addColouredItem (id, adminEntries[i], colour, id == showDebugItem);
+            colour = colour.withRotatedHue (adminHueStep);
+        }
+
+        auto adminItem = iconItem (0, "Admin", IconSet::faders, true);
+        adminItem.subMenu = std::make_unique<juce::PopupMenu> (std::move (admin));
+        menu.addItem (std::move (adminItem));
+    }
+
+    return menu;
+}
+
+void AP_Layout::showMainMenu()
+{
+    juce::WeakReference<AP_Layout> layout (this);
+
+    createMainMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
+                                    [layout] (int result)
+                                    {
+                                        // The editor may have closed while the menu was open.
+                                        if (auto* l = layout.get())
+                                            l->handleMenuResult (result);
+                                    });
+}
+
+void AP_Layout::handleMenuResult (int result)
+{
+    switch (result)
+    {
+        case audioMidiItem:
+            openAudioSettings();
+            break;
+
+        case changeColoursItem:
+            openColourEditor();
+            break;
+
+        case showDebugItem:
+            if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+                if (auto* debugView = plugin->createDebugComponent())
+                    showInWindow (std::unique_ptr<juce::Component> (debugView), "DEBUG");
+
+            resized();
+            break;
+
+        case refreshCurrentPresetItem:
+        case refreshAllPresetsItem:
+        case downloadPackPresetsItem:
+        case exportCurrentItem:
+        case exportAllPacksItem:
+            // The admin entries follow the rescanner's jobs in order.
+            if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+                plugin->startContentRescan (result - refreshCurrentPresetItem);
+
+            break;
+
+        default:
+            break;
+    }
+}

@@ -1,0 +1,68 @@
+#include "ui/editor/ProgramViews.h"
+
+#include "appdata/MySharedData.h"
+#include "base/style/StyleSheet.h"
+#include "deck/QL_Varazoviva_AP.h"
+#include "deck/TurntableEffectsHost.h"
+#include "service/API_Adaptor_Deleting.h"
+#include "ui/deck/DeckControl.h"
+#include "ui/deck/QuorlaneEditor.h"
+#include "ui/deck/ql_ScratchControl.h"
+#include "ui/editor/AP_Editor.h"
+#include "ui/effects/EffectPanels.h"
+#include "ui/host/PluginListWindow.h"
+#include "ui/widgets/ControlsContainer.h"
+
+namespace
+{
+    // The deck view's size until the deck editor fills it.
+    constexpr int deckViewWidth = 550, deckViewHeight = 340;
+
+    /** The program's editor around the deck view, on the default colours. */
+    juce::AudioProcessorEditor* createProgramEditor (QL_Varazoviva_AP& processor)
+    {
+        // Every editor opens on the gold default; the editor then applies the user's own colours.
+        StyleSheet::getInstalled().setSeedColour (StyleSheet::getGoldSeed(), StyleSheet::defaultSaturation,
+                                                  StyleSheet::defaultContrast);
+
+        std::unique_ptr<juce::Component> deckView (processor.createPanel());
+        deckView->setSize (deckViewWidth, deckViewHeight);
+
+        auto* editor = new AP_Editor (std::move (deckView), processor);
+        editor->getLayout().showPresetControls();
+
+        // Announces the session to the service once per process; the client deletes itself.
+        (new API_Adaptor_Deleting())->startUsageSession();
+        return editor;
+    }
+
+    /** The deck's panels that exist; the loop roll, rack, cue and slicer panels come later. */
+    juce::Component* createDeckPanel (Turntable& deck, TurntableEffectsHost::PanelIndex index)
+    {
+        switch (index)
+        {
+            case TurntableEffectsHost::deckControlPanel:  return new DeckControl (&deck);
+            case TurntableEffectsHost::scratchingPanel:   return new ql_ScratchControl (&deck);
+            case TurntableEffectsHost::loopRollPanel:
+            case TurntableEffectsHost::effectsRackPanel:
+            case TurntableEffectsHost::cuesPanel:
+            case TurntableEffectsHost::slicerPanel:
+            default:                                      return nullptr;
+        }
+    }
+}
+
+void installProgramViews()
+{
+    QL_Varazoviva_AP::setViewMakers ({ createProgramEditor,
+                                       [] (QL_Varazoviva_AP& processor) -> juce::Component*
+                                       { return new QuorlaneEditor (processor); } });
+
+    TurntableEffectsHost::setViewMakers ({ createDeckPanel,
+                                           [] (TurntableEffectsHost& host) -> juce::Component*
+                                           { return new ControlsContainer (&host); } });
+
+    installEffectPanels();
+
+    MySharedData::setManagePluginsAction ([] { new PluginListWindow(); });   // owns itself
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "appdata/MySharedData.h"
+#include "ui/widgets/VL_Slider.h"
+#include "plugin/frame/AudioNode.h"
+
+#include <functional>
+
+/**
+    The program's small stereo level meter: two vertical gradient bars, each with a marker that
+    jumps up with the level and falls back 10 % per repaint, and optionally a vertical fader laid
+    over the whole meter so that one strip shows a level and sets a gain.
+
+    It knows nothing of audio: it reads its two levels (linear, 0 .. 1 in normal use) through two
+    readers at every repaint; their owner updates them on the audio side. Repaints every 40 ms.
+*/
+class AudioLevelIndicator  : public ColorShiftingComponent,
+                             private juce::Timer
+{
+public:
+    using LevelReader = std::function<float()>;
+
+    /** A meter on two level readers, named "none", without a fader. */
+    AudioLevelIndicator (LevelReader left, LevelReader right);
+
+    /** A meter on the node's published RMS levels of channels 0 and 1 (its output, or with
+        showOutput false its input), named `name`, with a fader on the node's "Volume" whose range
+        the meter spans. The node must outlive the meter.
+    */
+    AudioLevelIndicator (AudioNode& node, const juce::String& name, bool showOutput);
+    ~AudioLevelIndicator() override;
+
+    /** Replaces the fader with one on the parameter; with useParamRange the meter spans the
+        parameter's range. The parameter's default becomes 0 in its own units.
+    */
+    void attachSlider (MidiParam* parameter, bool useParamRange);
+
+    /** Whether the fader may show; it never does at 10 px wide or 30 px high or less. */
+    void setSliderShown (bool shouldBeShown);
+
+    VL_Slider* getSlider() const noexcept               { return slider.get(); }
+    float getMinDb() const noexcept                     { return minDb; }
+    float getMaxDb() const noexcept                     { return maxDb; }
+    float getMarkerLevel (int channel) const noexcept   { return markerLevels[(size_t) (channel & 1)]; }
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    static constexpr int repaintIntervalMs = 40;
+
+private:
+    void timerCallback() override                       { repaint(); }
+    float normalisedLevel (float linear) const noexcept;
+    juce::ColourGradient barGradient (float level, bool lightTheme) const;
+
+    std::array<LevelReader, 2> levelSources;
+    float minDb = -80.0f, maxDb = 6.0f;
+    juce::SharedResourcePointer<MySharedData> sharedData;
+    std::unique_ptr<VL_Slider> slider;
+    bool sliderShown = true;
+    std::array<float, 2> markerLevels {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioLevelIndicator)
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/style/ColorShiftingComponent.h"
+#include "ui/widgets/HighlightAnimator.h"
+#include "host/hosting/EffectsReferencer.h"
+
+/** The program's movable card: a panel that belongs to an effects host, makes that host the
+    focused one when clicked, resizes by a corner grip within fixed limits, flashes when it is
+    created and leaves when the user presses Delete or Backspace on it.
+
+    Message thread only.
+*/
+class DynamicControl  : public ColorShiftingComponent,
+                        public juce::ChangeBroadcaster,
+                        public juce::TooltipClient,
+                        public juce::KeyListener
+{
+public:
+    /** A card made for a known host (may be none): 400 × 100, grip limits 200–600 × 120–400. */
+    DynamicControl (const juce::String& name, EffectsHost* host);
+
+    /** A card whose host is set later through its reference: 200–500 × 100–300, dragged by hand. */
+    explicit DynamicControl (const juce::String& name);
+
+    ~DynamicControl() override;
+
+    /** The host the card belongs to, or none. */
+    EffectsHost* getHost() const noexcept                       { return hostReference->getHost(); }
+
+    /** A new card of the same kind on the same host, owned by the caller. */
+    virtual std::unique_ptr<DynamicControl> createCopy() = 0;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
+    void focusGained (FocusChangeType) override                 { repaint(); }
+    void focusLost (FocusChangeType) override                   { repaint(); }
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    juce::String getTooltip() override;
+
+    /** Starts the fading highlight in the card's outline colour. */
+    void flashHighlight();
+
+    /** Called when the user removes the card with Delete or Backspace: the owner drops it.
+        Without a handler the card leaves its parent and deletes itself once the key has been
+        handled.
+    */
+    std::function<void (DynamicControl&)> onRemoveRequested;
+
+    const juce::ComponentBoundsConstrainer& getConstrainer() const noexcept { return constrainer; }
+    HighlightAnimator& getHighlight() noexcept                  { return highlight; }
+    juce::ResizableCornerComponent& getResizeGrip() noexcept    { return *resizeGrip; }
+
+    static const juce::String defaultTooltip;
+
+protected:
+    /** True for Delete or Backspace without Shift, Ctrl or Alt. */
+    static bool isRemoveKey (const juce::KeyPress& key);
+
+    /** Hands the card to its owner's handler, or takes it out of its parent and deletes it
+        after the current event.
+    */
+    void requestRemoval();
+
+    /** Covers the card while it has no host (owned). */
+    std::unique_ptr<juce::Component> overlay;
+
+    EffectsReferencer::Ptr hostReference;
+
+private:
+    void finishConstruction (bool passClicksToChildren);
+
+    HighlightAnimator highlight;
+    juce::ComponentBoundsConstrainer constrainer;
+    std::unique_ptr<juce::ResizableCornerComponent> resizeGrip;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicControl)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicControl)
+};

@@ -1,0 +1,418 @@
+#include "ui/widgets/VL_Slider.h"
+
+#include "ui/widgets/MidiLearnRequest.h"
+
+namespace
+{
+    // Names shown on a control are cut to what a small control shows.
+    constexpr int shownNameLength = 10;
+
+    // Repaints while automation plays, about 30 times a second.
+    constexpr int refreshIntervalMilliseconds = 33;
+
+    // Pixels of knob drag (right or up) that cover the whole range.
+    constexpr float knobDragPixels = 300.0f;
+
+    // A knob needs this height for its label and body; smaller ones are grown.
+    constexpr int smallestKnobHeight = 14;
+
+    constexpr int knobLabelHeight = 12;
+
+    const juce::Colour initialGlowColour { 0xffadd8e6 };
+
+    // The unit text of values shown as a ratio 1 : x; a typed x means 1 - 1/x.
+    const juce::String ratioUnits { ":1" };
+
+    const juce::String typedValueCharacters { "0123456789.-" };
+}
+
+//==============================================================================
+VL_Slider::VL_Slider (MidiParam* parameter)
+{
+    if (parameter == nullptr)
+    {
+        ownedParam = std::make_unique<MidiParam> ("none", juce::NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f, false));
+        parameter = ownedParam.get();
+    }
+
+    param = parameter;
+    setName (param->getName (shownNameLength));
+    setRepaintsOnMouseActivity (true);
+
+    showLearnGlow (*param, *this, 0.0f, initialGlowColour);
+
+    setOpaque (false);
+    setWantsKeyboardFocus (false);
+
+    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
+    attachment->sendInitialUpdate();
+    param->addChangeListener (this);
+    startTimer (refreshIntervalMilliseconds);
+
+    refreshFromParam();
+}
+
+VL_Slider::~VL_Slider()
+{
+    stopTimer();
+    param->removeChangeListener (this);
+    setComponentEffect (nullptr);
+    nameLabel.reset();
+    attachment.reset();
+}
+
+//==============================================================================
+void VL_Slider::refreshFromParam()
+{
+    if (param->getValueObject() == nullptr)
+        return;
+
+    // The parameter's range is the value object's display range here, so its skew is shared
+    // already and needs no copying.
+    showLearnGlow (*param, *this);
+
+    if (paramOwner != nullptr)
+    {
+        setName (param->getName (shownNameLength));
+        updateNameLabel();
+    }
+
+    if (! isMouseHeldOnThis())
+        setEnabled (isParamActive());
+
+    repaint();
+}
+
+bool VL_Slider::isMouseHeldOnThis() const
+{
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.getComponentUnderMouse() == this && source.isDragging())
+            return true;
+
+    return false;
+}
+
+void VL_Slider::updateNameLabel()
+{
+    const auto text = hasParameter() ? getName() : juce::String ("Test");
+
+    if (nameLabel == nullptr)
+    {
+        nameLabel = std::make_unique<NameAndValueLabel> (this, "SliderName-nameLabel", text);
+        nameLabel->addListener (this);
+        addAndMakeVisible (*nameLabel);
+    }
+
+    nameLabel->setJustificationType (juce::Justification::centred);
+    nameLabel->setVisible (true);
+    nameLabel->setWantsKeyboardFocus (false);
+    nameLabel->setName (text);
+
+    if (nameLabel->spareAmount < 1.0f)
+        nameLabel->setText (text, juce::dontSendNotification);
+
+    copyColoursToLabel();
+    resized();
+}
+
+void VL_Slider::hideNameLabel()
+{
+    if (nameLabel != nullptr)
+        nameLabel->setVisible (false);
+}
+
+void VL_Slider::copyColoursToLabel()
+{
+    if (nameLabel != nullptr)
+        copyAllExplicitColoursTo (*nameLabel);
+}
+
+void VL_Slider::linkValueObject (ParameterValueObject* valueObject)
+{
+    if (valueObject == nullptr)
+    {
+        setName ("none");
+        updateNameLabel();
+        return;
+    }
+
+    param->setValueObject (valueObject);
+    linked = true;
+    refreshFromParam();
+    setEnabled (true);
+}
+
+//==============================================================================
+juce::String VL_Slider::getValueUnits() const
+{
+    const auto* valueObject = param->getValueObject();
+    return valueObject != nullptr ? valueObject->getUnits() : juce::String();
+}
+
+juce::String VL_Slider::getParamUnits() const
+{
+    return param->getValueObject() != nullptr ? param->getUnits() : juce::String();
+}
+
+void VL_Slider::setSkew (double skew)
+{
+    if (auto* valueObject = param->getValueObject())
+        valueObject->setSkew (skew);
+}
+
+VL_Slider::Shape VL_Slider::getShape() const noexcept
+{
+    const auto w = (double) getWidth();
+    const auto h = (double) getHeight();
+
+    if (! alwaysKnob && w >= 1.5 * h)
+        return Shape::wide;
+
+    if (! alwaysKnob && h >= 1.5 * w)
+        return Shape::tall;
+
+    return Shape::square;
+}
+
+bool VL_Slider::isParamActive() const
+{
+    const auto* valueObject = param->getValueObject();
+    return valueObject != nullptr
+        && ((bool) valueObject->enabledValue.getValue() || (bool) valueObject->gestureValue.getValue());
+}
+
+bool VL_Slider::isGestureActive() const
+{
+    const auto* valueObject = param->getValueObject();
+    return valueObject != nullptr && (bool) valueObject->gestureValue.getValue();
+}
+
+float VL_Slider::automationValue() const
+{
+    // While automation plays the host value is the automator's base, which a drag moves.
+    return param->getValue();
+}
+
+float VL_Slider::toDisplayProportion (float x) const
+{
+    x = std::isfinite (x) ? juce::jlimit (0.0f, 1.0f, x) : 0.0f;
+
+    const auto* valueObject = param->getValueObject();
+
+    if (valueObject == nullptr)
+        return x;
+
+    const auto skew = valueObject->getFullRange().skew;
+
+    if (skew == 1.0f)
+        return x;
+
+    if (x == 0.0f)
+        return 0.0f;
+
+    const auto bent = std::pow (x, skew);
+    return std::isfinite (bent) ? juce::jlimit (0.0f, 1.0f, bent) : 0.0f;
+}
+
+juce::NormalisableRange<float> VL_Slider::getDisplayRange() const
+{
+    const auto* valueObject = param->getValueObject();
+    return valueObject != nullptr ? valueObject->getActiveMode().currentRange : juce::NormalisableRange<float>();
+}
+
+float VL_Slider::getRangeEnd() const
+{
+    const auto* valueObject = param->getValueObject();
+    return valueObject != nullptr ? valueObject->getFullRange().end : 1.0f;
+}
+
+//==============================================================================
+void VL_Slider::setVisible (bool shouldBeVisible)
+{
+    ColorShiftingComponent::setVisible (shouldBeVisible);
+
+    if (shouldBeVisible)
+        updateNameLabel();
+    else
+        hideNameLabel();
+}
+
+void VL_Slider::lookAndFeelChanged()
+{
+    copyColoursToLabel();
+    repaint();
+}
+
+void VL_Slider::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    if (sliderStyle != juce::Slider::RotaryHorizontalVerticalDrag)
+    {
+        if (nameLabel != nullptr)
+            nameLabel->setBounds (0, 0, w, knobLabelHeight);
+
+        return;
+    }
+
+    if (h < smallestKnobHeight)
+    {
+        setSize (w, smallestKnobHeight);
+        return;
+    }
+
+    if (nameLabel == nullptr)
+        return;
+
+    if (getShape() != Shape::square)
+    {
+        nameLabel->setBounds (0, 0, w, h);
+        return;
+    }
+
+    // Just above the top of the knob.
+    const auto knobTop = (int) (h * 0.5 + 7.5) - (juce::jmin ((h - 15) / 2, w / 2) - 2);
+    nameLabel->setBounds (0, knobTop - knobLabelHeight, w, knobLabelHeight);
+}
+
+//==============================================================================
+bool VL_Slider::canTakeMouse() const
+{
+    // isEnabled is false while a parent is disabled, too.
+    return hasParameter() && param->getValueObject() != nullptr && isEnabled();
+}
+
+void VL_Slider::mouseDown (const juce::MouseEvent& e)
+{
+    // A click wakes an inactive control; the release or the next refresh puts it back.
+    if (! isEnabled())
+        setEnabled (true);
+
+    if (! canTakeMouse())
+        return;
+
+    if (e.mods.isCtrlDown() && nameLabel != nullptr && nameLabel->isVisible())
+    {
+        nameLabel->setText (juce::String (param->getValueObject()->getValue()), juce::dontSendNotification);
+        nameLabel->showEditor();
+        return;
+    }
+
+    if (e.mods.isRightButtonDown())
+    {
+        showSliderMenu();
+        return;
+    }
+
+    if (param->isLearning())
+    {
+        requestLearn (*param);
+        return;
+    }
+
+    param->beginGesture();
+    valueAtMouseDown = automationValue();
+    setValueFromMouse (e);
+}
+
+void VL_Slider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (canTakeMouse())
+        setValueFromMouse (e);
+}
+
+void VL_Slider::mouseUp (const juce::MouseEvent&)
+{
+    if (! isParamActive())
+        setEnabled (false);
+
+    param->endGesture();
+}
+
+void VL_Slider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (! canTakeMouse())
+        return;
+
+    const auto p = toDisplayProportion (param->getDefaultValue());
+
+    param->beginGesture();
+    param->setNormalisedValue (p, true, 0.0);
+    param->endGesture();
+    repaint();
+}
+
+void VL_Slider::focusLost (FocusChangeType)
+{
+    param->endGesture();
+}
+
+void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    if (w <= 0.0f || h <= 0.0f)
+        return;
+
+    const auto fromBottom = (h - (float) e.y) / h;
+    float v;
+
+    if (sliderStyle == juce::Slider::LinearVertical)
+    {
+        v = fromBottom;
+    }
+    else
+    {
+        switch (getShape())
+        {
+            case Shape::wide:   v = (float) e.x / w; break;
+            case Shape::tall:   v = fromBottom; break;
+            case Shape::square:
+            default:
+            {
+                const auto offset = e.getOffsetFromDragStart();
+                v = valueAtMouseDown + (float) (offset.x - offset.y) / knobDragPixels;
+                break;
+            }
+        }
+    }
+
+    param->setNormalisedValue (juce::jlimit (0.0f, 1.0f, v), true, 0.0);
+    repaint();
+}
+
+//==============================================================================
+void VL_Slider::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    refreshFromParam();
+}
+
+void VL_Slider::timerCallback()
+{
+    if (param->getValueObject() != nullptr && param->isAutomationPlaying())
+        repaint();
+}
+
+void VL_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
+{
+    applyTypedValue (editor.getText());
+}
+
+void VL_Slider::applyTypedValue (const juce::String& typed)
+{
+    if (! typed.containsOnly (typedValueCharacters))
+        return;
+
+    const auto x = typed.getDoubleValue();
+
+    // A ratio of 0 has no value, and no text may write one that is not finite.
+    if (getParamUnits() == ratioUnits && x == 0.0)
+        return;
+
+    const auto target = (float) (getParamUnits() == ratioUnits ? 1.0 - 1.0 / x : x);
+
+    if (std::isfinite (target))
+        param->setUnitValue (target);
+}

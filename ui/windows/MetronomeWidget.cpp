@@ -1,0 +1,132 @@
+#include "ui/windows/MetronomeWidget.h"
+
+#include "base/style/StyleSheet.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double millisecondsPerMinute = 60000.0;
+
+    constexpr float captionFontHeight = 11.0f;
+
+    double limitedTempo (double tempo)
+    {
+        return (double) (float) juce::jlimit (MetronomeWidget::lowestTempo, MetronomeWidget::highestTempo, tempo);
+    }
+
+    /** The whole-number part of a tempo as the label shows it. */
+    juce::String wholeNumberText (double tempo)
+    {
+        if (std::isfinite (tempo) && std::abs (tempo) < 1.0e15)
+            return juce::String ((juce::int64) tempo);
+
+        return juce::String (tempo);
+    }
+}
+
+MetronomeWidget::MetronomeWidget()
+{
+    addAndMakeVisible (tapButton);
+    tapButton.setButtonText ("Tap");
+    tapButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    setTapColours (findColour (StyleSheet::schemeBackgroundId), findColour (StyleSheet::schemeTextId));
+    tapButton.addListener (this);
+
+    addAndMakeVisible (display);
+
+    addAndMakeVisible (bpmLabel);
+    bpmLabel.setText ("120", juce::dontSendNotification);
+    bpmLabel.setEditable (true, false, false);
+    bpmLabel.addListener (this);
+
+    startTimer (refreshIntervalMs);
+}
+
+MetronomeWidget::~MetronomeWidget()
+{
+    stopTimer();
+    bpmLabel.removeListener (this);
+    tapButton.removeListener (this);
+}
+
+//==============================================================================
+double MetronomeWidget::tempoFromText (const juce::String& text)
+{
+    const auto number = text.getDoubleValue();
+    // "nan" and "inf" read as numbers; neither may reach the play head every processor reads.
+    return limitedTempo (std::isfinite (number) ? number : 0.0);
+}
+
+double MetronomeWidget::tempoFromTapInterval (double intervalMs)
+{
+    return intervalMs > 0.0 ? limitedTempo (millisecondsPerMinute / intervalMs) : highestTempo;
+}
+
+//==============================================================================
+void MetronomeWidget::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (StyleSheet::schemeBackgroundId));
+
+    g.setColour (findColour (StyleSheet::schemePanelId));
+    g.drawRect (getLocalBounds(), 1);
+
+    g.setColour (findColour (StyleSheet::schemeTextId));
+    g.setFont (juce::Font (captionFontHeight, juce::Font::italic));
+    g.drawText ("BPM", 3, 0, 25, getHeight(), juce::Justification::left, true);
+}
+
+void MetronomeWidget::resized()
+{
+    const auto h = getHeight();
+    tapButton.setBounds (25, 2, 30, h - 4);
+    bpmLabel.setBounds (tapButton.getRight(), 3, 40, h - 6);
+    display.setBounds (bpmLabel.getRight(), 4, getWidth() - bpmLabel.getRight() - 3, h - 8);
+}
+
+void MetronomeWidget::timerCallback()
+{
+    const auto tempo = shared->playHead.getPosition()->getBpm();
+
+    if (! tempo.hasValue() || *tempo != shownTempo)
+    {
+        shownTempo = tempo.orFallback (CustomPlayHead::tempoOf ({}));
+        bpmLabel.setText (wholeNumberText (shownTempo), juce::dontSendNotification);
+    }
+
+    if (tapStartMs.has_value() && tapClock() - *tapStartMs > tapTimeoutMs)
+        endTap();
+}
+
+void MetronomeWidget::buttonClicked (juce::Button*)
+{
+    const auto now = tapClock();
+
+    if (tapStartMs.has_value())
+    {
+        shared->playHead.setTempo (tempoFromTapInterval (now - *tapStartMs));
+        endTap();
+        return;
+    }
+
+    tapStartMs = now;
+    setTapColours (juce::Colours::gold, juce::Colours::black);
+}
+
+void MetronomeWidget::labelTextChanged (juce::Label* label)
+{
+    shared->playHead.setTempo (tempoFromText (label->getText()));
+}
+
+//==============================================================================
+void MetronomeWidget::setTapColours (juce::Colour button, juce::Colour text)
+{
+    tapButton.setColour (juce::TextButton::buttonColourId, button);
+    tapButton.setColour (juce::TextButton::textColourOffId, text);
+}
+
+void MetronomeWidget::endTap()
+{
+    tapStartMs.reset();
+    setTapColours (findColour (StyleSheet::schemePanelId), findColour (StyleSheet::schemeTextId));
+}

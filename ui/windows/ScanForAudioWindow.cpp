@@ -1,0 +1,28 @@
+#include "ui/windows/ScanForAudioWindow.h"
+
+#include "base/style/StyleSheet.h"
+#include "ui/windows/ScanForAudioUI.h"
+
+ScanForAudioWindow::ScanForAudioWindow (LibraryManager* manager)
+    : juce::DocumentWindow ("Scan for Audio",
+                            juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                            juce::DocumentWindow::closeButton, true)
+{
+    setContentOwned (new ScanForAudioUI (manager), true);
+    setVisible (true);
+    setAlwaysOnTop (true);
+    centreWithSize (getWidth() + centringMargin, getHeight() + centringMargin);
+    setTitleBarHeight (titleBarHeight);
+    setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, false);
+
+    const auto& lookAndFeel = getLookAndFeel();
+    setColour (juce::ResizableWindow::backgroundColourId, lookAndFeel.findColour (StyleSheet::schemeBackgroundId));
+    setColour (juce::DocumentWindow::textColourId, lookAndFeel.findColour (StyleSheet::schemeAccentId));
+}
+
+ScanForAudioWindow::~ScanForAudioWindow() = default;
+
+void ScanForAudioWindow::closeButtonPressed()
+{
+    delete this;
+}

@@ -1,0 +1,122 @@
+#include "ui/windows/SettingsWindow.h"
+
+#include "base/style/DrawingHelpers.h"
+#include "base/style/ScreenGeometry.h"
+
+juce::Array<juce::Component*> SettingsWindow::detachedWindows;
+
+SettingsWindow::SettingsWindow (const juce::String& titleToUse, juce::Component* contentToOwn)
+    : title (titleToUse),
+      content (contentToOwn)
+{
+    if (content != nullptr)
+    {
+        addAndMakeVisible (*content);
+        content->addComponentListener (this);
+    }
+
+    addAndMakeVisible (closeButton);
+    closeButton.setButtonText ("X");
+    closeButton.addListener (this);
+    closeButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+
+    const auto contentSize = content != nullptr ? content->getBounds() : juce::Rectangle<int>();
+    setBounds (getX(), getY(), contentSize.getWidth() + 2 * margin, contentSize.getHeight() + titleHeight + margin);
+    setOpaque (false);
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    detachedWindows.removeAllInstancesOf (this);
+    closeButton.removeListener (this);
+
+    if (content != nullptr)
+        content->removeComponentListener (this);
+
+    content.reset();
+}
+
+bool SettingsWindow::isDetached() const noexcept
+{
+    return getParentComponent() == nullptr && isOnDesktop();
+}
+
+//==============================================================================
+void SettingsWindow::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.getEventRelativeTo (this).y >= titleHeight)
+        return;
+
+    if (getParentComponent() != nullptr)
+        detachFromScreen();
+
+    dragger.startDraggingComponent (this, e);
+}
+
+void SettingsWindow::mouseDrag (const juce::MouseEvent& e)
+{
+    if (isDetached())
+        dragger.dragComponent (this, e, nullptr);
+}
+
+void SettingsWindow::detachFromScreen()
+{
+    // Bounds relative to the screen become desktop coordinates: the screen covers the work area,
+    // so the window stays where the user saw it. Removing it makes the screen delete itself.
+    const auto bounds = getBounds();
+    getParentComponent()->removeChildComponent (this);
+
+    setBounds (bounds);
+    addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    detachedWindows.addIfNotAlreadyThere (this);
+}
+
+void SettingsWindow::paint (juce::Graphics& g)
+{
+    drawTitledPanel (g, *this, title);
+}
+
+void SettingsWindow::resized()
+{
+    if (content != nullptr)
+        content->setBounds (margin, titleHeight, getWidth() - 2 * margin, getHeight() - titleHeight - margin);
+
+    closeButton.setBounds (getWidth() - closeButtonSize - closeButtonInset, closeButtonInset, closeButtonSize, closeButtonSize);
+}
+
+void SettingsWindow::childBoundsChanged (juce::Component* child)
+{
+    if (child == nullptr || child != content.get())
+        return;
+
+    const auto width = content->getWidth() + 2 * margin;
+    const auto height = content->getHeight() + titleHeight + margin;
+
+    if (auto* parent = getParentComponent())
+        setBounds (parent->getLocalBounds().withSizeKeepingCentre (width, height));
+    else if (isOnDesktop())
+        setBounds (ScreenGeometry::primaryUserArea().withSizeKeepingCentre (width, height));
+    else
+        setSize (width, height);
+}
+
+//==============================================================================
+void SettingsWindow::buttonClicked (juce::Button*)
+{
+    // In its screen, hiding the window makes the screen delete itself with the window and panel.
+    // On the desktop nobody else would delete it: it goes once the click has been handled.
+    const auto wasDetached = isDetached();
+    setVisible (false);
+
+    if (wasDetached)
+        juce::MessageManager::callAsync ([window = SafePointer<SettingsWindow> (this)]
+        {
+            delete window.getComponent();
+        });
+}
+
+void SettingsWindow::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == content.get() && ! content->isVisible())
+        delete this;
+}

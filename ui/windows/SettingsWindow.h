@@ -1,0 +1,75 @@
+#pragma once
+
+#include "appdata/MySharedData.h"
+#include "base/style/ColorShiftingComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/**
+    The frame every secondary panel of the program is shown in: a titled box with a close button
+    around the panel, which it owns.
+
+    It normally sits in a Screen (the caller writes `new Screen (new SettingsWindow (title,
+    panel))` and keeps neither pointer). The first press on its title strip lifts it out of the
+    screen, whose dimming then goes, and makes it a window of its own on the desktop that the
+    title strip drags. The window is always its panel plus 20 pixels wide and 40 high, and
+    follows the panel when the panel changes its size.
+
+    It closes when its panel hides itself, when its close button is pressed (in a screen the
+    screen goes with it; on the desktop it is deleted asynchronously), and at shutdown.
+*/
+class SettingsWindow  : public ColorShiftingComponent,
+                        public juce::Button::Listener,
+                        public juce::ComponentListener,
+                        public juce::DeletedAtShutdown
+{
+public:
+    /** Takes ownership of the content. */
+    SettingsWindow (const juce::String& title, juce::Component* content);
+    ~SettingsWindow() override;
+
+    /** Height of the title strip, the only part of the window that starts a drag. */
+    static constexpr int titleHeight = 30;
+
+    /** Space between the window's sides and bottom edge and the content. */
+    static constexpr int margin = 10;
+
+    /** Size and distance from the top right corner of the close button. */
+    static constexpr int closeButtonSize = 20;
+    static constexpr int closeButtonInset = 5;
+
+    /** The settings windows that have left their screen and stand on the desktop by themselves.
+        The effects host's teardown takes each off the desktop.
+    */
+    static juce::Array<juce::Component*> detachedWindows;
+
+    juce::Component* getContent() const noexcept            { return content.get(); }
+    juce::Button& getCloseButton() noexcept                 { return closeButton; }
+    const juce::String& getTitle() const noexcept           { return title; }
+
+    /** True once the window stands on the desktop by itself. */
+    bool isDetached() const noexcept;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
+
+    void buttonClicked (juce::Button*) override;
+    void componentVisibilityChanged (juce::Component& component) override;
+
+private:
+    void detachFromScreen();
+
+    juce::SharedResourcePointer<MySharedData> shared;
+    juce::String title;
+    std::unique_ptr<juce::Component> content;
+    juce::TextButton closeButton;
+    juce::ComponentDragger dragger;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsWindow)
+};
