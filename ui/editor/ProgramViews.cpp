@@ -26,6 +26,10 @@ namespace
                                                   StyleSheet::defaultContrast);
 
         std::unique_ptr<juce::Component> deckView (processor.createPanel());
+
+        if (deckView == nullptr)
+            deckView = std::make_unique<juce::Component>();
+
         deckView->setSize (deckViewWidth, deckViewHeight);
 
         auto* editor = new AP_Editor (std::move (deckView), processor);
