@@ -1,5 +1,6 @@
 #include "support/TemporaryAppData.h"
 #include "support/TemporaryHome.h"
+#include "support/TolerantXErrors.h"
 #include "ui/editor/ProgramViews.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main (int argc, char** argv)
     const TemporaryHome processWideHome (processWideAppData.getRoot().getChildFile ("home"));
 
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
+    installTolerantXErrorHandler();
 
     // The views every deliverable installs at start-up.
     installProgramViews();
