@@ -27,7 +27,8 @@ struct ScreenGeometry
 
     //==============================================================================
     /** The display size the interface is designed for: a display this wide shows the editor
-        unscaled, a narrower one scales it down. The fallback area has this size.
+        unscaled, a narrower one scales it down; 800 high makes the common 16:10. The fallback
+        area has this size.
     */
     static constexpr int designWidth = 1280, designHeight = 800;
 
