@@ -1,11 +1,20 @@
 #include "standalone/VL_PluginStandaloneApp.h"
 
+#include "base/style/ScreenGeometry.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "service/ServiceSession.h"
 #include "ui/editor/ProgramViews.h"
 #include "ui/widgets/DisplayWindow.h"
 
 #include <ProductIdentity.h>
+
+#include <iostream>
+
+namespace
+{
+    // The exit status of a start on a machine without a display.
+    constexpr int noDisplayStatus = 1;
+}
 
 VL_PluginStandaloneApp::VL_PluginStandaloneApp()
     : audioHost ([] { return std::make_unique<QL_Varazoviva_AP>(); })
@@ -39,6 +48,16 @@ juce::File VL_PluginStandaloneApp::instanceLockFile()
 
 void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
 {
+    // The program is its window: without a display it says so and ends before it touches
+    // anything else.
+    if (! ScreenGeometry::hasDisplay())
+    {
+        std::cerr << ProductIdentity::productName << " needs a display and found none (is DISPLAY set?)." << std::endl;
+        setApplicationReturnValue (noDisplayStatus);
+        quit();
+        return;
+    }
+
     // A second start of the same user's program tells the running one and ends, before it
     // touches the devices or their saved set-up.
     instanceLock = std::make_unique<UserInstanceLock> (instanceLockFile());

@@ -45,14 +45,8 @@ void ColorShiftingComponent::updateShiftedColours()
         return;
 
     const auto geometry = ScreenGeometry::of (*this);
-    const auto displayWidth = geometry.displayArea.getWidth();
-
-    // Without a display area (no screen at all) the last hue turn stays.
-    if (displayWidth > 0)
-    {
-        const auto distance = (double) geometry.componentCentre.toFloat().getDistanceFrom (geometry.displayCentre().toFloat());
-        hueShift = (float) (distance * huePerDisplayWidth / (double) displayWidth + (double) hueOffset);
-    }
+    const auto distance = (double) geometry.componentCentre.toFloat().getDistanceFrom (geometry.displayCentre().toFloat());
+    hueShift = (float) (distance * huePerDisplayWidth / (double) geometry.displayArea.getWidth() + (double) hueOffset);
 
     for (auto id : shiftedColourIds)
         setColour (id, shiftColour (parent->findColour (id), 0.0f, 1.0f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/style/ScreenGeometry.h"
 #include "ui/editor/AP_Layout.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -30,7 +31,7 @@ public:
 
     //==============================================================================
     /** The design width the interface is made for; narrower displays scale it down. */
-    static constexpr int designWidth = 1280;
+    static constexpr int designWidth = ScreenGeometry::designWidth;
 
     /** The global scale for displays whose usable widths at scale 1 are given: the smallest of
         them, at most the design width, over the design width; 1 without displays.

@@ -4,6 +4,7 @@
 #include "ui/presets/PresetSavePanel.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
@@ -268,9 +269,7 @@ void AP_Layout::resized()
 //==============================================================================
 void AP_Layout::gradientPoints (juce::Point<float>& centre, juce::Point<float>& edge) const
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
-    const auto displayCentre = display != nullptr ? display->userArea.getCentre() : getScreenBounds().getCentre();
-    const auto offset = displayCentre - getScreenBounds().getCentre();
+    const auto offset = ScreenGeometry::monitorAreaOf (*this).getCentre() - getScreenBounds().getCentre();
 
     centre = (getBounds().getCentre() + offset).toFloat();
     edge = offset.toFloat();

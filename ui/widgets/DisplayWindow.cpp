@@ -1,5 +1,6 @@
 #include "ui/widgets/DisplayWindow.h"
 
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "service/ServiceSession.h"
 #include "params/model/NoticeSink.h"
@@ -98,10 +99,7 @@ void DisplayWindow::show()
 
     const auto width = widthPerCharacter * text.length() + widthMargin;
 
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        setBounds (display->userArea.withSizeKeepingCentre (width, windowHeight));
-    else
-        setSize (width, windowHeight);
+    setBounds (ScreenGeometry::primaryUserArea().withSizeKeepingCentre (width, windowHeight));
 
     setVisible (true);
     startTimer (tickMilliseconds);

@@ -50,7 +50,7 @@ public:
 
     MidiParam* getMidiParam() const noexcept                { return param; }
 
-    /** Opens the slider menu at the mouse (a right-click does). */
+    /** Opens the slider menu at the mouse (a right-click does); nothing without a display. */
     void showSliderMenu();
 
     /** Counts the slider as having a parameter from now on (after a re-link). */

@@ -1,5 +1,6 @@
 #include "ui/widgets/SliderMenu.h"
 
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/CustomMenuItem.h"
 #include "ui/widgets/MidiLearnRequest.h"
@@ -238,7 +239,8 @@ void SliderMenu::sliderMenuCallback (int result, VL_Slider* slider)
 //==============================================================================
 void VL_Slider::showSliderMenu()
 {
-    if (param->getValueObject() == nullptr)
+    // The framework's menu places itself on a display and follows a null one where there is none.
+    if (param->getValueObject() == nullptr || ! ScreenGeometry::hasDisplay())
         return;
 
     SliderMenu::buildSliderMenu (*this).showMenuAsync (juce::PopupMenu::Options(),

@@ -1,6 +1,7 @@
 #include "ui/widgets/VL_Slider.h"
 
 #include "base/style/DrawingHelpers.h"
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/MidiLearnRequest.h"
 
@@ -202,11 +203,7 @@ void VL_Slider::paintBarValue (juce::Graphics& g, juce::Rectangle<float> value, 
 //==============================================================================
 juce::Point<float> VL_Slider::getLightOffset (juce::Rectangle<float> knob, float xFactor, float yFactor) const
 {
-    const auto monitor = getParentMonitorArea().toFloat();
-
-    if (monitor.isEmpty())
-        return {};
-
+    const auto monitor = ScreenGeometry::monitorAreaOf (*this).toFloat();
     const auto knobCentre = localPointToGlobal (knob.getCentre());
     const auto monitorCentre = monitor.getCentre();
 

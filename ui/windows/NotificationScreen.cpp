@@ -1,6 +1,7 @@
 #include "ui/windows/NotificationScreen.h"
 
 #include "base/style/DrawingHelpers.h"
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 
 namespace
@@ -85,10 +86,9 @@ void NotificationScreen::timerCallback()
 
 void NotificationScreen::coverParent()
 {
-    if (auto* parent = getParentComponent())
-        setSize (parent->getWidth(), parent->getHeight());
-    else
-        setSize (getParentMonitorArea().getWidth(), getParentMonitorArea().getHeight());
+    const auto* parent = getParentComponent();
+    const auto area = parent != nullptr ? parent->getLocalBounds() : ScreenGeometry::monitorAreaOf (*this);
+    setSize (area.getWidth(), area.getHeight());
 }
 
 void NotificationScreen::resized()
