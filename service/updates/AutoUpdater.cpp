@@ -46,16 +46,9 @@ AutoUpdater::AutoUpdater()
 
 AutoUpdater::~AutoUpdater()
 {
+    // A check waiting for a silent server would not notice the request to stop by itself.
     signalThreadShouldExit();
-
-    {
-        // A check waiting for a silent server would not notice the request to stop by itself.
-        const juce::ScopedLock sl (streamLock);
-
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
-
+    canceller.cancel();
     stopThread (stopTimeoutMs);
     downloadTask.reset();
 }
@@ -136,14 +129,8 @@ std::optional<juce::MemoryBlock> AutoUpdater::fetchAnswer (const juce::URL& quer
     juce::WebInputStream stream (query, false);
     stream.withExtraHeaders (checkHeaders());
 
-    {
-        const juce::ScopedLock sl (streamLock);
-
-        if (threadShouldExit())
-            return std::nullopt;
-
-        activeStream = &stream;
-    }
+    if (! canceller.attach (stream))
+        return std::nullopt;
 
     std::optional<juce::MemoryBlock> answer;
 
@@ -156,8 +143,7 @@ std::optional<juce::MemoryBlock> AutoUpdater::fetchAnswer (const juce::URL& quer
             answer = std::move (block);
     }
 
-    const juce::ScopedLock sl (streamLock);
-    activeStream = nullptr;
+    canceller.detach();
     return answer;
 }
 

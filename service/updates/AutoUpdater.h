@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/ConnectionCanceller.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -76,9 +78,7 @@ private:
     UnheardDownload downloadListener;
     std::unique_ptr<MediaDownloadTask> downloadTask;
 
-    /** Guards `activeStream`, the connection of a check under way, which the destructor cancels. */
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* activeStream = nullptr;
+    ConnectionCanceller canceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoUpdater)
 };
