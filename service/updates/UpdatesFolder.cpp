@@ -24,6 +24,10 @@ namespace
 
     juce::String lastSegmentOf (const juce::URL& url)
     {
+        // A decoded NUL would end the text early, and so name another file: no name at all.
+        if (url.getSubPath().containsIgnoreCase ("%00"))
+            return {};
+
         const auto path = juce::URL::removeEscapeChars (url.getSubPath());
         return path.substring (juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\')) + 1);
     }
