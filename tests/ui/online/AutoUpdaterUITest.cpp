@@ -1,5 +1,6 @@
 #include "UpdatePanelFixture.h"
 
+#include "platform/UpdatePlatform.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/ImageChecks.h"
 
@@ -208,4 +209,27 @@ TEST_F (UpdatePanelTest, OnlyTheVersionsAnswerFillsTheTable)
 
     EXPECT_EQ (panel->getNumRows(), 1);
     EXPECT_EQ (panel->getProductLink (0)->getButtonText(), "Alpha");
+}
+
+TEST_F (UpdatePanelTest, TheProgramAsksInAnAlertWindowAndKeepsToThePlatform)
+{
+    const auto program = AutoUpdaterUI::Environment::ofProgram();
+    EXPECT_EQ (program.canRunInstallers(), UpdatePlatform::canRunInstallers());
+    EXPECT_LT (std::abs ((program.now() - juce::Time::getCurrentTime()).inSeconds()), 5.0);
+
+    for (auto [button, agreed] : { std::pair { "Install", true }, { "Cancel", false } })
+    {
+        std::optional<bool> answer;
+        program.confirm ("Install Vexalin with \"Setup.exe\"?", [&] (bool a) { answer = a; });
+
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Install Update");
+        EXPECT_EQ (alert->getNumButtons(), 2);
+        EXPECT_FALSE (answer.has_value());
+
+        alert->triggerButtonClick (button);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return answer.has_value(); })) << button;
+        EXPECT_EQ (*answer, agreed) << button;
+    }
 }
