@@ -15,8 +15,9 @@ namespace
     // The check's answer is a few hundred bytes; a longer one is not read to its end.
     constexpr int largestAnswerBytes = 65536;
 
-    // The web site's "date" counts seconds; larger values would overflow in milliseconds.
-    constexpr juce::int64 latestPublicationSeconds = std::numeric_limits<juce::int64>::max() / 1000;
+    // The web site's "date" counts seconds; later dates (some thirty million years on) count as
+    // this one, which stays exact as a double and far from overflowing in milliseconds.
+    constexpr double latestPublicationSeconds = 1.0e15;
 
     juce::String defaultWebSiteAddress()
     {
@@ -114,7 +115,9 @@ void AutoUpdater::run()
     if (! update.isValid())
         return;
 
-    const auto publishedSeconds = juce::jlimit<juce::int64> (0, latestPublicationSeconds, (juce::int64) update["date"]);
+    // Read as a double first: a converted out-of-range double is no defined integer.
+    const auto date = juce::jlimit (0.0, latestPublicationSeconds, (double) update["date"]);
+    const auto publishedSeconds = (juce::int64) date;
     updatesFolder.createDirectory();
 
     const auto path = update["path"].toString();

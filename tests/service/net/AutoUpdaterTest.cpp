@@ -111,6 +111,17 @@ TEST_F (AutoUpdaterTest, DownloadsTheInstallerOnlyWhenTheModuleIsOlderThanTheBui
     }
 
     EXPECT_EQ (installer(), updatesFolder.getChildFile ("VL Quorlane.exe"));
+
+    // Dates far beyond any file time still count as newer, and negative ones as older.
+    for (auto [date, downloads] : { std::pair { "1e300", true }, { "-1700000000", false } })
+    {
+        setModuleTime (publishedMs);
+        installer().deleteFile();
+        server.setAnswer (checkPath, R"({"update": {"date": )" + juce::String (date) + R"(, "path": "files/VL Quorlane Setup.exe"}})");
+        updater.run();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return downloadHasEnded(); })) << date;
+        EXPECT_EQ (installer().existsAsFile(), downloads) << date;
+    }
 }
 
 TEST_F (AutoUpdaterTest, AnswersWithoutANewerBuildDownloadNothing)
