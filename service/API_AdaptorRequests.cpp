@@ -114,7 +114,7 @@ juce::File API_Adaptor::crashLogFile()
 
 juce::File API_Adaptor::updateInstallerFile()
 {
-    return updatesFolder.getChildFile (juce::String (ProductIdentity::productName) + ".exe");
+    return updatesFolder.getChildFile (UpdatePlatform::installerFileName (ProductIdentity::productName));
 }
 
 void API_Adaptor::sendCrashLog()

@@ -20,6 +20,8 @@ MediaDownloadTask::MediaDownloadTask (const juce::URL& sourceToUse, const juce::
 
 MediaDownloadTask::~MediaDownloadTask()
 {
+    signalThreadShouldExit();
+    canceller.cancel();
     stopThread (-1);
 }
 
@@ -35,20 +37,25 @@ juce::File MediaDownloadTask::temporaryFileFor (const juce::File& target)
 
 void MediaDownloadTask::run()
 {
-    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs (downloadTimeoutMs)
-                             .withStatusCode (&httpCode);
+    juce::WebInputStream stream (source, false);
+    stream.withConnectionTimeout (downloadTimeoutMs);
 
     bool transferred = false;
 
-    if (auto stream = source.createInputStream (options))
+    if (canceller.attach (stream))
     {
-        contentLength = stream->getTotalLength();
-        const auto temporary = temporaryFileFor (targetLocation);
-        temporary.deleteFile();
+        if (stream.connect (nullptr))
+        {
+            httpCode = stream.getStatusCode();
+            contentLength = stream.getTotalLength();
+            const auto temporary = temporaryFileFor (targetLocation);
+            temporary.deleteFile();
 
-        if (auto out = temporary.createOutputStream())
-            transferred = transfer (*stream, *out);
+            if (auto out = temporary.createOutputStream())
+                transferred = transfer (stream, *out);
+        }
+
+        canceller.detach();
     }
 
     const auto success = complete (transferred);
@@ -57,7 +64,7 @@ void MediaDownloadTask::run()
         listener.finished (this, success);
 }
 
-bool MediaDownloadTask::transfer (juce::InputStream& stream, juce::OutputStream& out)
+bool MediaDownloadTask::transfer (juce::WebInputStream& stream, juce::OutputStream& out)
 {
     juce::HeapBlock<char> chunk (transferChunkBytes);
 
@@ -84,8 +91,7 @@ bool MediaDownloadTask::transfer (juce::InputStream& stream, juce::OutputStream&
 
     out.flush();
 
-    const auto* web = dynamic_cast<juce::WebInputStream*> (&stream);
-    return (web == nullptr || ! web->isError()) && (contentLength < 0 || downloaded == contentLength);
+    return ! stream.isError() && (contentLength < 0 || downloaded == contentLength);
 }
 
 bool MediaDownloadTask::complete (bool transferred)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/ConnectionCanceller.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -18,7 +20,9 @@ class MediaDownloadTask  : public juce::URL::DownloadTask,
 public:
     MediaDownloadTask (const juce::URL& source, const juce::File& target, juce::URL::DownloadTaskListener& listener);
 
-    /** Abandons a download still under way, without telling the listener. */
+    /** Abandons a download still under way, without telling the listener; a server that has
+        gone silent does not hold it up, as its connection is cancelled.
+    */
     ~MediaDownloadTask() override;
 
     void start();
@@ -33,12 +37,14 @@ public:
 
 private:
     void run() override;
-    bool transfer (juce::InputStream& stream, juce::OutputStream& out);
+    bool transfer (juce::WebInputStream& stream, juce::OutputStream& out);
     bool complete (bool transferred);
 
     const juce::URL source;
     juce::URL::DownloadTaskListener& listener;
     std::atomic<bool> ended { false };
+
+    ConnectionCanceller canceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaDownloadTask)
 };

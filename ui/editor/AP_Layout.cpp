@@ -1,6 +1,7 @@
 #include "ui/editor/AP_Layout.h"
 
 #include "ui/editor/AudioSettingsLayout.h"
+#include "ui/online/AutoUpdaterUI.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
@@ -332,6 +333,12 @@ void AP_Layout::openAudioSettings()
 {
     if (offersAudioSettings())
         showInWindow (std::make_unique<AudioSettingsLayout>(), "Audio & Midi");
+}
+
+void AP_Layout::openUpdates()
+{
+    showInWindow (std::make_unique<AutoUpdaterUI> (sharedData->getAutoUpdater(), sharedData->getUserRecordCopy()),
+                  "Velmora Software Plugins");
 }
 
 void AP_Layout::showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title)

@@ -43,6 +43,11 @@ public:
     */
     void openAudioSettings();
 
+    /** The update panel for the shared checker and the user record, in a settings window
+        titled "Velmora Software Plugins".
+    */
+    void openUpdates();
+
     //==============================================================================
     /** Ids of the main menu's entries. */
     enum MenuId

@@ -32,7 +32,7 @@ juce::PopupMenu AP_Layout::createMainMenu() const
 
     menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, true));
     menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, false));
-    menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, false));
+    menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, true));
 
     if (sharedData->isPrivilegedAccount())
     {
@@ -79,6 +79,10 @@ void AP_Layout::handleMenuResult (int result)
 
         case changeColoursItem:
             openColourEditor();
+            break;
+
+        case updatesItem:
+            openUpdates();
             break;
 
         case showDebugItem:

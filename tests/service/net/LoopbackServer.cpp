@@ -217,6 +217,7 @@ bool LoopbackServer::readRequest (juce::StreamingSocket& socket, Request& reques
     const auto requestLine = juce::StringArray::fromTokens (lines[0], " ", "");
     request.method = requestLine[0];
     const auto target = requestLine[1];
+    request.target = target;
     request.path = target.upToFirstOccurrenceOf ("?", false, false);
 
     int contentLength = 0;
@@ -226,6 +227,7 @@ bool LoopbackServer::readRequest (juce::StreamingSocket& socket, Request& reques
     {
         const auto name = lines[i].upToFirstOccurrenceOf (":", false, false).trim().toLowerCase();
         const auto value = lines[i].fromFirstOccurrenceOf (":", false, false).trim();
+        request.headerLines.add (lines[i]);
 
         if (name == "content-length")
             contentLength = value.getIntValue();

@@ -11,7 +11,8 @@
 
 /** A small HTTP server on 127.0.0.1 with an ephemeral port, for the service client's tests.
 
-    It records every request (method, path, form fields in order, multipart parts) and answers
+    It records every request (method, target, header lines, form fields in order, multipart
+    parts) and answers
     by path with what the test set: a body and status, an answer held back until released, a
     connection dropped without an answer, or a body cut short of its announced length. Every
     loop is bounded; the server stops when destroyed or after `lifetimeMs` at the latest.
@@ -28,6 +29,8 @@ public:
     struct Request
     {
         juce::String method, path, contentType;
+        juce::String target;            ///< the request line's target as sent: path and query, still escaped
+        juce::StringArray headerLines;  ///< the header lines as sent, without their line ends
         juce::StringArray fieldNames, fieldValues;
         std::vector<Part> parts;
 
