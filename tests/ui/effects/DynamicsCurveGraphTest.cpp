@@ -206,6 +206,7 @@ TEST_F (DynamicsCurveGraphTest, WildLevelsModesAndSizesDrawInsideTheGraph)
     const struct { float level; int mode; int w, h; } cases[] = {
         { nan, 0, 400, 400 }, { inf, 1, 400, 400 }, { -inf, 2, 400, 400 }, { 1.0e30f, 3, 400, 400 },
         { -1.0f, 7, 400, 400 }, { 0.5f, -1, 3, 3 }, { 0.5f, 0, 0, 0 }, { 1.0e-30f, 2, 25, 400 },
+        { 0.5f, 1, 19, 100 },
     };
 
     for (const auto& c : cases)
@@ -218,7 +219,8 @@ TEST_F (DynamicsCurveGraphTest, WildLevelsModesAndSizesDrawInsideTheGraph)
         const auto image = renderOf (*graph);
         EXPECT_TRUE (graph->getTrailImage().isValid());
 
-        if (c.w >= 20)
+        // Opaque, so it covers its area at any size.
+        if (c.w > 0 && c.h > 0)
             EXPECT_EQ (image.getPixelAt (c.w / 2, c.h / 2).getAlpha(), 255);
     }
 }

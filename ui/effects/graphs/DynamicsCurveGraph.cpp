@@ -90,6 +90,9 @@ void DynamicsCurveGraph::paint (juce::Graphics& g)
 {
     updateShiftedColours();
 
+    // The curve graph's background leaves out graphs too narrow for a curve; an opaque
+    // component covers its area whatever its size.
+    g.fillAll (findColour (StyleSheet::schemeDeepBackgroundId));
     drawCurveGraph (g, *this, processor.curvePath);
     shadeActingSide (g);
 
