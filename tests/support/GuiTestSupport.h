@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appdata/CustomPlayHead.h"
 #include "base/style/StyleSheet.h"
 #include "support/ImageChecks.h"
 #include "support/RecordingGraphics.h"
+#include "support/SongPosition.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,19 +89,3 @@ inline void runWhileShown (juce::Component& c, int milliseconds)
     collected for looking at; returns the file.
 */
 juce::File saveArtifact (const juce::Image& image, const juce::String& name);
-
-/** Puts a transport at ppq in a song of bpm with numerator beats per bar; a numerator of 0
-    leaves the time signature out, as a host without one does.
-*/
-inline void setSong (CustomPlayHead& playHead, double bpm, int numerator, double ppq, bool playing)
-{
-    juce::AudioPlayHead::PositionInfo position;
-    position.setBpm (bpm);
-    position.setPpqPosition (ppq);
-    position.setIsPlaying (playing);
-
-    if (numerator > 0)
-        position.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, 4 });
-
-    playHead.setPosition (position);
-}

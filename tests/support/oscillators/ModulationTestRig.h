@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
-#include "support/GuiTestSupport.h"
+#include "support/SongPosition.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
