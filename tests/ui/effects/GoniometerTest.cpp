@@ -160,6 +160,16 @@ TEST_F (GoniometerTest, ResizeRescalesTheTrailFromOneHundredPixelsOn)
     scope->setSize (100, 100);
     EXPECT_EQ (scope->getTrailImage().getBounds(), juce::Rectangle<int> (0, 0, 100, 100));
     EXPECT_GT (trailAt (75, 50).getAlpha(), 0);
+
+    // A scope of a few pixels keeps its trail and still paints and ticks.
+    for (const auto& size : { juce::Point<int> (3, 3), juce::Point<int> (0, 0), juce::Point<int> (1, 500) })
+    {
+        scope->setSize (size.x, size.y);
+        feed (0.5f, 0.5f);
+        scope->timerCallback();
+        renderOf (*scope);
+        EXPECT_EQ (scope->getTrailImage().getBounds(), juce::Rectangle<int> (0, 0, 100, 100));
+    }
 }
 
 TEST_F (GoniometerTest, BoundPadFollowsTheMouseAndShowsItsMarker)
