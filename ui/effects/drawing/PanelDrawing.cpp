@@ -22,6 +22,7 @@ namespace
     constexpr float handleOutline = 1.3f;
     constexpr juce::uint8 handleFillAlpha = 153;
 
+    /** Whether a path with these bounds can be stretched to fit: finite, with width and height. */
     bool isDrawable (juce::Rectangle<float> bounds) noexcept
     {
         return std::isfinite (bounds.getX()) && std::isfinite (bounds.getY())
