@@ -39,6 +39,7 @@ tsan_folders=(
     effects/grivelle
     sampler
     platform
+    ui/effects/threads
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

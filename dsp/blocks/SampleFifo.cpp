@@ -54,6 +54,38 @@ int SampleFifo::read (float* destination, int count)
     return scope.blockSize1 + scope.blockSize2;
 }
 
+int SampleFifo::readAll (std::vector<float>& destination, int startIndex)
+{
+    if (startIndex < 0)
+        return 0;
+
+    const juce::SpinLock::ScopedLockType sl (readerLock);
+    const auto room = (int) std::min (destination.size(), (size_t) std::numeric_limits<int>::max());
+
+    // The read position is the reader's own, so dropping the oldest never disturbs the writer;
+    // the count is taken again because the writer may have pushed more meanwhile.
+    for (auto excess = fifo.getNumReady() - room; excess > 0; excess = fifo.getNumReady() - room)
+        fifo.finishedRead (excess);
+
+    if (room == 0)
+        return 0;
+
+    const auto scope = fifo.read (room);
+    auto at = startIndex % room;
+
+    const auto copyWrapping = [&] (int from, int count)
+    {
+        const auto firstPart = std::min (count, room - at);
+        std::copy_n (storage.data() + from, firstPart, destination.data() + at);
+        std::copy_n (storage.data() + from + firstPart, count - firstPart, destination.data());
+        at = (at + count) % room;
+    };
+
+    copyWrapping (scope.startIndex1, scope.blockSize1);
+    copyWrapping (scope.startIndex2, scope.blockSize2);
+    return scope.blockSize1 + scope.blockSize2;
+}
+
 bool SampleFifo::readLatestSamples (float* destination, int count)
 {
     if (count < 1 || count > maximumWindow)

@@ -36,6 +36,14 @@ public:
     /** Moves up to `count` of the oldest samples out; returns how many. */
     int read (float* destination, int count);
 
+    /** Moves everything waiting into destination, treated as a ring: the oldest lands at
+        startIndex (taken modulo the destination's size) and the copy wraps round to index 0.
+        When more waits than the destination holds, the oldest are dropped first, so what it
+        receives is the newest run. Returns how many were copied: 0 for a negative startIndex
+        (nothing is read then) or an empty destination (everything waiting is dropped).
+    */
+    int readAll (std::vector<float>& destination, int startIndex);
+
     /** Copies the newest `count` samples, oldest first, into destination, whether or not they
         were read before, and marks everything waiting as read: the moving window a spectrum view
         analyses.

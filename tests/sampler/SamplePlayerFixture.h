@@ -2,6 +2,7 @@
 
 #include "sampler/SamplePlayer.h"
 #include "sampler/clip/ClipTestSupport.h"
+#include "support/SongPosition.h"
 #include "support/sampler/TestDeck.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,7 @@ protected:
     /** Puts the play head at a quarter note with this tempo and numerator (0: no signature). */
     void setHost (double bpm, int numerator, bool playing, double quarterNotes = 0.0)
     {
-        juce::AudioPlayHead::PositionInfo position;
-        position.setBpm (bpm);
-        position.setPpqPosition (quarterNotes);
-        position.setIsPlaying (playing);
-
-        if (numerator > 0)
-            position.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, 4 });
-
-        head.setPosition (position);
+        setSong (head, bpm, numerator, quarterNotes, playing);
     }
 
     /** Writes a clip of that many seconds to a file, loads it and waits for the load. */

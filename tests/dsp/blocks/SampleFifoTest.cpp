@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <thread>
@@ -70,50 +71,125 @@ TEST (SampleFifo, KeepsOrderAcrossTheEndOfItsArray)
     EXPECT_EQ (out, counting (500, 300));
 }
 
+TEST (SampleFifo, ReadAllFillsTheDestinationAsARing)
+{
+    // Writes count from 1; -1 marks a destination slot left untouched.
+    struct Case { const char* name; int written; int destinationSize; int start; int expectedRead; int expectedLeft; std::vector<float> expected; };
+    const Case cases[] = {
+        { "fits, from the start index", 5,  8, 2,  5, 0, { -1, -1, 1, 2, 3, 4, 5, -1 } },
+        { "wraps round to index 0",     5,  8, 6,  5, 0, { 3, 4, 5, -1, -1, -1, 1, 2 } },
+        { "too many: oldest dropped",   20, 8, 5,  8, 0, { 16, 17, 18, 19, 20, 13, 14, 15 } },
+        { "start at the end wraps",     3,  8, 8,  3, 0, { 1, 2, 3, -1, -1, -1, -1, -1 } },
+        { "start past the end wraps",   3,  8, 19, 3, 0, { -1, -1, -1, 1, 2, 3, -1, -1 } },
+        { "negative start reads none",  5,  8, -1, 0, 5, std::vector<float> (8, -1.0f) },
+        { "empty queue",                0,  8, 0,  0, 0, std::vector<float> (8, -1.0f) },
+        { "empty destination drops",    5,  0, 0,  0, 0, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SampleFifo fifo;
+        const auto samples = counting (c.written, 1);
+        fifo.write (samples.data(), c.written);
+
+        std::vector<float> destination ((size_t) c.destinationSize, -1.0f);
+        EXPECT_EQ (fifo.readAll (destination, c.start), c.expectedRead);
+        EXPECT_EQ (destination, c.expected);
+        EXPECT_EQ (fifo.getNumReady(), c.expectedLeft);
+    }
+}
+
+namespace
+{
+    /** Takes what waits into values, oldest first; returns how many. */
+    using Reader = std::function<int (SampleFifo&, std::vector<float>& values)>;
+
+    int readChunk (SampleFifo& fifo, std::vector<float>& values)
+    {
+        return fifo.read (values.data(), (int) values.size());
+    }
+
+    /** Reads everything into a ring smaller than a chunk from a moving start, then unrolls it. */
+    Reader ringReader (int ringSize)
+    {
+        return [ring = std::vector<float> ((size_t) ringSize), start = 0] (SampleFifo& fifo, std::vector<float>& values) mutable
+        {
+            start = (start + 7) % (int) ring.size();
+            const auto count = fifo.readAll (ring, start);
+
+            for (int i = 0; i < count; ++i)
+                values[(size_t) i] = ring[(size_t) ((start + i) % (int) ring.size())];
+
+            return count;
+        };
+    }
+}
+
+// The writer pushes only what fits, so the plain reader must see every sample; the ring reader
+// drops the oldest whenever more waits than its ring holds, so it must see an increasing run
+// that ends with the last sample written.
 TEST (SampleFifo, OneWriterAndOneReaderPassEverySampleInOrder)
 {
     constexpr int total = 200000;
     constexpr int chunk = 64;
 
-    SampleFifo fifo;
-    std::atomic<bool> failed { false };
+    const struct { const char* name; Reader reader; bool drops; } readers[] = {
+        { "read",    readChunk,       false },
+        { "readAll", ringReader (48), true },
+    };
 
-    std::thread writer ([&]
+    for (const auto& r : readers)
     {
-        int next = 0;
+        SCOPED_TRACE (r.name);
+        SampleFifo fifo;
 
-        while (next < total)
+        std::thread writer ([&]
         {
-            // Pushes only what fits, so that no sample is dropped and the reader can check every one.
-            const auto free = fifo.getCapacity() - 1 - fifo.getNumReady();
-            const auto count = juce::jmin (chunk, free, total - next);
-            const auto samples = counting (count, next);
-            fifo.write (samples.data(), count);
-            next += count;
+            int next = 0;
+
+            while (next < total)
+            {
+                const auto free = fifo.getCapacity() - 1 - fifo.getNumReady();
+                const auto count = juce::jmin (chunk, free, total - next);
+                const auto samples = counting (count, next);
+                fifo.write (samples.data(), count);
+                next += count;
+
+                if (count == 0)
+                    std::this_thread::yield();
+            }
+        });
+
+        bool failed = false;
+        int received = 0;
+        float last = -1.0f;
+        std::vector<float> out ((size_t) chunk);
+
+        while (last < (float) (total - 1) && ! failed)
+        {
+            const auto count = r.reader (fifo, out);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto v = out[(size_t) i];
+                failed |= r.drops ? ! (v > last) : v != last + 1.0f;
+                last = v;
+            }
+
+            received += count;
 
             if (count == 0)
                 std::this_thread::yield();
         }
-    });
 
-    int expected = 0;
-    std::vector<float> out (chunk);
+        writer.join();
+        EXPECT_FALSE (failed);
+        EXPECT_EQ (last, (float) (total - 1));
 
-    while (expected < total && ! failed)
-    {
-        const auto count = fifo.read (out.data(), chunk);
-
-        for (int i = 0; i < count; ++i)
-            if (out[(size_t) i] != (float) expected++)
-                failed = true;
-
-        if (count == 0)
-            std::this_thread::yield();
+        if (! r.drops)
+            EXPECT_EQ (received, total);
     }
-
-    writer.join();
-    EXPECT_FALSE (failed);
-    EXPECT_EQ (expected, total);
 }
 
 //==============================================================================

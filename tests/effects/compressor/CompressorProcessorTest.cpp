@@ -240,6 +240,63 @@ TEST_F (CompressorTest, TransferCurveHasAllHundredPoints)
     EXPECT_NEAR (points.back().y, 10.0f, 1.0e-3f);             // 0 dB in, −10 dB out
 }
 
+TEST_F (CompressorTest, SteepUpwardExpansionEndsTheCurveAtZeroDbOut)
+{
+    // Mode 3 at T -20 and ratio 3 gives out = 4 × in + 60: 0 dB at -15 dB in, between points
+    // 74 (-15.15 dB in, -0.61 out) and 75 (-14.55 dB in, +1.82 out).
+    compressor.setCompressorMode (CompressorProcessor::upwardExpansion);
+    compressor.ratio = 3.0f;
+    compressor.rebuildTransferCurve();
+
+    std::vector<juce::Point<float>> points;
+
+    for (juce::Path::Iterator it (compressor.curvePath); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+
+    ASSERT_EQ (points.size(), 2u + 75u);
+    EXPECT_EQ (points.back().x, 74.0f);
+    EXPECT_NEAR (points.back().y, 0.606f, 1.0e-3f);
+    EXPECT_EQ (compressor.curvePath.getBounds(), juce::Rectangle<float> (0.0f, 0.0f, 100.0f, 60.0f));
+}
+
+TEST_F (CompressorTest, FullKneeBlendsUpToItsEdgeAndNotOnIt)
+{
+    // K 1: the blend within 24 - 0.1 dB of the threshold, the hard-knee value from there on.
+    compressor.knee = 1.0f;
+    const auto soft = compressor.currentCurve();
+    compressor.knee = 0.0f;
+    const auto hard = compressor.currentCurve();
+
+    const struct { float levelDb; bool blended; } cases[] = {
+        { -20.0f, true }, { -43.8f, true }, { 3.8f, true },
+        { -43.9f, false }, { 3.9f, false }, { -50.0f, false }, { 10.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.levelDb);
+        EXPECT_EQ (soft.reductionAtDb (c.levelDb) != hard.reductionAtDb (c.levelDb), c.blended);
+    }
+
+    EXPECT_NEAR (soft.reductionAtDb (-20.0f), 3.0f, 1.0e-4f);     // a quarter of R × 24 at T
+}
+
+TEST_F (CompressorTest, CurveIsNotRebuiltUntilAskedFor)
+{
+    compressor.rebuildTransferCurve();
+    const auto built = compressor.curvePath;
+
+    // Settings written past the mode setter and the parameters ask for nothing, so the curve
+    // and the knee the rebuild would read from "Knee" stay as they are.
+    compressor.compressorMode = CompressorProcessor::upwardExpansion;
+    compressor.ratio = 3.0f;
+    compressor.knee = 0.7f;
+    compressor.rebuildTransferCurve();
+
+    EXPECT_EQ (compressor.curvePath, built);
+    EXPECT_EQ (compressor.knee.load(), 0.7f);
+}
+
 //==============================================================================
 // With a one-sample window and the detector filter off, the detector level is |x| itself, so
 // the envelope shows the attack and release time constants directly: 1 − 1/e of a step after

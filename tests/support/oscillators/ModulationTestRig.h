@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
+#include "support/SongPosition.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ public:
     /** Puts the shared transport at ppq in a song of bpm with numerator beats per bar. */
     void setSong (double bpm, int numerator, double ppq, bool playing)
     {
-        juce::AudioPlayHead::PositionInfo position;
-        position.setBpm (bpm);
-        position.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, 4 });
-        position.setPpqPosition (ppq);
-        position.setIsPlaying (playing);
-        shared->playHead.setPosition (position);
+        ::setSong (shared->playHead, bpm, numerator, ppq, playing);
     }
 
     static juce::AudioBuffer<float> constantBlock (float value, int numSamples = blockSize, int numChannels = 2)

@@ -24,23 +24,17 @@ struct StrangerOwner  : public TurntableOwner
 };
 
 /** Two decks and the style sheet as the default look. */
-class DeckUiFixture  : public testing::Test
+class DeckUiFixture  : public InstalledStyleSheet
 {
 protected:
     void SetUp() override
     {
-        juce::LookAndFeel::setDefaultLookAndFeel (&sheet);
+        InstalledStyleSheet::SetUp();
         manager.makeDecks();
         deck = manager.getDeck (0);
     }
 
-    void TearDown() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    }
-
     TemporaryAppData appData;
-    StyleSheet sheet;
     TurntableManager manager;
     Turntable* deck = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "InstalledStyleSheet.h"
+#include "support/GuiTestSupport.h"
 
 #include "base/style/ColorShiftingComponent.h"
 
