@@ -201,7 +201,9 @@ void WaveformViewer::refreshChildren()
         loadButton.setBounds (w / 2 - side / 2, h / 2 - side, side, side);
     }
 
-    loadButton.setVisible (! compact);
+    // The download pie takes the middle while a clip is on its way.
+    downloadShown = player->isDownloading();
+    loadButton.setVisible (! compact && ! (downloadShown && ! player->hasAudio()));
 
     const auto preview = ! player->isOwned();
     unlockButton.setBounds (w - unlockButtonOffset, h - unlockButtonOffset, unlockButtonSize, unlockButtonSize);
@@ -263,8 +265,13 @@ void WaveformViewer::timerCallback()
     if (player == nullptr)
         return;
 
-    if (player->isPlayingForDeck() || player->recording.load() || player->isDownloading())
+    const auto downloading = player->isDownloading();
+
+    if (player->isPlayingForDeck() || player->recording.load() || downloading)
         repaint();
+
+    if (downloading != downloadShown)
+        refreshChildren();
 
     // The player chases the scrub target at a speed that would reach it in a quarter second.
     if (scrubTarget != -1.0)

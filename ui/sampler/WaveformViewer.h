@@ -72,6 +72,9 @@ public:
     /** The commands the load menu's result goes to; null without a player. */
     SampleLoadCommands* getLoadCommands() const noexcept        { return loadCommands.get(); }
 
+    /** The name shown on the clip: its title, else its file's name, without a preview's "_p". */
+    juce::String getClipName() const;
+
     /** The developer's menu of the player's state: a submenu per child, "name: value" items. */
     juce::PopupMenu buildStateMenu() const;
 
@@ -184,6 +187,7 @@ private:
     double scrubTarget = -1.0;
     bool dragHover = false;
     bool draggedOut = false;
+    bool downloadShown = false;
     float viewStart = 0.0f, viewLength = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformViewer)

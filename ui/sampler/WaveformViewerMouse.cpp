@@ -71,9 +71,7 @@ void WaveformViewer::mouseUp (const juce::MouseEvent& e)
         return;
 
     player->play (sampleAt (e.position.x), 1.0f);
-
-    if (player->getPlayMode() == SamplePlayer::gatedMode || player->position() >= 1.0f)
-        player->stop();
+    player->stopIfFinished();
 }
 
 void WaveformViewer::mouseExit (const juce::MouseEvent& e)

@@ -52,7 +52,7 @@ namespace
     const juce::Colour dropHighlightColour (0xFFADFF2F);
     constexpr int dropHighlightWidth = 2;
 
-    const juce::Font italicFont (float height)
+    juce::Font italicFont (float height)
     {
         return juce::Font (height, juce::Font::italic);
     }
@@ -245,15 +245,22 @@ juce::Path WaveformViewer::buildOutline (juce::ColourGradient& columns, bool rec
     return outline;
 }
 
-void WaveformViewer::paintName (juce::Graphics& g)
+juce::String WaveformViewer::getClipName() const
 {
+    if (player == nullptr)
+        return {};
+
     auto name = player->presetInfo.getProperty ("title").toString();
 
     if (name.isEmpty())
         name = player->clip.getFile().getFileNameWithoutExtension();
 
-    if (name.endsWith (previewSuffix))
-        name = name.dropLastCharacters (previewSuffix.length());
+    return name.endsWith (previewSuffix) ? name.dropLastCharacters (previewSuffix.length()) : name;
+}
+
+void WaveformViewer::paintName (juce::Graphics& g)
+{
+    const auto name = getClipName();
 
     g.setColour (findColour (StyleSheet::schemeTextId).withAlpha (nameAlpha));
     g.setFont (italicFont (nameFontHeight));
