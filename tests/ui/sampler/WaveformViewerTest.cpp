@@ -209,3 +209,61 @@ TEST_F (WaveformViewerTest, BindingAnotherPlayerRebuildsTheMarkersAndTheSameChan
     viewer->updateFromPlayer();
     EXPECT_TRUE (menus.empty());
 }
+
+TEST_F (WaveformViewerTest, TheNavigatorsFrameIsMovedCentredZoomedAndKeptInsideTheClip)
+{
+    loadNamedClip ("track.wav", (int) (61.0 * sampleRate), silence);
+    auto& navigator = *viewer->getNavigator();
+    ASSERT_EQ (navigator.getWidth(), width - 2);
+    const auto w = (float) navigator.getWidth();
+    const auto at = [&] (float share) { return juce::Point<float> (share * w, 10.0f); };
+
+    navigator.setVisibleRange (0.0, 0.2);
+
+    // A press beside the frame centres it there; a drag on it moves it by as much as the mouse.
+    navigator.mouseDown (mouseEventOn (navigator, at (0.6f), at (0.6f)));
+    EXPECT_NEAR (navigator.getVisibleStart(), 0.5, 1.0e-3);
+    navigator.mouseDrag (mouseEventOn (navigator, at (0.7f), at (0.6f)));
+    EXPECT_NEAR (navigator.getVisibleStart(), 0.6, 1.0e-3);
+    navigator.mouseDrag (mouseEventOn (navigator, at (1.5f), at (0.6f)));
+    EXPECT_NEAR (navigator.getVisibleStart(), 0.8, 1.0e-3) << "kept inside the clip";
+    pumpMessages (20);
+    EXPECT_NEAR (viewer->getViewStart(), 0.8f, 1.0e-3f);
+    EXPECT_NEAR (viewer->getViewLength(), 0.2f, 1.0e-3f);
+
+    // The wheel narrows the frame round the pointer; a double-click shows the whole clip.
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 1.0f;
+    navigator.mouseWheelMove (mouseEventOn (navigator, at (0.9f), at (0.9f)), wheel);
+    EXPECT_NEAR (navigator.getVisibleLength(), 0.16, 1.0e-3);
+    EXPECT_NEAR (navigator.getVisibleStart() + 0.5 * navigator.getVisibleLength(), 0.9, 1.0e-3);
+
+    navigator.mouseDoubleClick (mouseEventOn (navigator, at (0.5f), at (0.5f)));
+    EXPECT_EQ (navigator.getVisibleStart(), 0.0);
+    EXPECT_EQ (navigator.getVisibleLength(), 1.0);
+
+    // Ranges that are no numbers or too short are refused or widened.
+    navigator.setVisibleRange (std::numeric_limits<double>::quiet_NaN(), 0.5);
+    EXPECT_EQ (navigator.getVisibleLength(), 1.0);
+    navigator.setVisibleRange (0.5, 0.0);
+    EXPECT_EQ (navigator.getVisibleLength(), WaveNavigator::minimumLength);
+}
+
+TEST_F (WaveformViewerTest, DraggingAMarkerMovesItsPlayPoint)
+{
+    loadToneClip();
+    player->setPlayPoint (3, 0.25f);
+    viewer->resized();
+    auto* marker = viewer->getMarker (3);
+    ASSERT_TRUE (marker->isVisible());
+
+    // The marker's line is at its middle; the parent's x 4 + (w - 8) / 2 is half the clip.
+    const auto middleOfView = 4.0f + (float) (width - 8) / 2.0f;
+    const auto local = middleOfView - (float) marker->getX();
+    marker->mouseDrag (mouseEventOn (*marker, { local, 20.0f }, { 10.0f, 20.0f }));
+    EXPECT_NEAR (player->playPoint (3), 0.5f, 1.0e-3f);
+    EXPECT_EQ (marker->getX(), (int) ((float) (width - 8) * 0.5f + 4.0f - 10.0f));
+
+    marker->mouseDrag (mouseEventOn (*marker, { -500.0f, 20.0f }, { 10.0f, 20.0f }));
+    EXPECT_EQ (player->playPoint (3), 0.0f) << "held inside the clip";
+}
