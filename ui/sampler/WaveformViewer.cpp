@@ -73,7 +73,7 @@ WaveformViewer::WaveformViewer (SamplePlayer* playerToShow)
     unlockButton.setColour (juce::DrawableButton::backgroundColourId, findColour (StyleSheet::schemePanelId));
     unlockButton.setTooltip ("Purchase Audio");
 
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (restingCursor);
     setSamplePlayer (playerToShow);
     viewStart = 0.0f;
     viewLength = 1.0f;
@@ -243,7 +243,8 @@ bool WaveformViewer::hasClip() const
 
 int WaveformViewer::clipSamples() const
 {
-    return player != nullptr && ! player->isBusyOrLoading() ? player->clipLength() : 0;
+    // The clip holds no samples for the view while it is being read.
+    return player != nullptr ? player->clipLength() : 0;
 }
 
 juce::Range<int> WaveformViewer::getVisibleSamples() const

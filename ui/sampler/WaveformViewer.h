@@ -177,6 +177,9 @@ private:
     void paintDropHighlight (juce::Graphics& g);
     bool isRecordHighlighted() const;
 
+    // The view invites dragging; a press on the clip shows a pointing hand.
+    static constexpr auto restingCursor = juce::MouseCursor::DraggingHandCursor;
+
     juce::DrawableButton unlockButton { "unlock", juce::DrawableButton::ImageFitted };
     juce::DrawableButton loadButton { "load", juce::DrawableButton::ImageFitted };
     juce::TextButton refreshButton { "refresh" };

@@ -10,8 +10,6 @@ namespace
     // Drag sources the view takes besides paths and web addresses: the library's file tree, and
     // the pads' samples and drums (which only light the view up).
     const juce::String fileTreeSource ("File Tree"), sampleSource ("Sample"), drumSource ("drum");
-
-    const auto restingCursor = juce::MouseCursor::DraggingHandCursor;
 }
 
 //==============================================================================

@@ -272,7 +272,7 @@ void WaveformViewer::paintPlayHead (juce::Graphics& g, const juce::Path& outline
 {
     const auto visible = getVisibleSamples();
     const auto recording = player->recording.load();
-    const auto head = (int) (recording ? player->shifter.recordWritePosition : player->shifter.readPosition);
+    const auto head = (int) (recording ? (double) player->shifter.recordWritePosition : player->playPosition());
 
     if (head < visible.getStart() || head > visible.getEnd() || visible.isEmpty())
         return;
