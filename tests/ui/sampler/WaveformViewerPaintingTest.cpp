@@ -322,3 +322,24 @@ TEST_F (WaveformViewerPaintingTest, AClipWithItsMarkersAndPlayHead)
     EXPECT_FALSE (isBlank (shot));
     EXPECT_TRUE (saveArtifact (shot, "waveform-viewer-clip"));
 }
+
+TEST_F (WaveformViewerPaintingTest, ATakeInProgressTurnsTheGridTheOutlineAndTheHeadRed)
+{
+    loadToneClip();
+    const auto before = render();
+
+    player->recording = true;
+    player->shifter.recordWritePosition = (float) player->clipLength() * 0.5f;
+    const auto taking = render();
+    player->recording = false;
+
+    const auto redder = [] (juce::Colour now, juce::Colour was)
+    {
+        return now.getRed() - now.getGreen() > was.getRed() - was.getGreen() + 20;
+    };
+
+    EXPECT_TRUE (redder (taking.getPixelAt (8, 20), before.getPixelAt (8, 20))) << "the grid";
+    EXPECT_TRUE (redder (taking.getPixelAt (width * 3 / 8, height / 2 - 10), before.getPixelAt (width * 3 / 8, height / 2 - 10)))
+        << "the outline";
+    EXPECT_TRUE (redder (taking.getPixelAt (width / 2 - 3, 10), before.getPixelAt (width / 2 - 3, 10))) << "the head's trail";
+}
