@@ -327,6 +327,11 @@ public:
     /** Beats per minute of a track; 0 while unknown. */
     std::atomic<double> trackTempo { 0.0 };
 
+    /** Told when the user asks to buy the store preview being played (the waveform view's
+        "unlock" button). Nothing in the program listens yet.
+    */
+    juce::ChangeBroadcaster unlockRequest;
+
     /** The millisecond clock presses are timed with; tests give their own. */
     std::function<juce::uint32()> clock { [] { return juce::Time::getMillisecondCounter(); } };
 
