@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SamplerArtifacts.h"
+#include "support/GuiTestSupport.h"
 #include "base/style/StyleSheet.h"
 #include "sampler/SamplePlayerFixture.h"
 #include "ui/sampler/PositionIndicator.h"

@@ -320,7 +320,7 @@ TEST_F (WaveformViewerPaintingTest, AClipWithItsMarkersAndPlayHead)
     const auto shot = snapshot();
     EXPECT_EQ (shot.getWidth(), width);
     EXPECT_FALSE (isBlank (shot));
-    EXPECT_TRUE (saveArtifact (shot, "waveform-viewer-clip"));
+    EXPECT_TRUE (saveArtifact (shot, "waveform-viewer-clip").existsAsFile());
 }
 
 TEST_F (WaveformViewerPaintingTest, ATakeInProgressTurnsTheGridTheOutlineAndTheHeadRed)
