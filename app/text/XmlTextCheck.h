@@ -11,12 +11,23 @@
     blocks, presets, settings, the plug-in list) has none of these, so text is only parsed when it
     is well-formed UTF-8 (see `Utf8Check`), holds no "<?" but an XML declaration at its very
     start, no "<!" but the openings of comments and CDATA sections, and only whole character
-    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates.
-    Comment and CDATA contents are checked like any other text: a damaged tag can make the parser
-    read a comment's opening as part of the tag and so see what a comment would hide.
+    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates,
+    and no "&" but those and the five predefined entities ("&amp;", "&quot;", "&apos;", "&lt;",
+    "&gt;"). Comment and CDATA contents are checked like any other text: a damaged tag can make
+    the parser read a comment's opening as part of the tag and so see what a comment would hide.
+
+    The parser, and whatever copies, writes or deletes the tree it builds, calls itself once for
+    every level of nesting, so text whose elements nest deeper than `maxNestingDepth` (as the
+    parser would read them, see `XmlNestingWalk`) is refused too.
 */
 struct XmlTextCheck
 {
+    /** The deepest nesting of elements let through. The program's own documents nest a few
+        levels; at this depth parsing a text, building its value tree and writing it back take
+        well under a quarter of a 512 KB thread stack, even in a sanitizer build.
+    */
+    static constexpr int maxNestingDepth = 128;
+
     /** True when the bytes pass the check above. */
     static bool isSafeToParse (const void* data, size_t numBytes) noexcept;
 
