@@ -227,7 +227,6 @@ private:
     void installStyleSheet();
     void removeStyleSheet();
     void moveLegacySettings();
-    void setAsideUnreadableSettings();
     void handleDeviceChange();
     void storeDeviceState();
     juce::ValueTree getWindowChild (const juce::String& windowName);

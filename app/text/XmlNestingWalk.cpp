@@ -11,8 +11,8 @@ namespace
     class Walk
     {
     public:
-        Walk (std::string_view textToWalk, int deepestAllowed) noexcept
-            : text (textToWalk), maxDepth (deepestAllowed)
+        Walk (std::string_view textToWalk, int deepestAllowed, int startDepth = 0) noexcept
+            : text (textToWalk), depth (startDepth), maxDepth (deepestAllowed)
         {
         }
 
@@ -38,7 +38,7 @@ namespace
     private:
         std::string_view text;
         size_t position = 0;
-        int depth = 0;
+        int depth;
         const int maxDepth;
         bool outOfData = false, tooDeep = false;
 
@@ -138,12 +138,31 @@ namespace
             }
         }
 
-        /** An entity or character reference: the check lets through only whole ones, each
-            ending at its first ";".
+        /** An entity or character reference, which ends at its first ";" (the check lets
+            through only whole character references). Without a document type the parser knows
+            no entity but the predefined ones and takes any other name for its text; in a
+            character block, text that begins with "<" is read as markup, inside the element the
+            entity stands in.
         */
-        void skipReference() noexcept
+        void skipReference (bool inCharacterBlock) noexcept
         {
-            skipPast (1, ";");
+            const auto nameStart = position + 1;
+
+            if (! skipPast (1, ";") || ! inCharacterBlock)
+                return;
+
+            const auto name = text.substr (nameStart, position - 1 - nameStart);
+
+            if (name.size() > 1 && name.front() == '<')
+            {
+                Walk markup (name, maxDepth, depth);
+
+                while (! markup.tooDeep && markup.readElement())
+                {
+                }
+
+                tooDeep = tooDeep || markup.tooDeep;
+            }
         }
 
         char readCharacter() noexcept
@@ -178,7 +197,7 @@ namespace
                 }
 
                 if (text[position] == '&')
-                    skipReference();
+                    skipReference (false);
                 else
                     advance();
             }
@@ -307,7 +326,7 @@ namespace
                 else if (text[position] == '<')
                     return;
                 else if (text[position] == '&')
-                    skipReference();
+                    skipReference (true);
                 else
                     advance();
             }

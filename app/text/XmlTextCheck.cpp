@@ -3,7 +3,6 @@
 #include "app/text/Utf8Check.h"
 #include "app/text/XmlNestingWalk.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -72,26 +71,6 @@ namespace
         return position < text.size() && numDigits > 0 && value > 0 && value <= highestCodePoint
             && ! (value >= 0xd800 && value <= 0xdfff);
     }
-
-    /** True when the "&" at position opens one of the five entities every XML reader knows, as
-        the parser compares them (in any case). Without a document type no other name is
-        defined, and the parser would take all up to the next ";" as a name, and a name that
-        begins with "<" as markup to read.
-    */
-    bool isPredefinedEntity (std::string_view text, size_t position) noexcept
-    {
-        for (const std::string_view name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        {
-            const auto candidate = text.substr (position + 1, name.size());
-
-            if (candidate.size() == name.size()
-                 && std::equal (name.begin(), name.end(), candidate.begin(),
-                                [] (char lower, char c) { return lower == (c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c); }))
-                return true;
-        }
-
-        return false;
-    }
 }
 
 bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
@@ -114,10 +93,7 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
     {
         if (nextAmpersand < nextLess)
         {
-            const auto isReference = startsAt (text, nextAmpersand, "&#") ? isValidCharacterReference (text, nextAmpersand)
-                                                                         : isPredefinedEntity (text, nextAmpersand);
-
-            if (! isReference)
+            if (startsAt (text, nextAmpersand, "&#") && ! isValidCharacterReference (text, nextAmpersand))
                 return false;
 
             nextAmpersand = text.find ('&', nextAmpersand + 1);

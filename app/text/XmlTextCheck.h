@@ -11,10 +11,9 @@
     blocks, presets, settings, the plug-in list) has none of these, so text is only parsed when it
     is well-formed UTF-8 (see `Utf8Check`), holds no "<?" but an XML declaration at its very
     start, no "<!" but the openings of comments and CDATA sections, and only whole character
-    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates,
-    and no "&" but those and the five predefined entities ("&amp;", "&quot;", "&apos;", "&lt;",
-    "&gt;"). Comment and CDATA contents are checked like any other text: a damaged tag can make
-    the parser read a comment's opening as part of the tag and so see what a comment would hide.
+    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates.
+    Comment and CDATA contents are checked like any other text: a damaged tag can make the parser
+    read a comment's opening as part of the tag and so see what a comment would hide.
 
     The parser, and whatever copies, writes or deletes the tree it builds, calls itself once for
     every level of nesting, so text whose elements nest deeper than `maxNestingDepth` (as the

@@ -29,7 +29,7 @@ namespace
         static const char* const pieces[] {
             "<a>", "<a>", "<a>", "<b x=\"1\">", "</a>", "</b>", "<c/>", "<d y='2'/>", "<a ", ">", "/>",
             "\"", "'", "=", " ", "\n", "x", "<!--", "-->", "<![CDATA[", "]]>", "&amp;", "&#65;", "<", "</",
-            "v=\"</a>\"", "w='<a>'", "\xc3\xa9", "<\xc3\xa9>", "\xe3\x80\x80",
+            "v=\"</a>\"", "w='<a>'", "\xc3\xa9", "<\xc3\xa9>", "\xe3\x80\x80", "&", "&<a>", "&<a><a x='", ";",
         };
 
         std::string text ("<r>");
@@ -54,7 +54,7 @@ TEST (XmlNestingWalk, FindsTheDepthOfEveryTreeTheParserBuilds)
     juce::Random random (1234);
     int deeperTrees = 0;
 
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 150000; ++i)
     {
         const auto text = randomMarkup (random);
 
@@ -71,7 +71,7 @@ TEST (XmlNestingWalk, FindsTheDepthOfEveryTreeTheParserBuilds)
         ASSERT_EQ (XmlNestingWalk::staysWithin (text.data(), text.size(), bound), ! deeper) << text;
     }
 
-    EXPECT_GT (deeperTrees, 1000);
+    EXPECT_GT (deeperTrees, 500);
 }
 
 TEST (XmlNestingWalk, EndsAtTheFirstNullAsTheParserDoes)

@@ -24,7 +24,7 @@ namespace
         { "comment",                          "<a><!-- a < b --><![CDATA[x < y]]></a>",                true },
         { "escaped text",                     "<a b=\"&lt;?x?&gt;\">&lt;!x</a>",                       true },
         { "less-than at the end",             "<a/><",                                                true },
-        { "references",                       "<a b=\"&#10;&#x41;&#X10FFFF;&quot;\">&#1114111;&#xe000;&amp;&LT;&Apos;&gt;</a>", true },
+        { "character references",             "<a b=\"&#10;&#x41;&#X10FFFF;\">&#1114111;&#xe000;&amp;&x</a>", true },
         { "instruction inside an element",    "<Quorlane><?x?>y</Quorlane>",                          false },
         { "instruction before the element",   "<?xml version=\"1.0\"?><?style x?><a/>",              false },
         { "instruction named like xml",       "<?xml-stylesheet x?><a/>",                             false },
@@ -46,10 +46,7 @@ namespace
         { "reference above U+10FFFF",         "<a>&#x110000;</a>",                                    false },
         { "reference with many digits",       "<a>&#x00000041;</a>",                                  false },
         { "overlong null",                    "<a>\xc0\x80</a>",                                      false },
-        { "bare ampersand",                   "<a>fish & chips;</a>",                                 false },
-        { "ampersand at the end",             "<a>&",                                                 false },
-        { "undeclared entity",                "<a b=\"&nbsp;\"/>",                                    false },
-        { "entity named like markup",         "<r>&<a><a><a>;</r>",                                   false }
+        { "entity named like markup",         "<r>&<a><a>;</r>",                                      true }
     };
 }
 
@@ -149,6 +146,12 @@ TEST (XmlTextCheck, NestingIsCountedAsTheParserReadsIt)
         else
             EXPECT_STREQ (piece.what, "tag given up on");
     }
+
+    // The parser reads the name of an undeclared entity that begins with "<" as markup, inside
+    // the element the entity stands in.
+    constexpr auto bound = XmlTextCheck::maxNestingDepth;
+    EXPECT_TRUE (isSafe ("<r>&" + repeated ("<a>", bound - 1) + ";</r>"));
+    EXPECT_FALSE (isSafe ("<r>&" + repeated ("<a>", bound) + ";</r>"));
 }
 
 TEST (XmlTextCheck, AcceptedTextParsesAsBefore)
