@@ -22,8 +22,9 @@
 struct XmlTextCheck
 {
     /** The deepest nesting of elements let through. The program's own documents nest a few
-        levels; at this depth parsing a text, building its value tree and writing it back take
-        well under a quarter of a 512 KB thread stack, even in a sanitizer build.
+        levels. Parsing a text, building its value tree and writing both back fill a 512 KB
+        thread stack at about 1,500 levels in a release build and 280 under AddressSanitizer, so
+        this bound leaves more than half of such a stack free in either.
     */
     static constexpr int maxNestingDepth = 128;
 
