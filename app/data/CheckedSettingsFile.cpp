@@ -89,7 +89,7 @@ void CheckedSettingsFile::timerCallback()
 
 bool CheckedSettingsFile::dropRefusedValues()
 {
-    const juce::ScopedLock lock (getLock());
+    const juce::ScopedLock guard (getLock());
     auto& values = getAllProperties();
     auto dropped = false;
 
