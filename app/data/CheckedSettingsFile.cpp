@@ -2,6 +2,8 @@
 
 #include "app/text/XmlTextCheck.h"
 
+#include <algorithm>
+
 namespace
 {
     // The framework's names for the file's elements.
@@ -33,9 +35,23 @@ namespace
         return holdsText && holdsElements;
     }
 
+    int depthOf (const juce::XmlElement& element)
+    {
+        auto deepest = 0;
+
+        for (const auto* child : element.getChildIterator())
+            if (! child->isTextElement())
+                deepest = std::max (deepest, depthOf (*child));
+
+        return deepest + 1;
+    }
+
+    // A value stored as an element lies below the document element and its "VALUE".
+    constexpr int levelsAboveAValue = 2;
+
     /** True when the framework could store the value and read it back: text the check lets
         through which, should it parse as XML (and so be stored as an element), mixes no text and
-        elements.
+        elements and leaves the file within the check's nesting bound.
     */
     bool isStorable (const juce::String& value)
     {
@@ -43,7 +59,8 @@ namespace
             return false;
 
         const auto asElement = XmlTextCheck::parse (value);
-        return asElement == nullptr || ! mixesTextAndElements (*asElement);
+        return asElement == nullptr
+            || (! mixesTextAndElements (*asElement) && depthOf (*asElement) + levelsAboveAValue <= XmlTextCheck::maxNestingDepth);
     }
 }
 

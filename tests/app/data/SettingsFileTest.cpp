@@ -217,9 +217,11 @@ TEST (CheckedSettingsFile, RefusedValuesNeverReachTheWriter)
         { "plain", "a < b & c", "a < b & c" },
         { "element", "<DEVICESETUP deviceType=\"Fake\"/>", "<DEVICESETUP deviceType=\"Fake\"/>" },
         { "declared", "<?xml version=\"1.0\"?><A/>", "<A/>" },
+        { "deepest", nestedText (XmlTextCheck::maxNestingDepth - 2),
+          juce::parseXML (nestedText (XmlTextCheck::maxNestingDepth - 2))->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) },
     };
     const juce::String refused[] = { "<?x?>", "<A><?x?>y</A>", "<!DOCTYPE a>", "<A>&#0;</A>", "<a>x<b><c/></b></a>",
-                                     juce::String (nestedText (XmlTextCheck::maxNestingDepth + 1)) };
+                                     juce::String (nestedText (XmlTextCheck::maxNestingDepth - 1)) };
 
     {
         CheckedSettingsFile settings (file, options);
