@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 namespace
@@ -40,6 +40,9 @@ namespace
         size_t position = 0;
         int depth;
         const int maxDepth;
+
+        // Once the parser finds its input at an end, it makes no element more and returns from
+        // every one it is in.
         bool outOfData = false, tooDeep = false;
 
         bool atEnd() const noexcept     { return position >= text.size(); }
@@ -70,14 +73,6 @@ namespace
 
         void advance() noexcept     { position = std::min (text.size(), position + characterLength()); }
 
-        /** Where the parser finds its input at an end: from here on it makes no element more
-            and returns from every one it is in.
-        */
-        void runOutOfData() noexcept
-        {
-            outOfData = true;
-        }
-
         /** Moves past the next `marker` at or after `offset`; false, out of data, without one. */
         bool skipPast (size_t offset, std::string_view marker) noexcept
         {
@@ -85,7 +80,7 @@ namespace
 
             if (end == std::string_view::npos)
             {
-                runOutOfData();
+                outOfData = true;
                 return false;
             }
 
@@ -117,7 +112,7 @@ namespace
 
                 if (atEnd())
                 {
-                    runOutOfData();
+                    outOfData = true;
                     return;
                 }
 
@@ -169,7 +164,7 @@ namespace
         {
             if (atEnd())
             {
-                runOutOfData();
+                outOfData = true;
                 return '\0';
             }
 
@@ -186,7 +181,7 @@ namespace
             {
                 if (atEnd())
                 {
-                    runOutOfData();
+                    outOfData = true;
                     return;
                 }
 
@@ -317,7 +312,7 @@ namespace
             {
                 if (atEnd())
                 {
-                    runOutOfData();
+                    outOfData = true;
                     return;
                 }
 
