@@ -116,7 +116,7 @@ TEST_F (SettingsFile, AFileTheFrameworkCannotReadBackIsKeptAsideOnceAndTheProgra
                                     std::string ("<PROPERTIES><VALUE name=\"k\"><a>x<b><c/></b></a></VALUE></PROPERTIES>"),
                                     std::string ("<PROPERTIES><VALUE name=\"k\">x<a/></VALUE></PROPERTIES>"),
                                     std::string ("<PROPERTIES><VALUE name=\"DEVICESETUP\" val="),
-                                    std::string ("PROP\x01\x00\x00\x00\x01\x00k\x01\x00v", 16),
+                                    std::string ("PROP\x01\x00\x00\x00k\x00v\x00", 12),
                                     nestedValue (257), nestedValue (5000), nestedValue (200000) })
     {
         const auto label = text.substr (0, 60);
