@@ -10,12 +10,7 @@ namespace
 {
     struct Folders
     {
-        Folders()
-        {
-            working.createDirectory();
-            working.setAsCurrentWorkingDirectory();
-        }
-
+        Folders()   { working.createDirectory(); }
         ~Folders()  { root.deleteRecursively(); }
 
         juce::ScopedJuceInitialiser_GUI juce;
@@ -46,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& f = folders();
     f.archive.replaceWithData (data, size);
 
+    // The fuzzer names its inputs relative to its own working directory, which comes back after.
+    const auto previousWorkingDirectory = juce::File::getCurrentWorkingDirectory();
+    f.working.setAsCurrentWorkingDirectory();
     juce::ignoreUnused (PackArchive::install (f.archive, f.appData));
+    previousWorkingDirectory.setAsCurrentWorkingDirectory();
 
     failUnless (f.working.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0, "into the working directory");
     failUnless (f.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories) <= 3, "beside the application-data folder");
