@@ -1,8 +1,7 @@
 #include "app/data/CheckedSettingsFile.h"
 
+#include "app/text/XmlNestingWalk.h"
 #include "app/text/XmlTextCheck.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -35,17 +34,6 @@ namespace
         return holdsText && holdsElements;
     }
 
-    int depthOf (const juce::XmlElement& element)
-    {
-        auto deepest = 0;
-
-        for (const auto* child : element.getChildIterator())
-            if (! child->isTextElement())
-                deepest = std::max (deepest, depthOf (*child));
-
-        return deepest + 1;
-    }
-
     // A value stored as an element lies below the document element and its "VALUE".
     constexpr int levelsAboveAValue = 2;
 
@@ -60,7 +48,7 @@ namespace
 
         const auto asElement = XmlTextCheck::parse (value);
         return asElement == nullptr
-            || (! mixesTextAndElements (*asElement) && depthOf (*asElement) + levelsAboveAValue <= XmlTextCheck::maxNestingDepth);
+            || (! mixesTextAndElements (*asElement) && XmlNestingWalk::depthOf (*asElement) + levelsAboveAValue <= XmlTextCheck::maxNestingDepth);
     }
 }
 

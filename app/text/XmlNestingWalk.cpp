@@ -1,7 +1,5 @@
 #include "app/text/XmlNestingWalk.h"
 
-#include <juce_core/juce_core.h>
-
 #include <algorithm>
 #include <string_view>
 
@@ -334,4 +332,15 @@ bool XmlNestingWalk::staysWithin (const char* data, size_t numBytes, int maxDept
     // The parser reads a string, which ends at its first null.
     const auto length = std::find (data, data + numBytes, '\0') - data;
     return Walk (std::string_view (data, (size_t) length), maxDepth).staysWithin();
+}
+
+int XmlNestingWalk::depthOf (const juce::XmlElement& element)
+{
+    auto deepest = 0;
+
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = std::max (deepest, depthOf (*child));
+
+    return deepest + 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstddef>
 
 /** Finds how deep the framework's XML parser would nest its calls on a text, without parsing it.
@@ -23,4 +25,9 @@ struct XmlNestingWalk
         document element is on the first level, its children on the second).
     */
     static bool staysWithin (const char* data, size_t numBytes, int maxDepth) noexcept;
+
+    /** The levels of elements in a tree the parser built, counted the same way (text is no
+        level). It calls itself once a level: for trees within the bound.
+    */
+    static int depthOf (const juce::XmlElement& element);
 };

@@ -10,17 +10,6 @@
 
 namespace
 {
-    int elementDepth (const juce::XmlElement& element)
-    {
-        int deepest = 0;
-
-        for (const auto* child : element.getChildIterator())
-            if (! child->isTextElement())
-                deepest = std::max (deepest, elementDepth (*child));
-
-        return deepest + 1;
-    }
-
     /** Text made of pieces of markup in random order: opening, closing and self-closed tags,
         attributes with both quotes, comments, CDATA, references, text and stray characters.
     */
@@ -66,7 +55,7 @@ TEST (XmlNestingWalk, FindsTheDepthOfEveryTreeTheParserBuilds)
         if (tree == nullptr)
             continue;
 
-        const auto deeper = elementDepth (*tree) > bound;
+        const auto deeper = XmlNestingWalk::depthOf (*tree) > bound;
         deeperTrees += deeper ? 1 : 0;
         ASSERT_EQ (XmlNestingWalk::staysWithin (text.data(), text.size(), bound), ! deeper) << text;
     }

@@ -1,6 +1,6 @@
 #include "app/text/XmlTextCheck.h"
 
-#include "support/SmallStackThread.h"
+#include "app/text/XmlNestingWalk.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +61,6 @@ TEST (XmlTextCheck, TableOfTexts)
 
 namespace
 {
-    std::string nested (int levels, const std::string& open = "<a>", const std::string& close = "</a>")
-    {
-        std::string text;
-
-        for (int i = 0; i < levels; ++i)
-            text += open;
-
-        for (int i = 0; i < levels; ++i)
-            text += close;
-
-        return text;
-    }
-
     std::string repeated (const std::string& part, int times)
     {
         std::string text;
@@ -84,16 +71,7 @@ namespace
         return text;
     }
 
-    int depthOf (const juce::XmlElement& element)
-    {
-        int deepest = 0;
-
-        for (const auto* child : element.getChildIterator())
-            if (! child->isTextElement())
-                deepest = std::max (deepest, depthOf (*child));
-
-        return deepest + 1;
-    }
+    std::string nested (int levels)  { return repeated ("<a>", levels) + repeated ("</a>", levels); }
 
     bool isSafe (const std::string& text)  { return XmlTextCheck::isSafeToParse (text.data(), text.size()); }
 }
@@ -142,7 +120,7 @@ TEST (XmlTextCheck, NestingIsCountedAsTheParserReadsIt)
         const auto closed = "<r>" + shallow + repeated ("</a>", levels) + "</r>";
 
         if (const auto tree = juce::parseXML (juce::String::fromUTF8 (closed.data(), (int) closed.size())))
-            EXPECT_EQ (depthOf (*tree), levels + 1) << piece.what;
+            EXPECT_EQ (XmlNestingWalk::depthOf (*tree), levels + 1) << piece.what;
         else
             EXPECT_STREQ (piece.what, "tag given up on");
     }
