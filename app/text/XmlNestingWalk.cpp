@@ -171,12 +171,25 @@ namespace
             return c;
         }
 
+        /** Moves to the first of two bytes from here on, or to the end. Both are searched for
+            with the library's fast byte search: values and text run long, and hold nothing else
+            the parser looks at.
+        */
+        void moveToFirstOf (char first, char second) noexcept
+        {
+            const auto firstAt = std::min (text.find (first, position), text.size());
+            const auto secondAt = text.substr (position, firstAt - position).find (second);
+            position = secondAt == std::string_view::npos ? firstAt : position + secondAt;
+        }
+
         void skipQuotedValue() noexcept
         {
             const auto quote = readCharacter();
 
             while (! outOfData)
             {
+                moveToFirstOf (quote, '&');
+
                 if (atEnd())
                 {
                     outOfData = true;
@@ -189,10 +202,7 @@ namespace
                     return;
                 }
 
-                if (text[position] == '&')
-                    skipReference (false);
-                else
-                    advance();
+                skipReference (false);
             }
         }
 
@@ -308,20 +318,20 @@ namespace
         {
             while (! outOfData)
             {
+                moveToFirstOf ('<', '&');
+
                 if (atEnd())
                 {
                     outOfData = true;
                     return;
                 }
 
-                if (startsWith ("<!--"))
-                    skipPast (4, "-->");
-                else if (text[position] == '<')
-                    return;
-                else if (text[position] == '&')
+                if (text[position] == '&')
                     skipReference (true);
+                else if (startsWith ("<!--"))
+                    skipPast (4, "-->");
                 else
-                    advance();
+                    return;
             }
         }
     };
