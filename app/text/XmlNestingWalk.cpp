@@ -9,8 +9,8 @@ namespace
     class Walk
     {
     public:
-        Walk (std::string_view textToWalk, int deepestAllowed, int startDepth = 0) noexcept
-            : text (textToWalk), depth (startDepth), maxDepth (deepestAllowed)
+        Walk (std::string_view textToWalk, int deepestAllowed) noexcept
+            : text (textToWalk), maxDepth (deepestAllowed)
         {
         }
 
@@ -36,7 +36,7 @@ namespace
     private:
         std::string_view text;
         size_t position = 0;
-        int depth;
+        int depth = 0;
         const int maxDepth;
 
         // Once the parser finds its input at an end, it makes no element more and returns from
@@ -131,31 +131,13 @@ namespace
             }
         }
 
-        /** An entity or character reference, which ends at its first ";" (the check lets
-            through only whole character references). Without a document type the parser knows
-            no entity but the predefined ones and takes any other name for its text; in a
-            character block, text that begins with "<" is read as markup, inside the element the
-            entity stands in.
+        /** An entity or character reference, which ends at its first ";": the check lets
+            through only whole character references and no entity whose name the parser would
+            read as markup, and the parser takes any other name for text.
         */
-        void skipReference (bool inCharacterBlock) noexcept
+        void skipReference() noexcept
         {
-            const auto nameStart = position + 1;
-
-            if (! skipPast (1, ";") || ! inCharacterBlock)
-                return;
-
-            const auto name = text.substr (nameStart, position - 1 - nameStart);
-
-            if (name.size() > 1 && name.front() == '<')
-            {
-                Walk markup (name, maxDepth, depth);
-
-                while (! markup.tooDeep && markup.readElement())
-                {
-                }
-
-                tooDeep = tooDeep || markup.tooDeep;
-            }
+            skipPast (1, ";");
         }
 
         char readCharacter() noexcept
@@ -202,7 +184,7 @@ namespace
                     return;
                 }
 
-                skipReference (false);
+                skipReference();
             }
         }
 
@@ -327,7 +309,7 @@ namespace
                 }
 
                 if (text[position] == '&')
-                    skipReference (true);
+                    skipReference();
                 else if (startsWith ("<!--"))
                     skipPast (4, "-->");
                 else

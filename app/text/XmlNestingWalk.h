@@ -11,13 +11,12 @@
     the stack of whatever thread reads it. This walk takes the same steps as the parser, in one
     pass and without building anything: white space, comments and processing instructions where
     the parser skips them, tag names and attributes by the parser's own character classes, quoted
-    values, character blocks, CDATA sections, closing tags, a tag the parser gives up on (it goes
-    on with what follows as text of the element it was in), and the name of an unknown entity
-    that the parser reads as markup. It stops where the parser runs out of input, after which the
-    parser makes no element more.
+    values, character blocks, CDATA sections, closing tags, and a tag the parser gives up on (it
+    goes on with what follows as text of the element it was in). It stops where the parser runs
+    out of input, after which the parser makes no element more.
 
-    It expects what `XmlTextCheck` lets through: well-formed UTF-8, and every "&#" the opening of
-    a whole character reference.
+    It expects what `XmlTextCheck` lets through: well-formed UTF-8, every "&#" the opening of a
+    whole character reference, and no "&<".
 */
 struct XmlNestingWalk
 {

@@ -96,6 +96,12 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
             if (startsAt (text, nextAmpersand, "&#") && ! isValidCharacterReference (text, nextAmpersand))
                 return false;
 
+            // Without a document type the parser takes the rest up to the next ";" for the text
+            // of an unknown entity, and text that begins with "<" for markup to read, past its
+            // end where it holds a character reference.
+            if (startsAt (text, nextAmpersand, "&<"))
+                return false;
+
             nextAmpersand = text.find ('&', nextAmpersand + 1);
             continue;
         }

@@ -11,7 +11,8 @@
     blocks, presets, settings, the plug-in list) has none of these, so text is only parsed when it
     is well-formed UTF-8 (see `Utf8Check`), holds no "<?" but an XML declaration at its very
     start, no "<!" but the openings of comments and CDATA sections, and only whole character
-    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates.
+    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates,
+    and no "&" right before a "<" (the parser would read what follows as an entity's markup).
     Comment and CDATA contents are checked like any other text: a damaged tag can make the parser
     read a comment's opening as part of the tag and so see what a comment would hide.
 

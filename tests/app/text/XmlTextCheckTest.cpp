@@ -46,7 +46,8 @@ namespace
         { "reference above U+10FFFF",         "<a>&#x110000;</a>",                                    false },
         { "reference with many digits",       "<a>&#x00000041;</a>",                                  false },
         { "overlong null",                    "<a>\xc0\x80</a>",                                      false },
-        { "entity named like markup",         "<r>&<a><a>;</r>",                                      true }
+        { "entity named like markup",         "<r>&<a><a>;</r>",                                      false },
+        { "entity markup holding a reference", "<r>&<a>&#x41;</r>",                                   false }
     };
 }
 
@@ -124,12 +125,6 @@ TEST (XmlTextCheck, NestingIsCountedAsTheParserReadsIt)
         else
             EXPECT_STREQ (piece.what, "tag given up on");
     }
-
-    // The parser reads the name of an undeclared entity that begins with "<" as markup, inside
-    // the element the entity stands in.
-    constexpr auto bound = XmlTextCheck::maxNestingDepth;
-    EXPECT_TRUE (isSafe ("<r>&" + repeated ("<a>", bound - 1) + ";</r>"));
-    EXPECT_FALSE (isSafe ("<r>&" + repeated ("<a>", bound) + ";</r>"));
 }
 
 TEST (XmlTextCheck, AcceptedTextParsesAsBefore)
