@@ -115,7 +115,10 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
         nextLess = text.find ('<', nextLess + 1);
     }
 
-    return XmlNestingWalk::staysWithin (text.data(), text.size(), maxNestingDepth);
+    // The text becomes a string without its byte-order mark (see `Utf8Check::toString`), which the
+    // parser then reads.
+    const auto withoutMark = text.substr (0, byteOrderMark.size()) == byteOrderMark ? text.substr (byteOrderMark.size()) : text;
+    return XmlNestingWalk::staysWithin (withoutMark.data(), withoutMark.size(), maxNestingDepth);
 }
 
 bool XmlTextCheck::isSafeToParse (const juce::String& text) noexcept

@@ -82,6 +82,7 @@ TEST (XmlTextCheck, NestingIsRefusedBeyondTheBoundPromptly)
     constexpr auto bound = XmlTextCheck::maxNestingDepth;
     EXPECT_TRUE (isSafe (nested (bound)));
     EXPECT_FALSE (isSafe (nested (bound + 1)));
+    EXPECT_FALSE (isSafe ("\xef\xbb\xbf" + nested (bound + 1)));    // behind a byte-order mark
 
     for (const auto levels : { 257, 5000, 200000 })
     {
