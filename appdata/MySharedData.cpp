@@ -80,7 +80,6 @@ MySharedData::MySharedData()
     formatManager.addFormat (new juce::VST3PluginFormat());
 
     moveLegacySettings();
-    setAsideUnreadableSettings();
     settings = std::make_unique<CheckedSettingsFile> (getSettingsFile(), settingsOptions());
 
     updater = std::make_unique<AutoUpdater>();
@@ -184,23 +183,6 @@ void MySharedData::moveLegacySettings()
 
     if (! target.getParentDirectory().createDirectory() || ! legacy.moveFileTo (target))
         juce::Logger::writeToLog ("Could not move the old settings file " + legacy.getFullPathName());
-}
-
-void MySharedData::setAsideUnreadableSettings()
-{
-    const auto file = getSettingsFile();
-    juce::MemoryBlock content;
-
-    if (! file.existsAsFile() || ! file.loadFileAsData (content)
-         || XmlTextCheck::isSafeToParse (content.getData(), content.getSize()))
-        return;
-
-    // The framework's settings reader parses the file as XML: text the check refuses must not
-    // reach it. The program starts with fresh settings and the old file is kept.
-    const auto keptAs = file.getSiblingFile (file.getFileName() + ".bad");
-    const auto moved = file.moveFileTo (keptAs);
-    juce::Logger::writeToLog ("The settings file " + file.getFullPathName() + " is unreadable; "
-                              + (moved ? "kept as " + keptAs.getFileName() : juce::String ("could not move it aside")));
 }
 
 //==============================================================================

@@ -238,7 +238,6 @@ private:
     void installStyleSheet();
     void removeStyleSheet();
     void moveLegacySettings();
-    void setAsideUnreadableSettings();
     void handleDeviceChange();
     void storeDeviceState();
     juce::ValueTree getWindowChild (const juce::String& windowName);

@@ -91,9 +91,30 @@ juce::Result PendingArchives::checkEntry (const juce::ZipFile::ZipEntry& entry, 
     return juce::Result::ok();
 }
 
+namespace
+{
+    // No file system keeps a longer name for one file; the entries of real packs are far shorter.
+    constexpr size_t longestEntryNameBytes = 255;
+
+    /** True for C0 and C1 control characters and DEL, in UTF-8 (C1 characters are C2 80 to C2 9F). */
+    bool holdsControlCharacter (std::string_view text) noexcept
+    {
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const auto byte = (unsigned char) text[i];
+
+            if (byte < 0x20 || byte == 0x7f || (byte == 0xc2 && i + 1 < text.size() && (unsigned char) text[i + 1] < 0xa0))
+                return true;
+        }
+
+        return false;
+    }
+}
+
 juce::Result PendingArchives::checkEntryName (const juce::String& name)
 {
-    // The archive reader copies a name's bytes as they stand, so the string holds them unchanged.
+    // The archive reader copies a name's bytes as they stand, so the string holds them unchanged
+    // up to a null, where the framework's every later use of the name ends too.
     const std::string_view text (name.toRawUTF8());
 
     if (! Utf8Check::isWellFormed (text.data(), text.size()))
@@ -103,6 +124,12 @@ juce::Result PendingArchives::checkEntryName (const juce::String& name)
 
     if (text.empty())
         return juce::Result::fail ("an entry has no name");
+
+    if (text.size() > longestEntryNameBytes)
+        return juce::Result::fail ("an entry name is longer than " + juce::String (longestEntryNameBytes) + " bytes");
+
+    if (holdsControlCharacter (text))
+        return refuse ("holds a control character");
 
     if (text.find ('\\') != std::string_view::npos)
         return refuse ("holds a backslash");
@@ -123,6 +150,12 @@ juce::Result PendingArchives::checkEntryName (const juce::String& name)
 
         if (component.empty() || component == "." || component == "..")
             return refuse ("has an empty, \".\" or \"..\" part");
+
+        // The framework takes a path or a file name that starts with "~" for a home folder
+        // ("~name" for that user's, and for a path below the working directory when there is no
+        // such user), and file names are made from an entry's parts.
+        if (component.front() == '~')
+            return refuse ("has a part that begins with \"~\"");
 
         start = end + 1;
     }

@@ -21,8 +21,9 @@ struct PendingArchives
     static bool unpack (const juce::File& archive, const juce::File& folder);
 
     /** Checks an entry name as text before any file operation sees it: well-formed UTF-8 (see
-        `Utf8Check`), relative, without a backslash or drive prefix, and without an empty, "." or
-        ".." component (a folder entry may end in "/").
+        `Utf8Check`), at most 255 bytes, relative, without a control character, backslash or drive
+        prefix, and without an empty, "." or ".." component or one that begins with "~" (a folder
+        entry may end in "/"). Every archive door checks its entries here.
     */
     static juce::Result checkEntryName (const juce::String& name);
 

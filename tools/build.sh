@@ -62,6 +62,9 @@ asan_folders=(
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
+# AddressSanitizer keeps its own SEGV handler, so that a stack overflow is reported even where
+# the framework installs a handler of its own.
+asan_options="$sanitizer_options:detect_leaks=0:allow_user_segv_handler=0"
 
 # Test programs that end plug-in instances in every order a host may; they run a second time
 # under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
@@ -124,10 +127,10 @@ case "${1:-}" in
         cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=address,undefined \
               -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORLANE_BUILD_BENCHMARKS=OFF
         cmake --build build/asan --parallel "$(nproc)" --target $(programs_of "${asan_folders[@]}") quorlane_fuzzers
-        (cd build/asan && ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
+        (cd build/asan && ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
             ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$(labels_of "${asan_folders[@]}")")
         for corpus in tests/fuzz/corpus/*/; do
-            ASAN_OPTIONS="$sanitizer_options:detect_leaks=0" UBSAN_OPTIONS="$ubsan_options" \
+            ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
                 "build/asan/tests/fuzz_$(basename "$corpus")" "$corpus"*
         done
 

@@ -1,6 +1,7 @@
 #include "base/text/XmlTextCheck.h"
 
 #include "base/text/Utf8Check.h"
+#include "base/text/XmlNestingWalk.h"
 
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,12 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
             if (startsAt (text, nextAmpersand, "&#") && ! isValidCharacterReference (text, nextAmpersand))
                 return false;
 
+            // Without a document type the parser takes the rest up to the next ";" for the text
+            // of an unknown entity, and text that begins with "<" for markup to read, past its
+            // end where it holds a character reference.
+            if (startsAt (text, nextAmpersand, "&<"))
+                return false;
+
             nextAmpersand = text.find ('&', nextAmpersand + 1);
             continue;
         }
@@ -108,7 +115,10 @@ bool XmlTextCheck::isSafeToParse (const void* data, size_t numBytes) noexcept
         nextLess = text.find ('<', nextLess + 1);
     }
 
-    return true;
+    // The text becomes a string without its byte-order mark (see `Utf8Check::toString`), which the
+    // parser then reads.
+    const auto withoutMark = text.substr (0, byteOrderMark.size()) == byteOrderMark ? text.substr (byteOrderMark.size()) : text;
+    return XmlNestingWalk::staysWithin (withoutMark.data(), withoutMark.size(), maxNestingDepth);
 }
 
 bool XmlTextCheck::isSafeToParse (const juce::String& text) noexcept

@@ -11,12 +11,24 @@
     blocks, presets, settings, the plug-in list) has none of these, so text is only parsed when it
     is well-formed UTF-8 (see `Utf8Check`), holds no "<?" but an XML declaration at its very
     start, no "<!" but the openings of comments and CDATA sections, and only whole character
-    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates.
+    references ("&#65;", "&#x41;") to characters from U+0001 to U+10FFFF other than surrogates,
+    and no "&" right before a "<" (the parser would read what follows as an entity's markup).
     Comment and CDATA contents are checked like any other text: a damaged tag can make the parser
     read a comment's opening as part of the tag and so see what a comment would hide.
+
+    The parser, and whatever copies, writes or deletes the tree it builds, calls itself once for
+    every level of nesting, so text whose elements nest deeper than `maxNestingDepth` (as the
+    parser would read them, see `XmlNestingWalk`) is refused too.
 */
 struct XmlTextCheck
 {
+    /** The deepest nesting of elements let through. The program's own documents nest a few
+        levels. Parsing a text, building its value tree and writing both back fill a 512 KB
+        thread stack at about 1,500 levels in a release build and 280 under AddressSanitizer, so
+        this bound leaves more than half of such a stack free in either.
+    */
+    static constexpr int maxNestingDepth = 128;
+
     /** True when the bytes pass the check above. */
     static bool isSafeToParse (const void* data, size_t numBytes) noexcept;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace
 {
     bool hasOnlyWindowsLineEnds (const juce::MemoryBlock& bytes)
@@ -17,24 +19,43 @@ namespace
     }
 }
 
-TEST (CrashLog, ACrashingProgramLeavesItsBackTrace)
+TEST (CrashLog, ACrashingProgramLeavesItsBackTraceOrItsSanitizersReport)
 {
     const TemporaryAppData appData;
     const auto root = appData.getRoot().getChildFile ("child");
 
     juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { QUORLANE_CRASHING_CHILD, root.getFullPathName() }, 0));
+    ASSERT_TRUE (child.start (juce::StringArray { QUORLANE_CRASHING_CHILD, root.getFullPathName() },
+                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = child.readAllProcessOutput();
     ASSERT_TRUE (child.waitForProcessToFinish (60000));
+    EXPECT_NE (child.getExitCode(), 0u);
 
     const auto log = root.getChildFile ("user/Application Support/Velmora Software/crashLog");
+
+    if (! CrashLog::handlesCrashes())
+    {
+        // The sanitizer's own report stands in for the log.
+        EXPECT_TRUE (output.contains ("Sanitizer")) << output;
+        EXPECT_FALSE (log.exists());
+        return;
+    }
+
     ASSERT_TRUE (log.existsAsFile());
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (log.loadFileAsData (bytes));
-    EXPECT_GT (bytes.getSize(), 0u);
     EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
     EXPECT_TRUE (hasOnlyWindowsLineEnds (bytes));
-    EXPECT_TRUE (bytes.toString().contains ("\r\n"));
+
+    const auto lines = juce::StringArray::fromLines (bytes.toString().trim());
+    EXPECT_EQ (lines[0], "Signal " + juce::String (SIGSEGV));
+    EXPECT_TRUE (lines[1].contains (" at 0x")) << lines[1];
+    EXPECT_GT (lines.size(), 4);
+
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_TRUE (lines[i].startsWith (juce::String (i - 2) + ": 0x")) << lines[i];
+
     EXPECT_TRUE (log.getParentDirectory().findChildFiles (juce::File::findFiles, false, "crashLog?*").isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "appdata/PendingArchives.h"
 #include "base/shell/ProgramConstants.h"
 #include "params/model/NoticeSink.h"
+#include "support/RawZipArchive.h"
 
 #include <string>
 #include <vector>
@@ -82,71 +83,6 @@ TEST (PendingArchives, RefusesAnEntryThatWouldPassThroughALinkOutOfTheFolder)
 
 namespace
 {
-    /** An archive of stored (uncompressed) entries whose names are the bytes given, so that
-        names no string could hold can be written too.
-    */
-    juce::MemoryBlock rawArchive (const std::vector<std::string>& names)
-    {
-        juce::MemoryOutputStream out, directory;
-        const std::string content ("x");
-        constexpr short utf8NamesFlag = 1 << 11;
-
-        for (const auto& name : names)
-        {
-            const auto offset = (int) out.getPosition();
-            out.writeInt (0x04034b50);
-            out.writeShort (20);
-            out.writeShort (utf8NamesFlag);
-            out.writeShort (0);                         // stored
-            out.writeInt (0);                           // time and date
-            out.writeInt (0);                           // checksum, not checked by the reader
-            out.writeInt ((int) content.size());
-            out.writeInt ((int) content.size());
-            out.writeShort ((short) name.size());
-            out.writeShort (0);
-            out.write (name.data(), name.size());
-            out.write (content.data(), content.size());
-
-            directory.writeInt (0x02014b50);
-            directory.writeShort (20);
-            directory.writeShort (20);
-            directory.writeShort (utf8NamesFlag);
-            directory.writeShort (0);
-            directory.writeInt (0);
-            directory.writeInt (0);
-            directory.writeInt ((int) content.size());
-            directory.writeInt ((int) content.size());
-            directory.writeShort ((short) name.size());
-            directory.writeInt (0);                     // extra and comment lengths
-            directory.writeInt (0);                     // disk and internal attributes
-            directory.writeInt (0);                     // external attributes
-            directory.writeInt (offset);
-            directory.write (name.data(), name.size());
-        }
-
-        const auto directoryOffset = (int) out.getPosition();
-        out << directory;
-        out.writeInt (0x06054b50);
-        out.writeInt (0);
-        out.writeShort ((short) names.size());
-        out.writeShort ((short) names.size());
-        out.writeInt ((int) directory.getDataSize());
-        out.writeInt (directoryOffset);
-        out.writeShort (0);
-        return out.getMemoryBlock();
-    }
-
-    const std::string hostileNames[] {
-        "\xe5/x",
-        "a\xda//b",
-        "a\xc0\x80" + std::string (40, 'b') + ".zip",
-        "a/..",
-        "a/../../escaped.txt",
-        "",
-        "C:/x.txt",
-        "a\\..\\..\\escaped.txt"
-    };
-
     /** The notices shown while it lives. */
     struct Notices
     {
@@ -159,10 +95,12 @@ namespace
 
 TEST (PendingArchives, EntryNamesAreCheckedAsText)
 {
-    for (const auto* good : { "a.txt", "packs/inner.txt", "packs/", "caf\xc3\xa9/x.txt", "a..b/.c", "ab:c" })
+    for (const auto* good : { "a.txt", "packs/inner.txt", "packs/", "caf\xc3\xa9/x.txt", "a..b/.c", "ab:c", "a~b/c~", "\xc2\xa0" })
         EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::fromUTF8 (good)).wasOk()) << good;
 
-    for (const auto& bad : hostileNames)
+    EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::repeatedString ("a", 255)).wasOk());
+
+    for (const auto& bad : hostileEntryNames)
         EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::fromUTF8 (bad.data(), (int) bad.size())).failed()) << bad;
 
     for (const auto* bad : { ".", "..", "./a", "a/./b", "a//b", "a/.", "/abs", "//", "c:x", "a\\b" })
@@ -188,9 +126,9 @@ TEST_F (PendingArchivesAtStart, HostileEntryNamesSetTheArchiveAsideOnceAndWriteN
     close();
     auto expected = listing();
 
-    for (size_t i = 0; i < std::size (hostileNames); ++i)
+    for (size_t i = 0; i < std::size (hostileEntryNames); ++i)
     {
-        const auto archive = rawArchive ({ "fine.txt", hostileNames[i] });
+        const auto archive = rawArchive ({ "fine.txt", hostileEntryNames[i] });
         const auto name = "hostile" + juce::String (i) + ".zip";
         ASSERT_TRUE (folder.getChildFile (name).replaceWithData (archive.getData(), archive.getSize()));
         expected.add (name + ".failed");
@@ -206,7 +144,7 @@ TEST_F (PendingArchivesAtStart, HostileEntryNamesSetTheArchiveAsideOnceAndWriteN
         close();
     }
 
-    for (size_t i = 0; i < std::size (hostileNames); ++i)
+    for (size_t i = 0; i < std::size (hostileEntryNames); ++i)
     {
         const auto name = "hostile" + juce::String (i) + ".zip";
         EXPECT_FALSE (folder.getChildFile (name).exists()) << i;
@@ -220,6 +158,21 @@ TEST_F (PendingArchivesAtStart, HostileEntryNamesSetTheArchiveAsideOnceAndWriteN
 
     EXPECT_EQ (listing(), expected);
     EXPECT_FALSE (folder.getParentDirectory().getChildFile ("escaped.txt").exists());
+}
+
+TEST (PendingArchives, ANameCutShortByANullLandsInsideUnderTheNameChecked)
+{
+    // The framework's strings end at a null: the name checked is the name every later step uses.
+    const TemporaryAppData appData;
+    const auto folder = appData.getRoot().getChildFile ("inbox");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto archive = folder.getChildFile ("n.zip");
+    const auto bytes = rawArchive ({ std::string ("cut\0/../../escaped.txt", 23) });
+    ASSERT_TRUE (archive.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    EXPECT_TRUE (PendingArchives::unpack (archive, folder));
+    EXPECT_EQ (folder.getChildFile ("cut").loadFileAsString(), "x");
+    EXPECT_FALSE (appData.getRoot().getParentDirectory().getChildFile ("escaped.txt").exists());
 }
 
 TEST_F (PendingArchivesAtStart, AnArchiveLeftBeingUnpackedIsSetAsideNotRetried)

@@ -203,10 +203,17 @@ TEST (PluginTypes, IdenticalInstrumentsAreListedOnceAndTheLaterCopyWins)
 
 TEST_F (PluginList, DamagedOrForeignFilesLeaveOnlyTheCatalogue)
 {
-    for (const auto* content : { "<KNOWNPLUGINS><PLUGIN name=", "<OTHER><PLUGIN name=\"x\"/></OTHER>", "\x01\x02 binary",
-                                 "<KNOWNPLUGINS><?x?>y</KNOWNPLUGINS>", "<!DOCTYPE a><KNOWNPLUGINS/>" })
+    const auto nested = [] (int levels)
     {
-        SCOPED_TRACE (content);
+        return "<KNOWNPLUGINS>" + juce::String::repeatedString ("<PLUGIN>", levels - 1)
+                                + juce::String::repeatedString ("</PLUGIN>", levels - 1) + "</KNOWNPLUGINS>";
+    };
+
+    for (const juce::String content : { juce::String ("<KNOWNPLUGINS><PLUGIN name="), juce::String ("<OTHER><PLUGIN name=\"x\"/></OTHER>"),
+                                        juce::String ("\x01\x02 binary"), juce::String ("<KNOWNPLUGINS><?x?>y</KNOWNPLUGINS>"),
+                                        juce::String ("<!DOCTYPE a><KNOWNPLUGINS/>"), nested (257), nested (5000), nested (200000) })
+    {
+        SCOPED_TRACE (content.substring (0, 60));
         writeFile (file(), content);
         auto& s = open();
         expectExactlyTheCatalogue (s.knownPluginList.getTypes());

@@ -3,9 +3,24 @@
 
 #include "base/shell/ProgramConstants.h"
 #include "base/text/XmlTextCheck.h"
+#include "support/CapturingLogger.h"
+#include "support/SmallStackThread.h"
 
 namespace
 {
+    std::string nestedText (int levels)
+    {
+        std::string text;
+
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+
+        return text;
+    }
+
     juce::String currentDeviceName (MySharedData& s)
     {
         auto* device = s.getAudioDeviceManager().getCurrentAudioDevice();
@@ -86,32 +101,60 @@ TEST_F (SettingsFile, UnusableDeviceStateOpensTheDefaultDevice)
     }
 }
 
-TEST_F (SettingsFile, DamagedFileStartsEmpty)
-{
-    writeFile (MySharedData::getSettingsFile(), "<PROPERTIES><VALUE name=\"DEVICESETUP\" val=");
-    openFakeDevice (open());
-    EXPECT_EQ (currentDeviceName (shared()), "Fake A");
-}
-
-TEST_F (SettingsFile, TextTheParserCannotReadSafelyIsKeptAsideAndTheProgramStarts)
+TEST_F (SettingsFile, AFileTheFrameworkCannotReadBackIsKeptAsideOnceAndTheProgramStarts)
 {
     const auto file = MySharedData::getSettingsFile();
-    const auto bad = file.getSiblingFile (file.getFileName() + ".bad");
-
-    for (const std::string text : { "<PROPERTIES><?x?>y</PROPERTIES>",
-                                    "<PROPERTIES><VALUE name=\"a\" val=\"\xf1" "A",
-                                    "<!DOCTYPE\xfd 4>cior?si?>n" })
+    const auto bad = file.getSiblingFile (file.getFileName() + CheckedSettingsFile::keptAsideSuffix);
+    const auto nestedValue = [] (int levels)
     {
+        return "<PROPERTIES><VALUE name=\"k\">" + nestedText (levels) + "</VALUE></PROPERTIES>";
+    };
+
+    for (const std::string text : { std::string ("<PROPERTIES><?x?>y</PROPERTIES>"),
+                                    std::string ("<PROPERTIES><VALUE name=\"a\" val=\"\xf1" "A"),
+                                    std::string ("<!DOCTYPE\xfd 4>cior?si?>n"),
+                                    std::string ("<PROPERTIES><VALUE name=\"k\"><a>x<b><c/></b></a></VALUE></PROPERTIES>"),
+                                    std::string ("<PROPERTIES><VALUE name=\"k\">x<a/></VALUE></PROPERTIES>"),
+                                    std::string ("<PROPERTIES><VALUE name=\"DEVICESETUP\" val="),
+                                    std::string ("PROP\x01\x00\x00\x00k\x00v\x00", 12),
+                                    nestedValue (257), nestedValue (5000), nestedValue (200000) })
+    {
+        const auto label = text.substr (0, 60);
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
         ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+        const CapturingLogger log;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         openFakeDevice (open());
-        EXPECT_EQ (currentDeviceName (shared()), "Fake A");
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0) << label;
+        EXPECT_EQ (currentDeviceName (shared()), "Fake A") << label;
+        EXPECT_FALSE (shared().settings->containsKey ("k")) << label;
         close();
 
         juce::MemoryBlock kept;
-        ASSERT_TRUE (bad.loadFileAsData (kept));
-        EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size()));
+        ASSERT_TRUE (bad.loadFileAsData (kept)) << label;
+        EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size())) << label;
+        EXPECT_EQ (log.get().indexOf ("is unreadable"), log.get().lastIndexOf ("is unreadable")) << log.get();
+        EXPECT_TRUE (log.get().contains ("kept as " + bad.getFileName())) << log.get();
+        EXPECT_TRUE (CheckedSettingsFile::checkFile (file).wasOk()) << label;
     }
+}
+
+TEST_F (SettingsFile, TheDeepestAcceptedFileIsReadOnASmallStack)
+{
+    const auto file = MySharedData::getSettingsFile();
+    const auto deepest = nestedText (XmlTextCheck::maxNestingDepth - 2);
+    writeFile (file, "<PROPERTIES><VALUE name=\"k\">" + juce::String (deepest) + "</VALUE></PROPERTIES>");
+    ASSERT_TRUE (CheckedSettingsFile::checkFile (file).wasOk());
+
+    juce::String value;
+    runOnSmallStack ([&] { value = CheckedSettingsFile (file, {}).getValue ("k"); });
+    EXPECT_EQ (value, juce::parseXML (deepest)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+}
+
+TEST_F (SettingsFile, ValuesTheWriterCannotStoreAreDropped)
+{
+    const auto file = MySharedData::getSettingsFile();
 
     // A value that holds such text is dropped: the framework parses every value when it saves.
     const auto escaped = "&lt;DEVICESETUP deviceType=&quot;Fake&quot; audioOutputDeviceName=&quot;Fake B&quot;&gt;&lt;?x?&gt;y&lt;/DEVICESETUP&gt;";
@@ -174,8 +217,11 @@ TEST (CheckedSettingsFile, RefusedValuesNeverReachTheWriter)
         { "plain", "a < b & c", "a < b & c" },
         { "element", "<DEVICESETUP deviceType=\"Fake\"/>", "<DEVICESETUP deviceType=\"Fake\"/>" },
         { "declared", "<?xml version=\"1.0\"?><A/>", "<A/>" },
+        { "deepest", nestedText (XmlTextCheck::maxNestingDepth - 2),
+          juce::parseXML (nestedText (XmlTextCheck::maxNestingDepth - 2))->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) },
     };
-    const juce::String refused[] = { "<?x?>", "<A><?x?>y</A>", "<!DOCTYPE a>", "<A>&#0;</A>" };
+    const juce::String refused[] = { "<?x?>", "<A><?x?>y</A>", "<!DOCTYPE a>", "<A>&#0;</A>", "<a>x<b><c/></b></a>",
+                                     juce::String (nestedText (XmlTextCheck::maxNestingDepth - 1)) };
 
     {
         CheckedSettingsFile settings (file, options);

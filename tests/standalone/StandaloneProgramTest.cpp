@@ -1,3 +1,4 @@
+#include "appdata/CheckedSettingsFile.h"
 #include "appdata/MySharedData.h"
 #include "appdata/UserRecordFile.h"
 #include "base/shell/ProgramConstants.h"
@@ -259,4 +260,33 @@ TEST_F (StandaloneProgram, QuittingStoresTheDeviceSetupAndTheEditorsSettings)
 
     for (const auto* key : { "version", "UISeedColor", "sat", "contrast", "useGL", "width", "height" })
         EXPECT_TRUE (product.hasProperty (key)) << key;
+}
+
+TEST_F (StandaloneProgram, ASettingsFileTheFrameworkWouldCrashOnIsKeptAsideAndTheWindowOpens)
+{
+    const auto file = MySharedData::getSettingsFile();
+    const auto keptAs = file.getSiblingFile (file.getFileName() + CheckedSettingsFile::keptAsideSuffix);
+
+    std::string deep;
+
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+
+    for (const std::string text : { std::string ("<PROPERTIES><VALUE name=\"k\"><a>x<b><c/></b></a></VALUE></PROPERTIES>"),
+                                    "<PROPERTIES><VALUE name=\"k\">" + deep + "</VALUE></PROPERTIES>" })
+    {
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+        ProgramRun program (home);
+        ASSERT_TRUE (program.started);
+        EXPECT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+        ASSERT_TRUE (program.interrupt());
+        ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+        EXPECT_EQ (program.exitCode(), 0u);
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (keptAs.loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size()));
+        EXPECT_TRUE (CheckedSettingsFile::checkFile (file).wasOk());
+    }
 }

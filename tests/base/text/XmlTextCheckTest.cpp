@@ -1,9 +1,11 @@
 #include "base/text/XmlTextCheck.h"
 
+#include "base/text/XmlNestingWalk.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -43,7 +45,9 @@ namespace
         { "reference to a surrogate",         "<a>&#xD800;</a>",                                      false },
         { "reference above U+10FFFF",         "<a>&#x110000;</a>",                                    false },
         { "reference with many digits",       "<a>&#x00000041;</a>",                                  false },
-        { "overlong null",                    "<a>\xc0\x80</a>",                                      false }
+        { "overlong null",                    "<a>\xc0\x80</a>",                                      false },
+        { "entity named like markup",         "<r>&<a><a>;</r>",                                      false },
+        { "entity markup holding a reference", "<r>&<a>&#x41;</r>",                                   false }
     };
 }
 
@@ -53,6 +57,74 @@ TEST (XmlTextCheck, TableOfTexts)
     {
         EXPECT_EQ (XmlTextCheck::isSafeToParse (t.bytes.data(), t.bytes.size()), t.safe) << t.what;
         EXPECT_EQ (XmlTextCheck::toText (t.bytes.data(), t.bytes.size()).has_value(), t.safe) << t.what;
+    }
+}
+
+namespace
+{
+    std::string repeated (const std::string& part, int times)
+    {
+        std::string text;
+
+        for (int i = 0; i < times; ++i)
+            text += part;
+
+        return text;
+    }
+
+    std::string nested (int levels)  { return repeated ("<a>", levels) + repeated ("</a>", levels); }
+
+    bool isSafe (const std::string& text)  { return XmlTextCheck::isSafeToParse (text.data(), text.size()); }
+}
+
+TEST (XmlTextCheck, NestingIsRefusedBeyondTheBoundPromptly)
+{
+    constexpr auto bound = XmlTextCheck::maxNestingDepth;
+    EXPECT_TRUE (isSafe (nested (bound)));
+    EXPECT_FALSE (isSafe (nested (bound + 1)));
+    EXPECT_FALSE (isSafe ("\xef\xbb\xbf" + nested (bound + 1)));    // behind a byte-order mark
+
+    for (const auto levels : { 257, 5000, 200000 })
+    {
+        const auto text = nested (levels);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE (isSafe (text)) << levels;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << levels;
+    }
+
+    // Siblings do not add up, however many there are.
+    EXPECT_TRUE (isSafe ("<r>" + repeated ("<p id=\"x\" v=\"1\"/><q>t</q>", 20000) + "</r>"));
+}
+
+TEST (XmlTextCheck, NestingIsCountedAsTheParserReadsIt)
+{
+    // Each piece leaves the parser one element deeper, although it holds what looks like an end.
+    struct Piece { const char* what; std::string part; };
+    const Piece hidden[] {
+        { "end inside a value",            "<a v=\"&lt;/a&gt;</a>\" w='/>'>" },
+        { "end inside a comment",          "<a><!-- </a> -->" },
+        { "end inside CDATA",              "<a><![CDATA[</a>]]>" },
+        { "end inside a comment in a tag", "<a <!-- /> -->>" },
+        { "text after a self-closed tag",  "<b/>/><a>" },
+        { "tag given up on",               "<b v=1><a>" },
+        { "name left out",                 "< a>" },
+    };
+
+    for (const auto& piece : hidden)
+    {
+        const auto shallow = repeated (piece.part, XmlTextCheck::maxNestingDepth / 2);
+        const auto deep = repeated (piece.part, XmlTextCheck::maxNestingDepth + 1);
+        EXPECT_TRUE (isSafe ("<r>" + shallow + "</r>")) << piece.what;
+        EXPECT_FALSE (isSafe ("<r>" + deep + "</r>")) << piece.what;
+
+        // Where the parser reports no error, its tree shows the depth the check counted.
+        const auto levels = XmlTextCheck::maxNestingDepth / 2;
+        const auto closed = "<r>" + shallow + repeated ("</a>", levels) + "</r>";
+
+        if (const auto tree = juce::parseXML (juce::String::fromUTF8 (closed.data(), (int) closed.size())))
+            EXPECT_EQ (XmlNestingWalk::depthOf (*tree), levels + 1) << piece.what;
+        else
+            EXPECT_STREQ (piece.what, "tag given up on");
     }
 }
 

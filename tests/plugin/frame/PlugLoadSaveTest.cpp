@@ -1,5 +1,6 @@
 #include "base/shell/ProgramConstants.h"
 #include "plugin/frame/PlugLoadSave.h"
+#include "support/CapturingLogger.h"
 #include "support/presets/PresetTestProcessor.h"
 #include "support/TemporaryAppData.h"
 
@@ -9,18 +10,6 @@
 
 namespace
 {
-    /** Keeps what is written to the log while it is the current logger. */
-    struct CapturingLogger  : public juce::Logger
-    {
-        CapturingLogger()           { juce::Logger::setCurrentLogger (this); }
-        ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override  { const juce::ScopedLock sl (lock); text << message << "\n"; }
-        juce::String get() const    { const juce::ScopedLock sl (lock); return text; }
-
-        juce::CriticalSection lock;
-        juce::String text;
-    };
-
     double secondsSince (juce::int64 startTicks)
     {
         return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);

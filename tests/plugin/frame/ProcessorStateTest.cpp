@@ -1,10 +1,37 @@
+#include "base/text/XmlTextCheck.h"
 #include "support/presets/PresetTestProcessor.h"
+#include "support/SmallStackThread.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+    /** The processor's own root around children nested to `levels` in all. */
+    std::string nestedState (int levels)
+    {
+        std::string text ("<MyFX2 Size=\"1\">");
+
+        for (int i = 1; i < levels; ++i)
+            text += "<a>";
+
+        for (int i = 1; i < levels; ++i)
+            text += "</a>";
+
+        return text + "</MyFX2>";
+    }
+
+    /** The framework's block around a text: "VC2!", the text's length, the text and a null. */
+    juce::MemoryBlock blockAround (const std::string& text)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
     class ProcessorStateTest  : public ::testing::Test
     {
     protected:
@@ -167,23 +194,15 @@ TEST_F (ProcessorStateTest, RestoresFromItsChildInAContainer)
 
 TEST_F (ProcessorStateTest, HostileTextIsRefusedAtOnceAndChangesNothing)
 {
-    // The framework's block around a text: "VC2!", the text's length, the text and a null.
-    const auto blockAround = [] (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.write ("VC2!", 4);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    };
-
     const std::string hostile[] {
         "<Quorlane><?x?>y</Quorlane>",
         "<MyFX2 Size=\"1\"><?x?>y</MyFX2>",
         "<a>\xf1" "A",
         "<!DOCTYPE\xfd 4>cior?si?>n",
-        "<MyFX2 name=\"\xc0\x80\"/>"
+        "<MyFX2 name=\"\xc0\x80\"/>",
+        nestedState (257),
+        nestedState (5000),
+        nestedState (200000)
     };
 
     source.size->setUnitValue (0.4f);
@@ -208,4 +227,29 @@ TEST_F (ProcessorStateTest, HostileTextIsRefusedAtOnceAndChangesNothing)
     PresetTestProcessor other { "My FX-2" };
     EXPECT_TRUE (other.restoreAndWait (ownText));
     EXPECT_FLOAT_EQ (other.size->getUnitValue(), 0.4f);
+}
+
+TEST_F (ProcessorStateTest, TheDeepestAcceptedStateIsTakenOnASmallStack)
+{
+    // The processor's own state with a chain of children below its root, as deep as is accepted.
+    source.size->setUnitValue (0.7f);
+    auto xml = xmlOf (source.state());
+    ASSERT_NE (xml, nullptr);
+    auto* link = xml.get();
+
+    for (int level = 1; level < XmlTextCheck::maxNestingDepth; ++level)
+        link = link->createNewChildElement ("chain");
+
+    juce::MemoryBlock deepest;
+    juce::AudioProcessor::copyXmlToBinary (*xml, deepest);
+
+    PresetTestProcessor other { "My FX-2" };
+    runOnSmallStack ([&] { other.setStateInformation (deepest.getData(), (int) deepest.getSize()); });
+    pumpMessages (20);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! other.isBusyLoading() && other.restores.load() == 1; }));
+    EXPECT_FLOAT_EQ (other.size->getUnitValue(), 0.7f);
+
+    juce::MemoryBlock saved;
+    runOnSmallStack ([&] { other.getStateInformation (saved); });
+    EXPECT_NE (xmlOf (saved), nullptr);
 }

@@ -1,5 +1,8 @@
 #include "PresetFixture.h"
 
+#include "base/text/XmlTextCheck.h"
+#include "support/SmallStackThread.h"
+
 namespace
 {
     using PresetLoadTest = PresetFixture;
@@ -36,13 +39,33 @@ TEST_F (PresetLoadTest, BrokenFilesAreDeletedAndTheFlagDropped)
     EXPECT_EQ (processor.restores.load(), 0);
 }
 
+namespace
+{
+    /** A preset whose element holds children nested to `levels` in all. */
+    std::string nestedPreset (int levels)
+    {
+        std::string text ("<Preset name=\"x\" state=\"56 43\">");
+
+        for (int i = 1; i < levels; ++i)
+            text += "<a>";
+
+        for (int i = 1; i < levels; ++i)
+            text += "</a>";
+
+        return text + "</Preset>";
+    }
+}
+
 TEST_F (PresetLoadTest, HostileTextIsRefusedAtOnceAndKeptAsItIs)
 {
     const std::string hostile[] {
         "<Preset name=\"x\" state=\"56 43\"><?x?>y</Preset>",
         "<Preset name=\"x\">\xf1" "A",
         "<!DOCTYPE\xfd 4>cior?si?>n",
-        "<Preset name=\"\xc0\x80\" state=\"56 43\"/>"
+        "<Preset name=\"\xc0\x80\" state=\"56 43\"/>",
+        nestedPreset (257),
+        nestedPreset (5000),
+        nestedPreset (200000)
     };
 
     writePreset ("User/Warm.fx", 0.8f);
@@ -179,4 +202,21 @@ TEST_F (PresetLoadTest, DownloadedPresetThatWasAskedForIsLoaded)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.restores.load() == 1; }));
     EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.3f);
     EXPECT_TRUE (fileAt ("User/Warm.fx").existsAsFile());
+}
+
+TEST_F (PresetLoadTest, TheDeepestAcceptedPresetIsLoadedOnASmallStack)
+{
+    // A usable preset with a chain of children below its element, as deep as is accepted.
+    auto xml = juce::parseXML (writePreset ("User/Deep.fx", 0.8f));
+    ASSERT_NE (xml, nullptr);
+    auto* link = xml.get();
+
+    for (int level = 1; level < XmlTextCheck::maxNestingDepth; ++level)
+        link = link->createNewChildElement ("chain");
+
+    ASSERT_TRUE (fileAt ("User/Deep.fx").replaceWithText (xml->toString()));
+
+    runOnSmallStack ([&] { processor.loadPreset ("Deep"); });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.getCurrentPresetName() == "Deep"; }));
+    EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.8f);
 }

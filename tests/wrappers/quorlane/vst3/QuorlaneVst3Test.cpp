@@ -90,6 +90,13 @@ namespace
                        .getChildFile ("Application Support").getChildFile ("Velmora Software").getChildFile ("Midi Maps");
         }
 
+        /** The settings file of the module's own copy of the program, below the moved home. */
+        static juce::File moduleSettingsFile()
+        {
+            return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                       .getChildFile ("Velmora Software/Settings/Quorlane.settings");
+        }
+
         static bool allFinite (const juce::AudioBuffer<float>& buffer)
         {
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -466,5 +473,37 @@ TEST_F (QuorlaneVst3Test, OfflineSessionRenderFollowsTheRecordTheSameWayInEveryR
 
             instance->releaseResources();
         }
+    }
+}
+
+TEST_F (QuorlaneVst3Test, ASettingsFileTheFrameworkWouldCrashOnIsKeptAsideAndTheInstanceRuns)
+{
+    const auto file = moduleSettingsFile();
+    const auto keptAs = file.getSiblingFile (file.getFileName() + ".bad");
+    std::string deep;
+
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+
+    for (const std::string text : { std::string ("<PROPERTIES><VALUE name=\"k\"><a>x<b><c/></b></a></VALUE></PROPERTIES>"),
+                                    "<PROPERTIES><VALUE name=\"k\">" + deep + "</VALUE></PROPERTIES>" })
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+        {
+            auto instance = newInstance();
+            ASSERT_NE (instance, nullptr);
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            EXPECT_TRUE (allFinite (buffer));
+        }
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (keptAs.loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size()));
+        keptAs.deleteFile();
     }
 }
