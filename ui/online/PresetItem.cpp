@@ -122,17 +122,17 @@ juce::Colour PresetItem::rowColour (bool local, bool hasLink)
     return colour;
 }
 
-const juce::Drawable* PresetItem::rightMark (bool local, bool hasLink) const
+int PresetItem::rightMarkIcon (bool mouseOnMark) const
 {
-    if (! local && hasLink)
-        return icon (IconSet::cloud);
+    if (! isLocal() && ! getAssetURL (presetTree).isEmpty())
+        return IconSet::cloud;
 
-    const auto buyMark = [this] { return icon (mouseIsOnRightMark() ? IconSet::price : IconSet::lock); };
+    const int buyMark = mouseOnMark ? IconSet::price : IconSet::lock;
 
     if (! presetTree.hasProperty ("title"))
-        return API_Adaptor::isPresetUsable (presetTree, shared->getUserId()) ? nullptr : buyMark();
+        return API_Adaptor::isPresetUsable (presetTree, shared->getUserId()) ? -1 : buyMark;
 
-    return presetTree.getChildWithName ("asset").hasProperty ("download_link") ? icon (IconSet::tick) : buyMark();
+    return presetTree.getChildWithName ("asset").hasProperty ("download_link") ? (int) IconSet::tick : buyMark;
 }
 
 void PresetItem::paint (juce::Graphics& g)
@@ -144,7 +144,7 @@ void PresetItem::paint (juce::Graphics& g)
     g.fillAll (rowColour (local, hasLink));
 
     const auto side = rightMarkScale * (float) h;
-    drawIcon (g, rightMark (local, hasLink), { (float) w - side - 0.2f * (float) h, 0.1f * (float) h, side, side });
+    drawIcon (g, icon (rightMarkIcon (mouseIsOnRightMark())), { (float) w - side - 0.2f * (float) h, 0.1f * (float) h, side, side });
 
     const bool playable = hasPreview();
 

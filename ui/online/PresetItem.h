@@ -37,6 +37,13 @@ public:
     /** Whether a play mark is shown, so that a press on it previews something. */
     bool hasPreview() const;
 
+    /** The icon of the right mark (an `IconSet` position), or -1 for none: the cloud when the
+        file is in the store only, else for a preset nothing when the user may use it, for a
+        clip the tick when its full file is known; otherwise the lock, or the price while the
+        mouse is on the mark.
+    */
+    int rightMarkIcon (bool mouseOnMark) const;
+
     /** What a drag of this entry carries: its "path", else "download_link", else "preview_link". */
     juce::String getDragDescription() const;
 
@@ -74,7 +81,6 @@ public:
 private:
     juce::String displayName() const;
     juce::Colour rowColour (bool local, bool hasLink);
-    const juce::Drawable* rightMark (bool local, bool hasLink) const;
     bool mouseIsOnRightMark() const;
     void preview();
 

@@ -36,7 +36,7 @@ SearchColumnView::SearchColumnView (InternalPlugin* ownerPlugin)
 
     packViewport.setViewedComponent (&packColumn, false);
     presetViewport.setViewedComponent (&presetColumn, false);
-    packViewport.setScrollBarPosition (true, true);
+    packViewport.setScrollBarPosition (false, true);
 
     // Presses on the tiles, their buttons and the rows reach the view too.
     addMouseListener (this, true);

@@ -50,6 +50,7 @@ public:
     const juce::ValueTree& getResults() const noexcept      { return results; }
     PackColumn& getPackColumn() noexcept                    { return packColumn; }
     PresetColumn& getPresetColumn() noexcept                { return presetColumn; }
+    juce::Viewport& getPackViewport() noexcept              { return packViewport; }
     juce::Viewport& getPresetViewport() noexcept            { return presetViewport; }
 
     void resized() override;
