@@ -92,6 +92,21 @@ TEST_F (PresetItemTest, TheRowsTintAndMarksTellWhereTheFileIs)
     EXPECT_FALSE (samePixels (cloudRow.getClippedImage (markArea), tickRow.getClippedImage (markArea)));
 }
 
+TEST_F (PresetItemTest, APresetFileCountsAsLocalOnlyInsideThePresetsFolder)
+{
+    const auto inside = userPresetsFolder.getChildFile ("Reverb").getChildFile ("Core").getChildFile ("Warm.fx");
+    const auto outside = userPresetsFolder.getParentDirectory().getChildFile ("outside").getChildFile ("Evil.fx");
+
+    for (const auto& file : { inside, outside })
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("preset"));
+    }
+
+    EXPECT_TRUE (PresetItem (node ("preset", { { "name", "Warm" }, { "product_name", "Reverb" }, { "pack", "Core" } })).isLocal());
+    EXPECT_FALSE (PresetItem (node ("preset", { { "name", "Evil" }, { "product_name", ".." }, { "pack", "outside" } })).isLocal());
+}
+
 TEST_F (PresetItemTest, TheTextStartsAfterThePlayMarkWhenThereIsSomethingToPreview)
 {
     for (const bool playable : { false, true })

@@ -47,6 +47,8 @@ namespace
                                         [this] (const auto& glyph) { return glyph.fontHeight == (float) box.getHeight() - 4.0f; });
         }
 
+        // The program installs its style sheet before it builds any view.
+        StyleSheet& styleSheet = StyleSheet::getInstalled();
         SearchBox box { "search", "search" };
         TextLog log;
     };
@@ -114,7 +116,7 @@ TEST_F (SearchBoxTest, ASingleClickEditsInTheBoxColourAndAnEmptiedTextReturnsToT
     auto* editor = box.getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId),
-               StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId));
+               styleSheet.findColour (StyleSheet::schemeBackgroundId));
 
     editor->setText ({});
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));

@@ -119,6 +119,26 @@ TEST_F (SearchColumnViewTest, PacksArrivingOneByOneBecomeOneTileEachWithTheFirst
     EXPECT_EQ (row (3).presetTree, presets.getChild (3));
 }
 
+TEST_F (SearchColumnViewTest, AnEntryAddedWhileARefreshIsPendingGetsOneRowInItsOwnList)
+{
+    addPacks ({ pack (1, "Drums", 2), pack (2, "Keys", 3) });
+    auto drums = packsNode().getChild (0).getChildWithName ("presets");
+
+    // The refresh posted first lists the new entry; its own posted insertion adds nothing more.
+    packsNode().appendChild (pack (3, "Vox", 1), nullptr);
+    drums.appendChild (node ("preset", { { "name", "Late" } }), nullptr);
+    pumpMessages (20);
+    ASSERT_EQ (numRows(), 3);
+    EXPECT_EQ (row (2).presetTree, drums.getChild (2));
+
+    // An insertion still pending when another pack is chosen stays out of that pack's list.
+    drums.appendChild (node ("preset", { { "name", "Later" } }), nullptr);
+    press (tile (1), *view, { 10.0f, 10.0f });
+    pumpMessages (20);
+    EXPECT_EQ (numRows(), 3);
+    EXPECT_EQ (view->getPresetColumn().getListTree(), packsNode().getChild (1).getChildWithName ("presets"));
+}
+
 TEST_F (SearchColumnViewTest, ANewListReusesTheRowsByIndex)
 {
     addPacks ({ pack (1, "Drums", 4) });
