@@ -220,7 +220,7 @@ juce::Image PresetItem::createDragImage() const
         label = presetTree["name"].toString();
 
     g.setColour (findColour (StyleSheet::schemeTextId));
-    g.drawText (label, box.reduced (4), juce::Justification::centredLeft, true);
+    g.drawText (label, box.reduced (4), juce::Justification::left, true);
 
     g.setColour (findColour (StyleSheet::schemeRaisedId));
     g.drawRect (box, 1);
