@@ -13,13 +13,6 @@ namespace
         return glyphs == visibleGlyphsOf (cellFont, candidate) ? candidate : juce::String ("(other)");
     }
 
-    void writePng (juce::Component& c, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f), out);
-    }
-
     /** The panel in the settings window the program shows it in. */
     struct PanelWindow
     {
@@ -69,7 +62,7 @@ TEST_F (UpdatePanelTest, WaitsWithAnimatedDotsAndAsksAgainWhileNoRowsCome)
 
     counter = 300;
     PanelWindow shown (std::move (panel));
-    writePng (shown.window, artifact ("update-window-waiting.png"));
+    saveArtifact (shown.window.createComponentSnapshot (shown.window.getLocalBounds(), true, 1.0f), "update-window-waiting");
 }
 
 TEST_F (UpdatePanelTest, RowsShowBothVersionsAndTheButtonForEachCase)
@@ -169,8 +162,8 @@ TEST_F (UpdatePanelTest, ThreeRowsInTheProgramsWindow)
 
     PanelWindow shown (std::move (panel));
     EXPECT_EQ (shown.window.getLocalBounds(), juce::Rectangle<int> (0, 0, 520, 590));
-    const auto shot = artifact ("update-window-rows.png");
-    writePng (shown.window, shot);
+    const auto shot = saveArtifact (shown.window.createComponentSnapshot (shown.window.getLocalBounds(), true, 1.0f),
+                                    "update-window-rows");
     EXPECT_FALSE (isBlank (juce::ImageFileFormat::loadFrom (shot)));
 }
 

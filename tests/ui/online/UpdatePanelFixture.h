@@ -7,6 +7,7 @@
 #include "params/model/NoticeSink.h"
 #include "service/updates/AutoUpdater.h"
 #include "ui/online/AutoUpdaterUI.h"
+#include "support/GuiTestSupport.h"
 #include "support/RecordingGraphics.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -137,13 +138,6 @@ protected:
                 numbers.push_back (glyph.number);
 
         return numbers;
-    }
-
-    static juce::File artifact (const juce::String& name)
-    {
-        const juce::File folder (QUORLANE_TEST_ARTIFACTS);
-        folder.createDirectory();
-        return folder.getChildFile (name);
     }
 
     const juce::String versionsPath { "/updates/get_all_current_versions/" };
