@@ -88,8 +88,8 @@ WaveformViewer::~WaveformViewer()
 {
     stopTimer();
 
-    if (player != nullptr)
-        player->removeChangeListener (this);
+    if (auto* alive = boundPlayer.get())
+        alive->removeChangeListener (this);
 
     if (navigator != nullptr)
         navigator->removeChangeListener (this);
@@ -112,10 +112,11 @@ void WaveformViewer::setSamplePlayer (SamplePlayer* newPlayer)
         removeChildComponent (navigator.get());
     }
 
-    if (player != nullptr)
-        player->removeChangeListener (this);
+    if (auto* alive = boundPlayer.get())
+        alive->removeChangeListener (this);
 
     player = newPlayer;
+    boundPlayer = newPlayer;
 
     // The navigator and the commands refer to their player: they go with it.
     navigator.reset();

@@ -187,6 +187,10 @@ private:
     juce::OwnedArray<PositionIndicator> markers;
     std::unique_ptr<SampleLoadCommands> loadCommands;
 
+    // The bound player as long as it exists: a player the deck focused may be deleted before
+    // the view hears of it, and is then no longer told that the view stops listening.
+    juce::WeakReference<SamplePlayer> boundPlayer;
+
     double scrubTarget = -1.0;
     bool dragHover = false;
     bool draggedOut = false;
