@@ -23,6 +23,33 @@ struct StrangerOwner  : public TurntableOwner
     void setFocus (Turntable&) override {}
 };
 
+/** The writes to a set of parameters, in order: which one, and the value it took. */
+struct WriteLog  : public ParameterValueObject::Listener
+{
+    explicit WriteLog (std::initializer_list<MidiParam*> watched)
+    {
+        for (auto* parameter : watched)
+        {
+            objects.push_back (parameter->getValueObject());
+            objects.back()->addListener (this);
+        }
+    }
+
+    ~WriteLog() override
+    {
+        for (auto* object : objects)
+            object->removeListener (this);
+    }
+
+    void valueObjectChanged (ParameterValueObject& changed) override
+    {
+        writes.push_back ({ &changed, changed.getValue() });
+    }
+
+    std::vector<ParameterValueObject*> objects;
+    std::vector<std::pair<ParameterValueObject*, float>> writes;
+};
+
 /** Two decks and the style sheet as the default look. */
 class DeckUiFixture  : public InstalledStyleSheet
 {
@@ -72,4 +99,14 @@ inline juce::Rectangle<int> pixelsWhere (const juce::Image& image, const std::fu
             }
 
     return found;
+}
+
+/** A panel with its children as its container shows it, over the scheme's background. */
+inline juce::Image panelShot (juce::Component& panel)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, panel.getWidth()), juce::jmax (1, panel.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (panel.findColour (StyleSheet::schemeBackgroundId));
+    g.drawImageAt (panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f), 0, 0);
+    return image;
 }
