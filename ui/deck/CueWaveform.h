@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/sampler/WaveformViewer.h"
+
+class Turntable;
+
+/**
+    The strip above the cue buttons: the waveform view of the deck's focused sample player. It
+    draws a background and border when tall, a centre line with the player's position when
+    short, and nothing when narrow. The clicks belong to the cue panel, so a press does nothing
+    here; drops and drag highlighting are the waveform view's.
+
+    The panel hands a new focused player on (`setSamplePlayer`). A player may leave the deck
+    before that message arrives: the strip reads a player only while the deck still holds it.
+*/
+class CueWaveform  : public WaveformViewer
+{
+public:
+    /** The strip of a deck (or none), built on the deck's focused player. */
+    explicit CueWaveform (Turntable* deck);
+
+    void mouseDown (const juce::MouseEvent&) override   {}
+    void paint (juce::Graphics& g) override;
+    void resized() override                             {}
+    void timerCallback() override                       { repaint(); }
+
+    /** The strip's player while the deck still holds it as its focused one, else none. */
+    SamplePlayer* getShownPlayer() const noexcept;
+
+private:
+    void paintCompact (juce::Graphics& g);
+
+    Turntable* const deck;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CueWaveform)
+};
