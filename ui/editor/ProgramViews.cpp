@@ -6,8 +6,11 @@
 #include "deck/TurntableEffectsHost.h"
 #include "service/API_Adaptor_Deleting.h"
 #include "ui/deck/DeckControl.h"
+#include "ui/deck/LoopRoller.h"
 #include "ui/deck/QuorlaneEditor.h"
+#include "ui/deck/ql_Cues.h"
 #include "ui/deck/ql_ScratchControl.h"
+#include "ui/deck/ql_Slicer.h"
 #include "ui/editor/AP_Editor.h"
 #include "ui/effects/EffectPanels.h"
 #include "ui/host/PluginListWindow.h"
@@ -40,17 +43,17 @@ namespace
         return editor;
     }
 
-    /** The deck's panels that exist; the loop roll, rack, cue and slicer panels come later. */
+    /** The deck's panels that exist; the rack's panel comes later. */
     juce::Component* createDeckPanel (Turntable& deck, TurntableEffectsHost::PanelIndex index)
     {
         switch (index)
         {
             case TurntableEffectsHost::deckControlPanel:  return new DeckControl (&deck);
+            case TurntableEffectsHost::loopRollPanel:     return new LoopRoller (&deck);
+            case TurntableEffectsHost::cuesPanel:         return new ql_Cues (&deck);
             case TurntableEffectsHost::scratchingPanel:   return new ql_ScratchControl (&deck);
-            case TurntableEffectsHost::loopRollPanel:
+            case TurntableEffectsHost::slicerPanel:       return new ql_Slicer (&deck);
             case TurntableEffectsHost::effectsRackPanel:
-            case TurntableEffectsHost::cuesPanel:
-            case TurntableEffectsHost::slicerPanel:
             default:                                      return nullptr;
         }
     }
