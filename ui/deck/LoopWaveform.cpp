@@ -37,7 +37,6 @@ LoopWaveform::LoopWaveform (Turntable* deckToShow)
 
 LoopWaveform::~LoopWaveform()
 {
-    levels.clear();
     stopTimer();
 }
 
