@@ -23,6 +23,12 @@ SamplePlayer* CueWaveform::getShownPlayer() const noexcept
     return deck != nullptr && player == deck->getFocusedSamplePlayer() ? player : nullptr;
 }
 
+void CueWaveform::resized()
+{
+    // The narrow and compact forms leave most pixels to the panel behind.
+    setOpaque (getWidth() >= minimumWidth && getHeight() >= fullHeight);
+}
+
 void CueWaveform::paint (juce::Graphics& g)
 {
     if (getWidth() < minimumWidth)

@@ -21,7 +21,10 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override   {}
     void paint (juce::Graphics& g) override;
-    void resized() override                             {}
+    /** Lays out nothing (the strip shows no children); the strip is opaque only in the form
+        that fills it.
+    */
+    void resized() override;
     void timerCallback() override                       { repaint(); }
 
     /** The strip's player while the deck still holds it as its focused one, else none. */

@@ -43,7 +43,6 @@ TrackLoopControl::TrackLoopControl (MidiParam* lengthParameter, MidiParam* trigg
     : lengthParam (lengthParameter), triggerParam (triggerParameter)
 {
     setRepaintsOnMouseActivity (true);
-    setOpaque (true);
 
     for (auto* parameter : { lengthParam, triggerParam })
         if (parameter != nullptr)
@@ -152,9 +151,19 @@ void TrackLoopControl::mouseUp (const juce::MouseEvent&)
 }
 
 //==============================================================================
+bool TrackLoopControl::isDrawn() const noexcept
+{
+    return getWidth() >= smallestDrawn && getHeight() >= smallestDrawn;
+}
+
+void TrackLoopControl::resized()
+{
+    setOpaque (isDrawn());
+}
+
 void TrackLoopControl::paint (juce::Graphics& g)
 {
-    if (getWidth() < smallestDrawn || getHeight() < smallestDrawn)
+    if (! isDrawn())
         return;
 
     g.fillAll (findColour (StyleSheet::schemeBackgroundId));

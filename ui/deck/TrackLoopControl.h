@@ -46,6 +46,10 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+
+    /** The grid is opaque at the sizes it draws at, and leaves smaller ones to its parent. */
+    void resized() override;
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override     { repaint(); }
 
     /** Each end's arrow zone, in pixels. */
@@ -58,6 +62,7 @@ public:
     static constexpr float shortestLength = 1.0f / 64.0f, longestLength = 16.0f;
 
 private:
+    bool isDrawn() const noexcept;
     int cellAt (float x) const noexcept;
     void setLength (float length);
     void setTrigger (float value);

@@ -125,15 +125,17 @@ TEST_F (LoopRollTest, TheGridsCellsFollowItsWidth)
 
     EXPECT_EQ (TrackLoopControl::labelFor (0.3f), "");
 
-    // Too small a grid draws nothing at all.
+    // Too small a grid draws nothing at all, and leaves its place to the panel behind.
     for (const auto size : { juce::Point<int> (29, 155), juce::Point<int> (305, 29) })
     {
         grid.setSize (size.x, size.y);
         EXPECT_TRUE (isBlank (renderOf (grid))) << size.toString();
+        EXPECT_FALSE (grid.isOpaque()) << size.toString();
     }
 
     grid.setSize (40, 40);
     EXPECT_FALSE (isBlank (renderOf (grid))) << "the frame and arrows without a cell";
+    EXPECT_TRUE (grid.isOpaque());
 }
 
 TEST_F (LoopRollTest, HoldingACellRollsItsLengthAndDraggingChangesIt)

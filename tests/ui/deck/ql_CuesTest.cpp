@@ -174,6 +174,7 @@ TEST_F (CuePanel, TheStripIsEmptyNarrowCompactWhenLowAndFilledWhenTall)
 
     strip.setSize (69, 100);
     EXPECT_TRUE (isBlank (renderOf (strip))) << "too narrow";
+    EXPECT_FALSE (strip.isOpaque());
 
     strip.setSize (70, 29);
     auto image = renderOf (strip);
@@ -182,6 +183,7 @@ TEST_F (CuePanel, TheStripIsEmptyNarrowCompactWhenLowAndFilledWhenTall)
     EXPECT_TRUE (shows (image, 69, 5, raised)) << "the right edge";
     EXPECT_TRUE (positionAtLeft (image, accent)) << "without a player the position stays at the left";
     EXPECT_EQ (image.getPixelAt (35, 5).getAlpha(), 0);
+    EXPECT_FALSE (strip.isOpaque()) << "the panel shows between the lines";
 
     // The tall strip tints itself from the panel as it paints.
     strip.setSize (70, 30);
@@ -189,6 +191,7 @@ TEST_F (CuePanel, TheStripIsEmptyNarrowCompactWhenLowAndFilledWhenTall)
     const auto background = strip.findColour (StyleSheet::schemeBackgroundId);
     EXPECT_EQ (image.getPixelAt (35, 15), background);
     EXPECT_NE (image.getPixelAt (0, 15), background) << "the border";
+    EXPECT_TRUE (strip.isOpaque());
 }
 
 TEST_F (CuePanel, AFileDraggedOverTheStripShowsTheFrameAndADropLoadsNothing)
