@@ -125,6 +125,28 @@ TEST_F (EnvGraphTest, ManyReadyValuesDropTheOldestAndWildOnesDrawAsZero)
     }
 }
 
+TEST_F (EnvGraphTest, EverySizePaintsAndTheThresholdLineSitsOnTheScale)
+{
+    EnvGraph graph (follower, &threshold());
+    threshold().setUnitValue (-20.0f);
+    queue (follower.levelHistory, 300, -60.0f);
+    queue (follower.envelopeHistory, 300, 0.0f);
+
+    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (3, 3), juce::Point<int> (400, 2), juce::Point<int> (2, 400) })
+    {
+        graph.setSize (size.x, size.y);
+        renderOf (graph);
+    }
+
+    // The grey line marks -20 dB, 15 dB above the floor: 20/35 of the way down the lower band.
+    graph.setSize (graphWidth, graphHeight);
+    const auto image = renderOf (graph);
+    const auto row = (int) std::floor (graph.levelY (-20.0f));
+    EXPECT_NEAR (row, 100 + 192 * 20 / 35, 1);
+    EXPECT_GT (image.getPixelAt (200, row).getBrightness(), 0.5f);
+    EXPECT_LT (image.getPixelAt (200, row - 3).getBrightness(), 0.3f);
+}
+
 TEST_F (EnvGraphTest, FollowerEditorPlacesItsGraphOverEightKnobs)
 {
     EnvFollowerUI editor (follower);
