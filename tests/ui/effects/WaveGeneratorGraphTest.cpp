@@ -121,6 +121,22 @@ TEST_F (WaveGeneratorGraphTest, NewSamplesScrollTheImageByTheirShareOfTheRing)
     EXPECT_EQ (graph->getHistoryWritePos(), 110);
 }
 
+TEST_F (WaveGeneratorGraphTest, TheNewStretchStartsWhereTheOldTraceEnded)
+{
+    // A trace high across the whole image, then 110 samples on the centre line: the old trace
+    // keeps columns 0 to 313, the new one starts at 314 from the old trace's last height.
+    queue (512, 1.0f);
+    renderOf (*graph);
+    queue (110, 0.0f);
+    renderOf (*graph);
+
+    const auto columns = highColumns();
+    ASSERT_FALSE (columns.empty());
+    EXPECT_EQ (columns.front(), 0);
+    EXPECT_EQ (columns.back(), 314);
+    EXPECT_EQ ((int) columns.size(), 315);
+}
+
 TEST_F (WaveGeneratorGraphTest, AmpScalesTheTraceIntoTheMiddleHalfAndWildValuesDrawAsZero)
 {
     bindPad();
