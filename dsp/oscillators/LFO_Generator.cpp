@@ -10,11 +10,22 @@ namespace
 {
     using namespace LfoPhase;
 
-    /** Ramp of the phase offset before the sample rate is known: 50 ms at 44.1 kHz. */
-    constexpr int defaultPhaseRampSamples = 2205;
+    /** Ramp of the phase offset and the frequency multiplier before the sample rate is known:
+        50 ms at 44.1 kHz.
+    */
+    constexpr int defaultRampSamples = 2205;
 
     /** The phase offset glides to a new target over this time. */
     constexpr float phaseRampSeconds = 0.05f;
+
+    /** The frequency multiplier glides to a new target over this time. */
+    constexpr float frequencyRampSeconds = 0.1f;
+
+    /** The output high-pass a prepared generator starts with: low enough to pass any modulator's
+        shape, high enough to take out a standing offset.
+    */
+    constexpr double preparedHighPassHz = 5.0;
+    constexpr double preparedHighPassQ = 2.0;
 
     /** The display queue holds a quarter of a second of samples, and never less than this. */
     constexpr int minimumDisplayCapacity = 512;
@@ -37,11 +48,26 @@ namespace
     */
     constexpr double cornerHeightScale = 64.7;
 
+    /** The quality of a second-order Butterworth filter, 1/√2. */
+    constexpr double butterworthQ = 0.70710678118654752;
+
     /** Below this master frequency the output is a modulator and is not high-passed. */
     constexpr double lowestHighPassedFrequency = 20.0;
 
     /** Output gains below this level count as silence. */
     constexpr float silentDecibels = -100.0f;
+
+    /** A second-order high-pass at f Hz with quality q: with K = tan(πf/s), the bilinear form
+        n = 1/(1 + K/q + K²), b = (n, -2n, n), a = (1, 2(K² - 1)n, (1 - K/q + K²)n).
+    */
+    juce::IIRCoefficients secondOrderHighPass (double frequency, double q, double sampleRate)
+    {
+        const double k = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
+        const double norm = 1.0 / (1.0 + k / q + k * k);
+
+        return juce::IIRCoefficients (norm, -2.0 * norm, norm,
+                                      1.0, 2.0 * norm * (k * k - 1.0), norm * (1.0 - k / q + k * k));
+    }
 
     /** Each channel's pan law: 0 dB at the channel's end, -3 dB at the centre. */
     float panGain (float balanceTowardsChannel) noexcept
@@ -84,8 +110,10 @@ namespace
 LFO_Generator::LFO_Generator()
 {
     SineTable::getShared();
-    phaseOffset.reset (defaultPhaseRampSamples);
+    phaseOffset.reset (defaultRampSamples);
     phaseOffset.setCurrentAndTargetValue (0.0f);
+    frequencyMultiplier.reset (defaultRampSamples);
+    frequencyMultiplier.setCurrentAndTargetValue (1.0f);
 }
 
 void LFO_Generator::prepare (float newSampleRate, int maximumBlockSize)
@@ -98,6 +126,15 @@ void LFO_Generator::prepare (float newSampleRate, int maximumBlockSize)
 
     phaseOffset.reset ((int) std::floor (rate * phaseRampSeconds));
     phaseOffset.setCurrentAndTargetValue (phaseOffsetTarget);
+    frequencyMultiplier.reset ((int) std::floor (rate * frequencyRampSeconds));
+    frequencyMultiplier.setCurrentAndTargetValue (frequencyMultiplier.getTargetValue());
+
+    if (rate > 0.0f)
+        highPass.setCoefficients (secondOrderHighPass (preparedHighPassHz, preparedHighPassQ, (double) rate));
+
+    // What was queued or remembered belonged to the old rate.
+    clearEvents();
+    highPass.reset();
 
     buildTables();
 
@@ -351,12 +388,7 @@ void LFO_Generator::highPassAudioRate (int numSamples)
     if (masterFrequency < lowestHighPassedFrequency)
         return;
 
-    const double k = std::tan (juce::MathConstants<double>::pi * (masterFrequency * 0.5) / (double) sampleRate);
-    const double norm = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * k + k * k);
-
-    highPass.setCoefficients (juce::IIRCoefficients (norm, -2.0 * norm, norm,
-                                                     1.0, 2.0 * norm * (k * k - 1.0),
-                                                     norm * (1.0 - juce::MathConstants<double>::sqrt2 * k + k * k)));
+    highPass.setCoefficients (secondOrderHighPass (masterFrequency * 0.5, butterworthQ, (double) sampleRate));
     highPass.processSamples (blockBuffer.data(), numSamples);
 }
 

@@ -31,8 +31,11 @@ public:
     LFO_Generator();
     ~LFO_Generator() override = default;
 
-    /** Sets the sample rate and sizes the display queue; reserving `maximumBlockSize` samples of
-        render buffer keeps every block up to that size free of allocation. Not on the audio thread.
+    /** Sets the sample rate, sizes the display queue, sets the ramps to the rate (50 ms for the
+        phase offset, 100 ms for the frequency multiplier) and the output high-pass to 5 Hz, and
+        drops every queued correction and the filter's memory; the phases stay where they are.
+        Reserving `maximumBlockSize` samples of render buffer keeps every block up to that size
+        free of allocation. Not on the audio thread.
     */
     void prepare (float newSampleRate, int maximumBlockSize = 0);
 
@@ -80,6 +83,15 @@ public:
 
     const std::vector<float>& getBlockBuffer() const noexcept    { return blockBuffer; }
     float getSampleRate() const noexcept                         { return sampleRate; }
+
+    /** The smoothed frequency multiplier: 1 until an owner glides it elsewhere. */
+    const juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& getFrequencyMultiplier() const noexcept
+    {
+        return frequencyMultiplier;
+    }
+
+    /** The output high-pass's coefficients: 5 Hz until an audio-rate block retunes them. */
+    juce::IIRCoefficients getHighPassCoefficients() const noexcept   { return highPass.getCoefficients(); }
     bool isPrepared() const noexcept                             { return prepared; }
 
     /** Decimated output for the editor's graph. */
@@ -128,6 +140,7 @@ private:
     std::vector<float> blockBuffer;
     RelaxedAtomic<float> phaseOffsetTarget { 0.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> phaseOffset;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> frequencyMultiplier;
     juce::IIRFilter highPass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO_Generator)

@@ -108,6 +108,19 @@ WaveGenProcessor::~WaveGenProcessor()
         object->removeListener (this);
 }
 
+juce::AudioProcessorEditor* WaveGenProcessor::createEditor()
+{
+    std::unique_ptr<juce::Component> panel (createPanel());
+
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (panel.get()))
+    {
+        panel.release();
+        return editor;
+    }
+
+    return InternalEffect::createEditor();
+}
+
 void WaveGenProcessor::addParameters()
 {
     for (const auto& spec : parameterSpecs)

@@ -43,6 +43,11 @@ public:
 
     void releaseResources() override {}
 
+    /** The effect's panel, which is an editor of its own: the installed views make one (see
+        `setEffectPanelMaker`). Without them, what the frame gives.
+    */
+    juce::AudioProcessorEditor* createEditor() override;
+
     /** One of this effect's parameters (the array's, not the framework's index-based call). */
     MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
 

@@ -1,6 +1,9 @@
 #include "ui/effects/EffectPanels.h"
 
-#include "effects/base/InternalEffect.h"
+#include "effects/envelopes/EnvFollowerProcessor.h"
+#include "effects/lfo/WaveGenProcessor.h"
+#include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/LFOUI.h"
 
 #include <map>
 
@@ -8,10 +11,24 @@ namespace
 {
     using PanelFactory = juce::Component* (*) (InternalEffect&);
 
+    /** A factory of panels built on one processor class; none for an effect of another class
+        that happens to share the type number.
+    */
+    template <typename Processor, typename Panel>
+    juce::Component* panelOf (InternalEffect& effect)
+    {
+        auto* processor = dynamic_cast<Processor*> (&effect);
+        return processor != nullptr ? new Panel (*processor) : nullptr;
+    }
+
     /** One row per effect type number that has a panel of its own. */
     const std::map<int, PanelFactory>& panelRows()
     {
-        static const std::map<int, PanelFactory> rows {};
+        // The "LFO" row also serves the wave generators inside the modulating effects.
+        static const std::map<int, PanelFactory> rows {
+            { EnvFollowerProcessor::effectTypeNumber, panelOf<EnvFollowerProcessor, EnvFollowerUI> },
+            { WaveGenProcessor::typeId,               panelOf<WaveGenProcessor, LFOUI> },
+        };
         return rows;
     }
 }

@@ -38,6 +38,12 @@ void VL_IconComboBox::addIcon (const juce::DrawablePath& icon)
     copy->setFill (juce::Colours::transparentBlack);
 }
 
+void VL_IconComboBox::clearIcons()
+{
+    icons.clear();
+    repaint();
+}
+
 void VL_IconComboBox::setSelectedIndex (int index)
 {
     if (index == selectedIndex)

@@ -21,6 +21,9 @@ public:
     */
     void addIcon (const juce::DrawablePath& icon);
 
+    /** Removes every icon; the selected index stays as it is. */
+    void clearIcons();
+
     /** Stores the index, repaints and sends a change message, unless the index is the current one. */
     void setSelectedIndex (int index);
     int getSelectedIndex() const noexcept                   { return selectedIndex; }
