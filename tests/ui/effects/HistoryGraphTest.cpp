@@ -97,8 +97,7 @@ TEST_F (HistoryGraphTest, ThirtyNewValuesMoveTheChartThirtyPixelsAndRedrawOnlyTh
     renderOf (*graph);
     const auto& after = graph->getHistoryImage();
 
-    // The new segment's joint may reach a fraction of a pixel past its first column.
-    for (int x = 0; x < 200 - 32; ++x)
+    for (int x = 0; x < 200 - 31; ++x)
         for (int y = 0; y < 200; y += 7)
             ASSERT_EQ (after.getPixelAt (x, y), before.getPixelAt (x + 30, y)) << x << ", " << y;
 

@@ -250,6 +250,10 @@ void HistoryGraph::fillStrip (const Strip& strip, int count)
 {
     auto& g = *historyGraphics;
     const auto w = historyImage.getWidth(), h = historyImage.getHeight();
+
+    // The new columns and the one that joins them on; strokes stop at its edge.
+    const juce::Graphics::ScopedSaveState unclipped (g);
+    g.reduceClipRegion (w - count - 1, 0, count + 1, h);
     const auto a = findColour (StyleSheet::schemeRaisedId);
     const auto b = findColour (StyleSheet::schemeDeepBackgroundId).interpolatedWith (juce::Colours::black, 0.5f);
     const auto lines = findColour (StyleSheet::schemeTextId);
