@@ -134,7 +134,7 @@ private:
     void layoutCompact (int w, int h);
     void layoutFull (int w, int h);
     void layoutKnobRow();
-    void layoutLeftColumn (int h, int w);
+    void layoutLeftColumn (int w, int h);
     void layoutGraphs (int w, int h);
 
     CompressorProcessor& processor;

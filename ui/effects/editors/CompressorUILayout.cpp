@@ -22,16 +22,34 @@ namespace
     constexpr int lowerBandOffset = 15, historyShortfall = 4;
 
     constexpr int rowHeight = 15, captionHeight = 12, captionGap = 14;
-    constexpr int meterWidth = 40, meterInset = 4, modeButtonWidth = 56, modeGap = 54;
+
+    // The meters in the top corners, the mode buttons under the input meter, make-up and mix
+    // under the output meter.
+    constexpr int meterWidth = 40, meterInset = 4, inputMeterX = 10, outputMeterMargin = 6;
+    constexpr int modeButtonWidth = 56, modeGap = 54, directionRowOffset = 34;
+    constexpr int makeupHeight = 25, mixWidth = 60, mixHeight = 50;
+
+    // The history spans the width less 60 pixels on either side, under the meters' columns.
+    constexpr int historyMargin = 60;
+
+    // The left column: gaps above the stereo button and above the peak row.
+    constexpr int stereoGap = 23, optionsGap = 16;
 
     // The knob row over the history graph: four 85 × 90 knobs in two pairs about the centre.
     constexpr float leftPairOffset = 178.5f, rightPairOffset = 8.5f;
     constexpr int knobWidth = 85, knobHeight = 90, knobRowLift = 110;
     constexpr int faderWidth = 77, faderInset = 4;
-    constexpr int autoReleaseWidth = 69, autoReleaseHeight = 17;
+    constexpr int autoReleaseInset = 8, autoReleaseWidth = 69, autoReleaseHeight = 17;
 
-    constexpr int graphWidthReduction = 23, sideFaderWidth = 14, filterButtonSize = 15;
-    constexpr int shaperHeight = 20, lampSize = 9, readoutTop = 80, readoutStep = 20;
+    // The chart starts 19 pixels right of the left column; the curve pad at half the width
+    // plus 17; both a third of the width less 23 wide, with 14-pixel faders beside and below.
+    constexpr int chartOffset = 19, curvePadOffset = 17, graphWidthReduction = 23, sideFaderWidth = 14;
+    constexpr int filterButtonInset = 5, filterButtonSize = 15;
+
+    // The shaper row, its lamp 12 in from the right above it, and three read-outs from 80
+    // pixels above the bottom.
+    constexpr int shaperHeight = 20, lampSize = 9, lampRightInset = 12, lampLift = 13;
+    constexpr int readoutTop = 80, readoutStep = 20;
 
     const char* const routingLabels[] { "M -> ", "S  -> " };
 }
@@ -77,23 +95,23 @@ void CompressorUI::layoutCompact (int w, int h)
 
 void CompressorUI::layoutFull (int w, int h)
 {
-    inputMeter.setBounds (10, meterInset, meterWidth, h / 3);
+    inputMeter.setBounds (inputMeterX, meterInset, meterWidth, h / 3);
     const auto c = inputMeter.getBottom() + modeGap;
     modeButtons[compressButton].setBounds (0, c, modeButtonWidth, rowHeight);
     modeButtons[expandButton].setBounds (0, c + rowHeight, modeButtonWidth, rowHeight);
-    modeButtons[downButton].setBounds (0, c + 34, modeButtonWidth / 2, rowHeight);
-    modeButtons[upButton].setBounds (modeButtonWidth / 2, c + 34, modeButtonWidth / 2, rowHeight);
+    modeButtons[downButton].setBounds (0, c + directionRowOffset, modeButtonWidth / 2, rowHeight);
+    modeButtons[upButton].setBounds (modeButtonWidth / 2, c + directionRowOffset, modeButtonWidth / 2, rowHeight);
 
-    outputMeter.setBounds (w - meterWidth - 6, meterInset, meterWidth, h / 3);
-    autoMakeupButton.setBounds (w - modeButtonWidth, outputMeter.getBottom() + gap, modeButtonWidth, 25);
-    getSlider (P::mixIndex).setBounds (autoMakeupButton.getX(), autoMakeupButton.getBottom() + gap, 60, 50);
+    outputMeter.setBounds (w - meterWidth - outputMeterMargin, meterInset, meterWidth, h / 3);
+    autoMakeupButton.setBounds (w - modeButtonWidth, outputMeter.getBottom() + gap, modeButtonWidth, makeupHeight);
+    getSlider (P::mixIndex).setBounds (autoMakeupButton.getX(), autoMakeupButton.getBottom() + gap, mixWidth, mixHeight);
 
-    historyGraph.setBounds (60, 0, w - 120, (int) (lowerBandShare * h) - historyShortfall);
+    historyGraph.setBounds (historyMargin, 0, w - 2 * historyMargin, (int) (lowerBandShare * h) - historyShortfall);
     historyGraph.toBack();
     historyGraph.setAlpha (0.5f);
 
     layoutKnobRow();
-    layoutLeftColumn (h, w);
+    layoutLeftColumn (w, h);
     layoutGraphs (w, h);
 }
 
@@ -114,11 +132,11 @@ void CompressorUI::layoutKnobRow()
     getSlider (P::kneeIndex).setBounds (t + faderInset, u, faderWidth, rowHeight);
     getSlider (P::windowIndex).setBounds (t + knobWidth + faderInset, u, faderWidth, rowHeight);
     getSlider (P::lookaheadIndex).setBounds (d + faderInset, u, faderWidth, rowHeight);
-    autoReleaseButton.setBounds (d + knobWidth + 8, u, autoReleaseWidth, autoReleaseHeight);
+    autoReleaseButton.setBounds (d + knobWidth + autoReleaseInset, u, autoReleaseWidth, autoReleaseHeight);
 }
 
 /** Input choice, audition, stereo mode with its link or routing rows, peak and feedback. */
-void CompressorUI::layoutLeftColumn (int h, int w)
+void CompressorUI::layoutLeftColumn (int w, int h)
 {
     const auto top = (int) (lowerBandShare * h + lowerBandOffset);
     const auto i = w / 6;
@@ -127,7 +145,7 @@ void CompressorUI::layoutLeftColumn (int h, int w)
     auditionButton.setBounds (0, sidechainSelector.getBottom(), i, rowHeight);
 
     auto& stereo = modeButtons[stereoModeButton];
-    stereo.setBounds (0, auditionButton.getBottom() + 23, i, rowHeight);
+    stereo.setBounds (0, auditionButton.getBottom() + stereoGap, i, rowHeight);
 
     const auto n = stereo.getBottom() + gap;
     getSlider (P::stereoLinkIndex).setBounds (0, n, i, rowHeight);
@@ -136,7 +154,7 @@ void CompressorUI::layoutLeftColumn (int h, int w)
     modeButtons[sideByMidButton].setBounds (i / 3, n + rowHeight, i / 3, rowHeight);
     modeButtons[sideBySideButton].setBounds (2 * i / 3, n + rowHeight, i / 3, rowHeight);
 
-    const auto q = modeButtons[sideBySideButton].getBottom() + 16;
+    const auto q = modeButtons[sideBySideButton].getBottom() + optionsGap;
     peakButton.setBounds (0, q, i / 2, rowHeight);
     feedbackButton.setBounds (i / 2, q, i / 2, rowHeight);
 }
@@ -149,13 +167,13 @@ void CompressorUI::layoutGraphs (int w, int h)
     const auto top = (int) (lowerBandShare * h + lowerBandOffset);
     const auto i = w / 6;
 
-    chart->setBounds (i + 19, top, w / 3 - graphWidthReduction, h - top - rowHeight);
-    detectorFilterButton.setBounds (chart->getX() + 5, chart->getY() + 5, filterButtonSize, filterButtonSize);
+    chart->setBounds (i + chartOffset, top, w / 3 - graphWidthReduction, h - top - rowHeight);
+    detectorFilterButton.setBounds (chart->getX() + filterButtonInset, chart->getY() + filterButtonInset, filterButtonSize, filterButtonSize);
     detectorFilterButton.toFront (false);
     getSlider (P::filterResIndex).setBounds (chart->getX() - rowHeight, chart->getY(), sideFaderWidth, chart->getHeight());
     getSlider (P::filterFreqIndex).setBounds (chart->getX(), chart->getBottom() + 1, chart->getWidth(), sideFaderWidth);
 
-    dynamicsGraph->setBounds (2 * w / 4 + 17, top, chart->getWidth(), chart->getHeight());
+    dynamicsGraph->setBounds (2 * w / 4 + curvePadOffset, top, chart->getWidth(), chart->getHeight());
     thresholdSlider.setBounds (dynamicsGraph->getX() - rowHeight, dynamicsGraph->getY(), sideFaderWidth, dynamicsGraph->getHeight());
     ratioSlider.setBounds (dynamicsGraph->getX(), dynamicsGraph->getBottom() + 1, dynamicsGraph->getWidth(), sideFaderWidth);
 
@@ -163,7 +181,7 @@ void CompressorUI::layoutGraphs (int w, int h)
     modeButtons[softButton].setBounds (a, top, b, shaperHeight);
     modeButtons[tradButton].setBounds (a + b, top, b, shaperHeight);
     modeButtons[tapeButton].setBounds (a + 2 * b, top, b, shaperHeight);
-    shaperLed.setBounds (w - 12, top - 13, lampSize, lampSize);
+    shaperLed.setBounds (w - lampRightInset, top - lampLift, lampSize, lampSize);
 
     for (int k = 0; k < (int) rmsLabels.size(); ++k)
         rmsLabels[(size_t) k].setBounds (a, h - readoutTop + readoutStep * k, w - a, rowHeight);

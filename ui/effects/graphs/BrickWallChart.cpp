@@ -7,6 +7,7 @@
 #include "ui/effects/graphs/PadEditing.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -238,7 +239,9 @@ void BrickWallChart::mouseExit (const juce::MouseEvent& e)
 {
     ColorShiftingComponent::mouseExit (e);
 
-    if (! isMouseOver (true))
+    // Leaving for the selector (or anything else inside the chart) keeps the selector: the
+    // framework reports the exit before it counts the mouse as over the child.
+    if (! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
         fadeSelectorOut (exitFadeMs);
 }
 
