@@ -41,6 +41,13 @@ namespace
         return db > silentDb ? std::pow (10.0f, db * 0.05f) : 0.0f;
     }
 
+    /** How far the shapers moved a peak, as a share of where it was: 0 … 1, 0 for silence. */
+    float peakShareMoved (float before, float after) noexcept
+    {
+        const auto share = before > 0.0f ? std::abs (before - after) / before : 0.0f;
+        return std::isfinite (share) ? juce::jlimit (0.0f, 1.0f, share) : 0.0f;
+    }
+
     float softClip (float x) noexcept        { return x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : 1.5f * x - 0.5f * x * x * x); }
     float saturate (float x) noexcept        { return x / std::sqrt (x * x + 1.0f); }
     float tanhSaturate (float x) noexcept    { return std::tanh (x); }
@@ -143,6 +150,9 @@ CompressorProcessor::BlockSettings CompressorProcessor::readBlockSettings (int n
     settings.release = coefficientFor (releaseMs.load(), getSampleRate());
     settings.curve = currentCurve();
 
+    const auto rate = historyRate.load();
+    settings.historyRate = std::isfinite (rate) ? juce::jlimit (slowestHistoryRate, fastestHistoryRate, rate) : defaultHistoryRate;
+
     const auto position = shared->playHead.getPosition();
     settings.historyRunning = position.hasValue() && position->getIsPlaying();
     return settings;
@@ -221,7 +231,7 @@ void CompressorProcessor::detectChannel (int j, const float* samples, int numSam
 
     const auto decay = 1.0f - 1.0f / (float) length;
     const auto sampleRate = getSampleRate();
-    const auto historyPeriod = (int) (sampleRate / historyRate);
+    const auto historyPeriod = (int) (sampleRate / settings.historyRate);
     const auto rising = settings.curve.mode == downwardCompression || settings.curve.mode == upwardExpansion;
     const auto falling = settings.curve.mode == upwardCompression || settings.curve.mode == downwardExpansion;
     const auto feedback = feedbackMode.load();
@@ -250,7 +260,7 @@ void CompressorProcessor::detectChannel (int j, const float* samples, int numSam
         const auto gain = reduction == 0.0f ? 1.0f : decibelsToLinear (-reduction);
         detector.gains[(size_t) i] = gain;
 
-        // Rates below 1 kHz keep no history.
+        // Sample rates below the history rate keep no history.
         if (historyPeriod > 0)
         {
             detector.meterCounter = (detector.meterCounter + 1) % historyPeriod;
@@ -364,6 +374,7 @@ void CompressorProcessor::applyShapers (juce::AudioBuffer<float>& block) noexcep
 
     const auto numChannels = block.getNumChannels();
     const auto numSamples = block.getNumSamples();
+    auto peakBefore = -1.0f;
 
     for (const auto& [index, shape] : shapers)
     {
@@ -371,6 +382,9 @@ void CompressorProcessor::applyShapers (juce::AudioBuffer<float>& block) noexcep
 
         if (! (object->isSwitchedOn() || object->isSecondSwitchOn()) || valueOf (index) <= 0.0f)
             continue;
+
+        if (peakBefore < 0.0f)
+            peakBefore = block.getMagnitude (0, numSamples);
 
         const auto p = proportionOf (index);
         auto scratch = viewOf (scratchBuffer, numChannels, numSamples);
@@ -389,6 +403,8 @@ void CompressorProcessor::applyShapers (juce::AudioBuffer<float>& block) noexcep
         for (int channel = 0; channel < juce::jmin (2, numChannels); ++channel)
             block.addFrom (channel, 0, scratch, channel, 0, numSamples, p);
     }
+
+    shaperLevel = peakBefore < 0.0f ? 0.0f : peakShareMoved (peakBefore, block.getMagnitude (0, numSamples));
 }
 
 //==============================================================================

@@ -77,8 +77,12 @@ public:
         notCompressed
     };
 
-    /** Values pushed into the level histories per second. */
-    static constexpr int historyRate = 1000;
+    /** The range of `historyRate`, values pushed into the level histories per second: the
+        panel's zoom spans about 0.2 s to 5 s of its width at these ends.
+    */
+    static constexpr float slowestHistoryRate = 100.0f;
+    static constexpr float fastestHistoryRate = 2000.0f;
+    static constexpr float defaultHistoryRate = 1000.0f;
 
     /** The longest window the rings are reserved for (the top of "Window"). */
     static constexpr int maximumWindow = 1000;
@@ -133,6 +137,11 @@ public:
     std::atomic<int> midRouting { byMidDetector }, sideRouting { notCompressed };
     std::atomic<bool> midSideMode { false }, audition { false };
 
+    /** Values pushed into the level histories per second (the panel's zoom); read once per
+        block and held within slowestHistoryRate … fastestHistoryRate there.
+    */
+    std::atomic<float> historyRate { defaultHistoryRate };
+
     // The cache the audio code reads, filled from the parameters.
     std::atomic<float> thresholdDb { -15.0f }, ratio { 0.5f }, knee { 0.0f };
     std::atomic<float> attackMs { 1.0f }, releaseMs { 10.0f }, lookaheadMs { 0.0f }, windowLength { 16.0f };
@@ -143,6 +152,11 @@ public:
     std::atomic<bool> curveNeedsRebuild { true };
     std::atomic<float> inputLevel { 0.0f }, outputLevel { 0.0f };
     std::array<std::atomic<float>, 2> detectorLevel {};
+
+    /** How much the active output shapers moved the block's peak, as a share of it (0 … 1; 0
+        while none acts): the panel's shaper lamp.
+    */
+    std::atomic<float> shaperLevel { 0.0f };
     std::array<SampleFifo, 2> inputHistoryFifo, outputHistoryFifo, gainHistoryFifo;
 
     /** The filter in the detector path, held still (no LFO); parameters 19 to 21 are linked
@@ -165,7 +179,7 @@ private:
     {
         int detectionChannel;
         bool midSide, sidechain, autoRelease, usePeak, historyRunning;
-        float stereoLink;
+        float stereoLink, historyRate;
         double attack, release;
         GainCurve curve;
     };

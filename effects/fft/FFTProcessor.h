@@ -50,6 +50,35 @@ public:
     /** Fills `window` for the current `fftSize` and `windowType`. */
     void updateWindow();
 
+    //==============================================================================
+    /** The mel values of 20 Hz and 20 kHz, the span of every spectrum view. */
+    static constexpr float lowestViewMel = 31.748415f;
+    static constexpr float highestViewMel = 3816.9136f;
+
+    /** The spectrum a view shows: the newest frame of `captureFifo` (or the previous one again,
+        until a whole new frame has arrived), windowed, transformed and reduced to numBands mel
+        bands from 20 Hz to 20 kHz (each log10 (1 + weighted magnitude): 0 for silence), copied
+        into bands. With nothing captured since the last query the previous bands come back.
+
+        Returns false, leaving bands as they are, while a size change holds the arrays: the
+        caller shows its previous frame. Message thread; the audio thread never waits for it.
+    */
+    bool getMelSpectrum (int numBands, std::vector<float>& bands);
+
+    /** The forward transform of one frame of fftSize samples (windowed when asked) into
+        `spectrum`. The caller holds `readOutLock`.
+    */
+    void transformFrame (const float* frame, bool applyWindow);
+
+    /** Reduces the non-negative half of a spectrum of numBins bins at sampleRate to numBands
+        mel bands between melLow and melHigh: each a triangle of bin magnitudes centred on the
+        band's lower edge and reaching one band width either side, written as log10 (1 + sum).
+        A band whose triangle holds no bin keeps its value; nothing is written at a sample rate
+        that is not positive.
+    */
+    static void computeMelBands (const std::complex<float>* spectrum, int numBins, float* bands, int numBands,
+                                 double sampleRate, float melLow, float melHigh) noexcept;
+
     /** Frames of a tenth of a second at the new rate. */
     void prepareInternal (double sampleRate, int blockSize) override;
 

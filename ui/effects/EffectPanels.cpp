@@ -1,9 +1,13 @@
 #include "ui/effects/EffectPanels.h"
 
+#include "effects/compressor/CompressorProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
+#include "effects/fft/FFTProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "ui/effects/editors/CompressorUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
 
@@ -24,10 +28,13 @@ namespace
     /** One row per effect type number that has a panel of its own. */
     const std::map<int, PanelFactory>& panelRows()
     {
-        // The "LFO" row also serves the wave generators inside the modulating effects.
+        // The "LFO" row also serves the wave generators inside the modulating effects, and the
+        // analyser's row every analyser embedded in another effect.
         static const std::map<int, PanelFactory> rows {
             { EnvFollowerProcessor::effectTypeNumber, panelOf<EnvFollowerProcessor, EnvFollowerUI> },
             { WaveGenProcessor::typeId,               panelOf<WaveGenProcessor, LFOUI> },
+            { FFTProcessor::effectTypeNumber,         panelOf<FFTProcessor, FFTGraphView> },
+            { CompressorProcessor::effectTypeNumber,  panelOf<CompressorProcessor, CompressorUI> },
         };
         return rows;
     }

@@ -825,3 +825,53 @@ TEST_F (CompressorTest, PreparationKeepsTheHostsLayout)
     EXPECT_EQ (compressor.getMainBusNumOutputChannels(), 4);
     EXPECT_EQ (compressor.getBus (true, 1)->getNumberOfChannels(), 2);
 }
+
+TEST_F (CompressorTest, HistoryRateSetsThePushPeriodWithinItsRange)
+{
+    compressor.shared->playHead.setPosition (playing (true));
+    EXPECT_EQ (compressor.historyRate.load(), 1000.0f);
+
+    const struct { float rate; double pushesPerQuarterSecond; } cases[] = {
+        { 100.0f, 25.0 }, { 400.0f, 100.0 }, { 2000.0f, 500.0 },
+        { 5000.0f, 500.0 }, { 10.0f, 25.0 }, { std::numeric_limits<float>::quiet_NaN(), 250.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        std::vector<float> drained (1000);
+
+        for (auto& fifo : compressor.inputHistoryFifo)
+            fifo.read (drained.data(), (int) drained.size());
+
+        compressor.historyRate = c.rate;
+        run (sine (1000.0, -10.0), 2, 0.25);
+        EXPECT_NEAR ((double) compressor.inputHistoryFifo[0].read (drained.data(), (int) drained.size()), c.pushesPerQuarterSecond, 12.0);
+    }
+}
+
+TEST_F (CompressorTest, ShaperLevelIsTheShareOfThePeakTheShapersMoved)
+{
+    set (P::ratioIndex, 0.0f);
+    EXPECT_EQ (compressor.shaperLevel.load(), 0.0f);
+
+    const struct { P shaper; bool on; float in, level; } cases[] = {
+        { P::softClipIndex,   true,  2.0f, 0.5f },                    // clipped to 1
+        { P::softClipIndex,   true,  0.5f, 0.375f },                  // lifted to 0.6875
+        { P::saturationIndex, true,  0.5f, 1.0f - 1.0f / std::sqrt (1.25f) },
+        { P::softClipIndex,   false, 2.0f, 0.0f },                    // switched off
+        { P::softClipIndex,   true,  0.0f, 0.0f },                    // silence
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.shaper << " " << c.on << " " << c.in);
+
+        for (auto index : { P::softClipIndex, P::saturationIndex, P::tanhSaturationIndex })
+            set (index, index == c.shaper ? 100.0f : 0.0f);
+
+        parameter (c.shaper).getValueObject()->setSwitch (c.on);
+        run ([&c] (int, int) { return c.in; }, 2, 0.8);
+        EXPECT_NEAR (compressor.shaperLevel.load(), c.level, 1.0e-3f);
+    }
+}

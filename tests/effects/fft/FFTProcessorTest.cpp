@@ -318,3 +318,126 @@ TEST_F (FFTProcessorTest, ResizesAndReadsWhileBlocksRun)
     EXPECT_EQ (analyser.fftSize.load(), 8192);
     EXPECT_TRUE (analyser.signalPresent.load());
 }
+
+//==============================================================================
+namespace
+{
+    /** The analyser's view queries, fed with whole frames of sines. */
+    class MelSpectrumTest  : public FFTProcessorTest
+    {
+    protected:
+        /** Captures numSamples of a sine at frequency (channel 0 and 1 alike) in blocks. */
+        void feed (float frequency, int numSamples)
+        {
+            for (int done = 0; done < numSamples; done += blockSize)
+            {
+                juce::AudioBuffer<float> block (2, juce::jmin (blockSize, numSamples - done));
+
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    for (int c = 0; c < 2; ++c)
+                        block.setSample (c, i, 0.5f * std::sin (twoPi * frequency * (float) (clock + i) / (float) sampleRate));
+
+                clock += block.getNumSamples();
+                process (block);
+            }
+        }
+
+        static int loudestBand (const std::vector<float>& bands)
+        {
+            return (int) std::distance (bands.begin(), std::max_element (bands.begin(), bands.end()));
+        }
+
+        std::vector<float> query (int numBands)
+        {
+            std::vector<float> bands;
+            EXPECT_TRUE (analyser.getMelSpectrum (numBands, bands));
+            EXPECT_EQ (bands.size(), (size_t) numBands);
+            return bands;
+        }
+
+        int clock = 0;
+    };
+}
+
+TEST_F (MelSpectrumTest, ASinePeaksInTheBandOfItsFrequencyOnTheMelScale)
+{
+    ASSERT_EQ (analyser.fftSize.load(), 8192);
+
+    for (int i = 1; i < 8192; i += 511)
+        EXPECT_NEAR (analyser.window[(size_t) i], 0.5f * (1.0f - std::cos ((float) i * twoPi / 8192.0f)), 1.0e-6f);
+
+    for (const auto value : query (128))
+        ASSERT_EQ (value, 0.0f) << "nothing captured yet";
+
+    feed (1000.0f, 8192);
+    const auto bands = query (128);
+    EXPECT_GE (loudestBand (bands), 32);
+    EXPECT_LE (loudestBand (bands), 33);
+    EXPECT_GT (bands[(size_t) loudestBand (bands)], 1.0f);
+    EXPECT_LT (bands[100], 0.5f * bands[(size_t) loudestBand (bands)]);
+
+    // Band edges on the mel scale: the same sine at 512 bands lies four times as far up.
+    feed (1000.0f, 8192);
+    const auto fine = loudestBand (query (512));
+    EXPECT_GE (fine, 4 * 32);
+    EXPECT_LE (fine, 4 * 34);
+}
+
+TEST_F (MelSpectrumTest, OnlyAWholeNewFrameReplacesThePreviousOne)
+{
+    feed (1000.0f, 8192);
+    const auto first = query (128);
+
+    feed (5000.0f, 4000);
+    EXPECT_EQ (query (128), first) << "fewer than a frame: the previous frame again";
+    EXPECT_EQ (query (128), first) << "nothing new";
+
+    feed (5000.0f, 8192);
+    EXPECT_NEAR (loudestBand (query (128)), 79, 1) << "5 kHz";
+}
+
+TEST_F (MelSpectrumTest, ASizeChangeInProgressSkipsTheQuery)
+{
+    feed (1000.0f, 8192);
+    std::vector<float> bands { 7.0f };
+    std::atomic<bool> held { false }, release { false };
+
+    std::thread resizer ([&]
+    {
+        const juce::ScopedLock lock (analyser.readOutLock);
+        held = true;
+
+        while (! release)
+            std::this_thread::yield();
+    });
+
+    while (! held)
+        std::this_thread::yield();
+
+    EXPECT_FALSE (analyser.getMelSpectrum (128, bands));
+    EXPECT_EQ (bands, std::vector<float> { 7.0f });
+    release = true;
+    resizer.join();
+
+    EXPECT_FALSE (analyser.getMelSpectrum (0, bands));
+    EXPECT_TRUE (analyser.getMelSpectrum (128, bands));
+}
+
+TEST (MelBands, BandsWithoutABinKeepTheirValueAndNoRateWritesNothing)
+{
+    // 64 bins at 8 kHz: 62.5 Hz apart, far wider than the lowest of 512 bands.
+    std::vector<std::complex<float>> bins (64, { 1.0f, 0.0f });
+    std::vector<float> bands (512, -1.0f);
+
+    FFTProcessor::computeMelBands (bins.data(), (int) bins.size(), bands.data(), (int) bands.size(), 0.0, 31.748415f, 3816.9136f);
+    EXPECT_EQ (bands, std::vector<float> (512, -1.0f));
+
+    FFTProcessor::computeMelBands (bins.data(), (int) bins.size(), bands.data(), (int) bands.size(), 8000.0, 31.748415f, 3816.9136f);
+    EXPECT_EQ (bands[1], -1.0f);
+    EXPECT_TRUE (std::any_of (bands.begin(), bands.end(), [] (float v) { return v > 0.0f; }));
+    EXPECT_EQ (bands[511], 0.0f) << "above the Nyquist frequency: written, with no bin to sum";
+
+    const auto written = std::count_if (bands.begin(), bands.end(), [] (float v) { return v >= 0.0f; });
+    EXPECT_GT (written, 0);
+    EXPECT_LT (written, 512);
+}

@@ -105,7 +105,7 @@ TEST_F (ProgramViews, AnInstalledMakerGetsItsProcessorAndTheCallerOwnsWhatItMake
 
     EXPECT_EQ (made.getComponent(), nullptr);
 
-    // Today no effect type has a panel of its own, so the program's maker gives none.
+    // This effect has no panel of its own yet, so the program's maker gives none.
     installProgramViews();
     EXPECT_EQ (std::unique_ptr<juce::Component> (effect->createPanel()), nullptr);
 }

@@ -22,6 +22,13 @@ namespace
     constexpr float handleOutline = 1.3f;
     constexpr juce::uint8 handleFillAlpha = 153;
 
+    // Section captions: small italic capitals, over a line at half opacity.
+    constexpr float sectionFontHeight = 10.0f;
+    constexpr juce::uint8 sectionLineAlpha = 0x80;
+
+    // The zoom plus's strokes, on a 10-pixel grid.
+    constexpr float plusStart = 2.0f, plusMiddle = 5.0f, plusEnd = 8.0f, plusStroke = 1.0f;
+
     /** Whether a path with these bounds can be stretched to fit: finite, with width and height. */
     bool isDrawable (juce::Rectangle<float> bounds) noexcept
     {
@@ -99,4 +106,37 @@ void drawHandle (juce::Graphics& g, juce::Component& c, float nx, float ny)
     g.fillEllipse (dot);
     g.setColour (colour);
     g.drawEllipse (dot, handleOutline);
+}
+
+void drawSectionHeader (juce::Graphics& g, juce::Component& c, const juce::String& text, juce::Rectangle<int> area)
+{
+    const auto x = (float) area.getX(), y = (float) area.getY();
+    const auto w = (float) area.getWidth(), h = (float) area.getHeight();
+
+    g.setGradientFill (juce::ColourGradient (c.findColour (StyleSheet::schemeRaisedId), x + w / 2.0f, y,
+                                             c.findColour (StyleSheet::schemePanelId), x, y, true));
+    g.fillRect (area);
+
+    g.setColour (c.findColour (StyleSheet::schemeDimTextId));
+    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), sectionFontHeight, juce::Font::italic));
+    g.drawText (text.toUpperCase(), area, juce::Justification::centred, true);
+
+    g.setColour (c.findColour (StyleSheet::schemeTextId).withAlpha (sectionLineAlpha));
+    g.drawLine (x, y + h, x + w, y + h);
+}
+
+void drawZoomPlus (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    juce::Path strokes;
+    strokes.startNewSubPath (plusMiddle, plusStart);
+    strokes.lineTo (plusMiddle, plusEnd);
+    strokes.startNewSubPath (plusStart, plusMiddle);
+    strokes.lineTo (plusEnd, plusMiddle);
+
+    juce::DrawablePath plus;
+    plus.setPath (strokes);
+    plus.setFill (juce::Colours::white);
+    plus.setStrokeFill (juce::Colours::white);
+    plus.setStrokeThickness (plusStroke);
+    plus.drawWithin (g, area, juce::RectanglePlacement::stretchToFit, 1.0f);
 }

@@ -25,3 +25,13 @@ void drawCurveGraph (juce::Graphics& g, juce::Component& c, juce::Path path);
     that are not finite as 0; a component narrower or lower than 10 pixels draws nothing.
 */
 void drawHandle (juce::Graphics& g, juce::Component& c, float nx, float ny);
+
+/** A panel's section caption over area: a radial glow from the middle of its top edge, the text
+    in capitals, italic, and a faint line along its bottom edge.
+*/
+void drawSectionHeader (juce::Graphics& g, juce::Component& c, const juce::String& text, juce::Rectangle<int> area);
+
+/** The zoom plus: two white strokes, (5, 2)-(5, 8) and (2, 5)-(8, 5) of a 10-pixel square,
+    stretched so that the plus fills area.
+*/
+void drawZoomPlus (juce::Graphics& g, juce::Rectangle<float> area);

@@ -4,7 +4,9 @@
 #include "support/GuiTestSupport.h"
 #include "support/TemporaryAppData.h"
 #include "ui/deck/PhaseMonitor.h"
+#include "ui/effects/editors/CompressorUI.h"
 #include "ui/effects/graphs/DynamicsCurveGraph.h"
+#include "ui/effects/graphs/FFTGraphView.h"
 #include "ui/effects/graphs/Goniometer.h"
 
 #include <atomic>
@@ -105,4 +107,43 @@ TEST_F (ScopesWhileAudioRuns, GraphsPaintWhileTheBlocksRun)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_GT (deck.getMeasurePhase(), 0.0f);
     EXPECT_FALSE (isBlank (scope.getTrailImage()));
+}
+
+// The same for the compressor's panel: the history drains its queues, the chart queries the
+// detector filter's design under its lock and the spectrum view transforms what the filter's
+// analyser captures, while the audio thread fills them.
+TEST_F (ScopesWhileAudioRuns, TheCompressorPanelPaintsWhileTheBlocksRun)
+{
+    compressor.getEffectParameter (CompressorProcessor::filterEnabledIndex).setUnitValue (1.0f);
+    setSong (shared->playHead, 120.0, 4, 0.0, true);
+
+    CompressorUI panel (compressor);
+    FFTGraphView spectrum (compressor.filterStage.analyser);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        for (int index = 0; ! stop; ++index)
+        {
+            runBlock (index);
+            ++blocks;
+        }
+    });
+
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, true);
+        renderOf (spectrum);
+        compressor.historyRate = (float) (100 + 19 * frame);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_FALSE (isBlank (image));
 }
