@@ -1,0 +1,132 @@
+#pragma once
+
+#include "support/MessagePump.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** What a user does to a component that sits in a window on the test display, sent through the
+    window's peer as the window system would send it, and the screenshot a person looks at
+    afterwards.
+*/
+namespace UserInput
+{
+    /** Where the tests keep their screenshots: beside the test build; made when first asked. */
+    juce::File artifactsFolder();
+
+    /** Saves the component as it draws itself, children included, as `name`.png among the
+        artifacts; a small control is drawn enlarged so that a person can read it.
+    */
+    inline juce::File saveScreenshot (juce::Component& c, const juce::String& name, float scale = 1.0f)
+    {
+        const auto file = artifactsFolder().getChildFile (name + ".png");
+        const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return file;
+    }
+
+    /** The messages a user's action posts (a modal state ending, a focus change) are delivered
+        before the next action, as they would be between a person's clicks.
+    */
+    inline void settle()
+    {
+        constexpr int settleMs = 20;
+        pumpMessages (settleMs);
+    }
+
+    inline juce::Point<float> inPeer (juce::Component& target, juce::Point<int> local)
+    {
+        auto* peer = target.getPeer();
+        return peer->getComponent().getLocalPoint (&target, local).toFloat();
+    }
+
+    /** One mouse event at a point of the component, through its window's peer. */
+    inline void mouse (juce::Component& target, juce::Point<int> local, juce::ModifierKeys buttons)
+    {
+        auto* peer = target.getPeer();
+        jassert (peer != nullptr);
+        const auto position = inPeer (target, local);
+        juce::Desktop::setMousePosition (peer->localToGlobal (position).roundToInt());
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    /** A press and release of the left button (with the given keys held) at a point of the
+        component. The press may delete the component's window: the release then goes to any
+        window left, so the button is never left held down.
+    */
+    inline void click (juce::Component& target, juce::Point<int> local, juce::ModifierKeys keys = {})
+    {
+        auto* peer = target.getPeer();
+        jassert (peer != nullptr);
+        const juce::Component::SafePointer<juce::Component> watched (&target);
+        const auto onScreen = peer->localToGlobal (inPeer (target, local));
+
+        // The framework takes the keys held from its record of the keyboard, not from the event.
+        const auto keysBefore = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = keys;
+        mouse (target, local, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+
+        if (! juce::ComponentPeer::isValidPeer (peer))
+            peer = watched != nullptr ? watched->getPeer() : nullptr;
+
+        if (peer == nullptr && juce::ComponentPeer::getNumPeers() > 0)
+            peer = juce::ComponentPeer::getPeer (0);
+
+        if (peer != nullptr)
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (onScreen), keys,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+
+        juce::ModifierKeys::currentModifiers = keysBefore;
+        settle();
+    }
+
+    inline void click (juce::Component& target, juce::ModifierKeys keys = {})
+    {
+        click (target, target.getLocalBounds().getCentre(), keys);
+    }
+
+    /** A press, a drag in steps to a point and a release, all with the left button. */
+    inline void drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, bool release = true)
+    {
+        constexpr int steps = 8;
+        mouse (target, from, juce::ModifierKeys::leftButtonModifier);
+
+        for (int i = 1; i <= steps; ++i)
+            mouse (target, from + (to - from) * i / steps, juce::ModifierKeys::leftButtonModifier);
+
+        if (release)
+            mouse (target, to, {});
+    }
+
+    /** A key pressed on the keyboard, to whatever has the focus in the component's window. */
+    inline void press (juce::Component& inWindow, const juce::KeyPress& key)
+    {
+        if (auto* peer = inWindow.getPeer())
+            peer->handleKeyPress (key);
+
+        settle();
+    }
+
+    /** Text typed key by key. */
+    inline void type (juce::Component& inWindow, const juce::String& text)
+    {
+        for (auto character : text)
+            press (inWindow, juce::KeyPress ((int) character, {}, character));
+    }
+
+    /** Puts the component on the desktop in a window of its own at the given bounds, and waits
+        until the window system has given it the keyboard focus.
+    */
+    inline bool showInWindow (juce::Component& c, juce::Rectangle<int> bounds)
+    {
+        c.setBounds (bounds);
+        c.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        c.setVisible (true);
+        c.toFront (true);
+        return pumpMessagesUntil ([&c] { return c.getPeer() != nullptr && c.getPeer()->isFocused(); }, 3000);
+    }
+}
