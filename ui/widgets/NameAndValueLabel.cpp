@@ -26,24 +26,33 @@ namespace
     constexpr int smallestTextWidth = 10;
     constexpr int textInset = 3;
 
+    // Room the editor leaves around its text, in pixels.
+    constexpr int editorMargin = 4;
+
     bool isPowerOfTwoAbove (double x, int lowest)
     {
         const auto n = juce::roundToInt (x);
         return n >= lowest && juce::isPowerOfTwo (n);
     }
+}
 
-    juce::String numberText (double d)
-    {
-        if (d == std::floor (d))
-            return juce::String ((juce::int64) d);
+juce::String NameAndValueLabel::numberText (double d)
+{
+    // Beyond this a whole number no longer fits the 64-bit integer the text is made from.
+    constexpr double largestWholeNumber = 9.0e18;
 
-        const auto magnitude = std::abs (d);
+    if (! std::isfinite (d) || std::abs (d) > largestWholeNumber)
+        return juce::String (d);
 
-        if (magnitude > 10.0)
-            return juce::String ((juce::int64) d);
+    if (d == std::floor (d))
+        return juce::String ((juce::int64) d);
 
-        return juce::String (d, magnitude > 1.0 ? 1 : 2);
-    }
+    const auto magnitude = std::abs (d);
+
+    if (magnitude > 10.0)
+        return juce::String ((juce::int64) d);
+
+    return juce::String (d, magnitude > 1.0 ? 1 : 2);
 }
 
 //==============================================================================
@@ -94,7 +103,8 @@ void NameAndValueLabel::setName (const juce::String& newName)
 //==============================================================================
 void NameAndValueLabel::showValue()
 {
-    if (slider == nullptr || ! slider->hasParameter())
+    // A new text would close the editor and throw away what is being typed.
+    if (slider == nullptr || ! slider->hasParameter() || isBeingEdited())
         return;
 
     auto* param = slider->getMidiParam();
@@ -166,6 +176,43 @@ juce::String NameAndValueLabel::formatValue (double d, juce::String fmt, juce::S
         return juce::MidiMessage::getMidiNoteName ((int) d, false, true, 4);
 
     return fmt + numberText (d) + " " + units;
+}
+
+void NameAndValueLabel::editValue (const juce::String& valueText, juce::Rectangle<int> editBounds)
+{
+    offeredText = valueText;
+    setText (valueText, juce::dontSendNotification);
+    setBounds (editBounds);
+    showEditor();
+}
+
+juce::TextEditor* NameAndValueLabel::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+    const auto room = (float) juce::jmax (1, getWidth() - editorMargin);
+    auto font = getFont().withHeight (juce::jmin (plainFontHeight, (float) (getHeight() - editorMargin)));
+    const auto textWidth = font.getStringWidthFloat (getText());
+
+    if (textWidth > room)
+        font = font.withHeight (font.getHeight() * room / textWidth);
+
+    editor->setFont (font.withHeight (juce::jmax (smallestEditorFontHeight, font.getHeight())));
+    editor->setIndents (editorMargin / 2, 0);
+    editor->setJustification (juce::Justification::centred);
+    return editor;
+}
+
+void NameAndValueLabel::editorAboutToBeHidden (juce::TextEditor* editor)
+{
+    const juce::Component::SafePointer<NameAndValueLabel> alive (this);
+    juce::Label::editorAboutToBeHidden (editor);
+
+    if (alive == nullptr)
+        return;
+
+    showValue();
+    // The label takes the editor's text next; it is the value shown, so nothing typed stays.
+    editor->setText (getText(), false);
 }
 
 void NameAndValueLabel::timerCallback()

@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "support/UserInput.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "ui/widgets/VL_Slider.h"
 
@@ -191,7 +192,7 @@ namespace
         ASSERT_NE (label, nullptr);
         auto* editor = label->getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getText(), juce::String (0.3f));
+        EXPECT_EQ (editor->getText(), "0.30");
 
         editor->setText ("0.6");
         label->hideEditor (false);
@@ -221,6 +222,10 @@ namespace
         { "", "0.6", 0.6f },
         { "", "abc", 0.3f },
         { "", "\xc3\xbc", 0.3f },
+        { "dB", "-0.2 dB", 0.0f },       // the unit may stay; the value is clamped
+        { "dB", "0.6dB", 0.6f },
+        { "dB", "0.6 kHz", 0.3f },
+        { ":1", "4:1", 0.75f },
     };
 
     TEST_F (SliderTest, TypedTextBecomesAValueOrNothing)
@@ -407,4 +412,85 @@ namespace
         param->getOrCreateAutomator().setEnabled (false);
         window.removeFromDesktop();
     }
+}
+
+namespace
+{
+    /** A knob on the desktop as a panel shows it: a parameter in decibels, in a window the
+        window system has given the focus.
+    */
+    class SliderInWindowTest  : public WidgetFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            WidgetFixture::SetUp();
+            gain = &processor.add (std::make_unique<MidiParam> ("Gain", juce::NormalisableRange<float> (0.0f, 60.0f)));
+            gain->setUnits ("dB");
+            gain->setUnitValue (34.345f);
+
+            knob = std::make_unique<VL_Slider> (gain);
+            knob->alwaysKnob = true;
+            window.addAndMakeVisible (*knob);
+            knob->setBounds (10, 10, 44, 44);
+            ASSERT_TRUE (UserInput::showInWindow (window, { 200, 200, 64, 64 }));
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000));
+        }
+
+        void TearDown() override
+        {
+            window.removeFromDesktop();
+            knob.reset();
+            WidgetFixture::TearDown();
+        }
+
+        NameAndValueLabel& label()      { return *knob->getNameLabel(); }
+
+        static constexpr float enlarged = 4.0f;
+
+        MidiParam* gain = nullptr;
+        juce::Component window;
+        std::unique_ptr<VL_Slider> knob;
+    };
+}
+
+TEST_F (SliderInWindowTest, CtrlClickOffersTheValueAsShownAndTheNameComesBackAfterAnyText)
+{
+    UserInput::click (*knob, { 22, 30 }, juce::ModifierKeys::ctrlModifier);
+    auto* editor = label().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getText(), "34 dB");
+
+    // The text fits the editor in the font it is drawn with.
+    const auto room = editor->getWidth() - 2 * editor->getLeftIndent();
+    EXPECT_LE (editor->getFont().getStringWidthFloat (editor->getText()), (float) room);
+    EXPECT_GE (editor->getFont().getHeight(), NameAndValueLabel::smallestEditorFontHeight);
+    EXPECT_LE (editor->getFont().getHeight(), (float) editor->getHeight());
+    UserInput::saveScreenshot (window, "slider-typed-value-editor", enlarged);
+
+    // Return on the offered text keeps the exact value rather than the shown rounding.
+    UserInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FLOAT_EQ (gain->getUnitValue(), 34.345f);
+
+    struct Entry { const char* text; float value; const char* shown; };
+
+    // Each entry waits for the name to come back, so no two clicks make a double-click.
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000));
+
+    for (const auto& e : { Entry { "abc", 34.345f, "34 dB" }, { "1000", 60.0f, "60 dB" }, { "1000", 60.0f, "60 dB" },
+                           { "-3 dB", 0.0f, "0 dB" }, { "20 dB", 20.0f, "20 dB" }, { "", 0.0f, "0 dB" } })
+    {
+        UserInput::click (*knob, { 22, 30 }, juce::ModifierKeys::ctrlModifier);
+        ASSERT_NE (label().getCurrentTextEditor(), nullptr) << e.text;
+        UserInput::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
+        UserInput::type (window, e.text);
+        UserInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+
+        EXPECT_EQ (label().getCurrentTextEditor(), nullptr) << e.text;
+        EXPECT_FLOAT_EQ (gain->getUnitValue(), e.value) << e.text;
+        EXPECT_EQ (label().getText(), e.shown) << e.text;
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000)) << e.text;
+    }
+
+    UserInput::saveScreenshot (window, "slider-after-typed-value", enlarged);
 }
