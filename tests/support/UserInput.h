@@ -89,7 +89,9 @@ namespace UserInput
         click (target, target.getLocalBounds().getCentre(), keys);
     }
 
-    /** A press, a drag in steps to a point and a release, all with the left button. */
+    /** A press, a drag in steps to a point and (unless asked to hold) a release, all with the
+        left button.
+    */
     inline void drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, bool release = true)
     {
         constexpr int steps = 8;
@@ -100,6 +102,15 @@ namespace UserInput
 
         if (release)
             mouse (target, to, {});
+
+        settle();
+    }
+
+    /** The release that ends a drag left held. */
+    inline void release (juce::Component& target, juce::Point<int> at)
+    {
+        mouse (target, at, {});
+        settle();
     }
 
     /** A key pressed on the keyboard, to whatever has the focus in the component's window. */

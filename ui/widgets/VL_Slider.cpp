@@ -111,7 +111,8 @@ void VL_Slider::updateNameLabel()
     nameLabel->setWantsKeyboardFocus (false);
     nameLabel->setName (text);
 
-    if (nameLabel->spareAmount < 1.0f)
+    // A value the label shows stays for its second; the label puts the name back itself.
+    if (! nameLabel->isShowingValue())
         nameLabel->setText (text, juce::dontSendNotification);
 
     copyColoursToLabel();

@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "plugin/frame/ObjectWithParamArray.h"
 #include "support/UserInput.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "ui/widgets/VL_Slider.h"
@@ -429,11 +430,20 @@ namespace
             gain->setUnits ("dB");
             gain->setUnitValue (34.345f);
 
+            // As on the panels: re-linkable controls, which refresh their label on every change.
             knob = std::make_unique<VL_Slider> (gain);
             knob->alwaysKnob = true;
+            knob->paramOwner = &owner;
             window.addAndMakeVisible (*knob);
             knob->setBounds (10, 10, 44, 44);
-            ASSERT_TRUE (UserInput::showInWindow (window, { 200, 200, 64, 64 }));
+
+            fader = std::make_unique<VL_Slider> (param);
+            fader->sliderStyle = juce::Slider::LinearVertical;
+            fader->paramOwner = &owner;
+            window.addAndMakeVisible (*fader);
+            fader->setBounds (64, 10, 40, 110);
+
+            ASSERT_TRUE (UserInput::showInWindow (window, { 200, 200, 114, 130 }));
             ASSERT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000));
         }
 
@@ -441,6 +451,7 @@ namespace
         {
             window.removeFromDesktop();
             knob.reset();
+            fader.reset();
             WidgetFixture::TearDown();
         }
 
@@ -449,8 +460,9 @@ namespace
         static constexpr float enlarged = 4.0f;
 
         MidiParam* gain = nullptr;
+        ObjectWithParamArray owner;
         juce::Component window;
-        std::unique_ptr<VL_Slider> knob;
+        std::unique_ptr<VL_Slider> knob, fader;
     };
 }
 
@@ -493,4 +505,27 @@ TEST_F (SliderInWindowTest, CtrlClickOffersTheValueAsShownAndTheNameComesBackAft
     }
 
     UserInput::saveScreenshot (window, "slider-after-typed-value", enlarged);
+}
+
+TEST_F (SliderInWindowTest, DraggingShowsTheValueForASecondThenTheName)
+{
+    struct Case { VL_Slider* slider; juce::Point<int> from, to; const char* name; const char* shown; };
+
+    for (const auto& c : { Case { knob.get(), { 22, 30 }, { 22, -30 }, "Gain", "46 dB" },
+                           Case { fader.get(), { 20, 100 }, { 20, 23 }, "Cutoff", "0.79 " } })
+    {
+        auto& label = *c.slider->getNameLabel();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return label.getText() == c.name; }, 3000));
+
+        UserInput::drag (*c.slider, c.from, c.to, false);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        EXPECT_TRUE (label.isShowingValue()) << c.name;
+        UserInput::saveScreenshot (window, juce::String ("slider-dragged-") + c.name, 3.0f);
+
+        UserInput::release (*c.slider, c.to);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        pumpMessages (NameAndValueLabel::valueShownMs / 2);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return label.getText() == c.name; }, NameAndValueLabel::valueShownMs)) << c.name;
+    }
 }
