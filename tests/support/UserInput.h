@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** What a user does to a component that sits in a window on the test display, sent through the
     window's peer as the window system would send it, and the screenshot a person looks at
     afterwards.
@@ -48,6 +50,14 @@ namespace UserInput
         jassert (peer != nullptr);
         const auto position = inPeer (target, local);
         juce::Desktop::setMousePosition (peer->localToGlobal (position).roundToInt());
+
+        // A press brings its window to the front with the focus, as the window system's press does.
+        if (buttons.isAnyMouseButtonDown() && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+            peer->toFront (true);
+
+        // Popup menus poll the framework's record of the buttons held, as the window system keeps it.
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons()
+                                                                                   .withFlags (buttons.getRawFlags());
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
@@ -65,7 +75,7 @@ namespace UserInput
         const auto onScreen = peer->localToGlobal (inPeer (target, local));
 
         // The framework takes the keys held from its record of the keyboard, not from the event.
-        const auto keysBefore = juce::ModifierKeys::currentModifiers;
+        const auto keysBefore = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
         juce::ModifierKeys::currentModifiers = keys;
         mouse (target, local, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
 
@@ -127,6 +137,60 @@ namespace UserInput
     {
         for (auto character : text)
             press (inWindow, juce::KeyPress ((int) character, {}, character));
+    }
+
+    /** The component of a shown popup menu whose item has this text, or null. */
+    inline juce::Component* findMenuItem (const juce::String& text)
+    {
+        std::function<juce::Component* (juce::Component&)> search = [&] (juce::Component& c) -> juce::Component*
+        {
+            if (auto* handler = c.getAccessibilityHandler())
+                if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                    return &c;
+
+            for (auto* child : c.getChildren())
+                if (auto* found = search (*child))
+                    return found;
+
+            return nullptr;
+        };
+
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* found = search (*desktop.getComponent (i)))
+                return found;
+
+        return nullptr;
+    }
+
+    /** Chooses an item of a shown popup menu with the mouse as a person does: the pointer rests
+        on it a moment, then the button goes down and up. False when no item has the text.
+    */
+    inline bool chooseMenuItem (const juce::String& text)
+    {
+        // A menu takes no choice in its first quarter second, nor before the pointer was over it.
+        constexpr int menuOpeningMs = 300;
+        constexpr int pointerRestMs = 150;
+
+        juce::Component* item = nullptr;
+
+        if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }, 3000))
+            return false;
+
+        pumpMessages (menuOpeningMs);
+        const auto centre = item->getLocalBounds().getCentre();
+        mouse (*item, centre, {});
+        pumpMessages (pointerRestMs);
+        mouse (*item, centre, juce::ModifierKeys::leftButtonModifier);
+        pumpMessages (pointerRestMs);
+
+        // The press may have chosen the item already and taken its window away.
+        if (findMenuItem (text) == item)
+            mouse (*item, centre, {});
+
+        settle();
+        return true;
     }
 
     /** Puts the component on the desktop in a window of its own at the given bounds, and waits

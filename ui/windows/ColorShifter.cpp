@@ -149,7 +149,19 @@ void ColorShifter::paint (juce::Graphics& g)
 void ColorShifter::timerCallback()
 {
     if (hasKeyboardFocus (true))
+    {
+        hasHadFocus = true;
         return;
+    }
+
+    // Chosen from a menu with the mouse, the panel opens while the menu's window still holds
+    // the window system's focus, so its first request finds no focus to take. It asks again
+    // until its window has the focus back, for a while; only a focus it had and lost closes it.
+    if (! hasHadFocus && ++ticksWaitedForFocus < focusWaitTicks)
+    {
+        grabKeyboardFocus();
+        return;
+    }
 
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (parent->getIndexOfChildComponent (this));

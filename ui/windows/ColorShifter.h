@@ -10,8 +10,8 @@
 
     Every change hands the values to the style sheet, which derives its palette from them, and
     tells the whole window that its look-and-feel changed. The panel owns itself: it closes as
-    soon as the keyboard focus is no longer inside it (a click elsewhere, a newer panel) or its
-    parent has gone, and at shutdown. It writes no settings.
+    soon as the keyboard focus it had is no longer inside it (a click elsewhere, a newer panel),
+    when it never got the focus within two seconds, or when its parent has gone, and at shutdown. It writes no settings.
 
     A panel whose look-and-feel is not the style sheet changes nothing.
 */
@@ -35,6 +35,9 @@ public:
     /** How often the panel checks whether it still has the focus. */
     static constexpr int focusCheckIntervalMs = 100;
 
+    /** A panel that never got the focus gives up after this many checks (two seconds). */
+    static constexpr int focusWaitTicks = 20;
+
     //==============================================================================
     void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -47,6 +50,8 @@ private:
     void paintHueStrip (juce::Graphics& g);
 
     juce::Slider hueSlider, contrastSlider, saturationSlider, brightnessSlider;
+    bool hasHadFocus = false;
+    int ticksWaitedForFocus = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorShifter)
 };

@@ -8,6 +8,7 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
+#include "support/UserInput.h"
 
 namespace
 {
@@ -201,6 +202,39 @@ TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)
     ASSERT_NE (shifter, nullptr);
     EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (1008 / 2 - 75, 0, 150, 150));
     delete shifter;
+}
+
+TEST_F (MainLayout, ChangeColorsChosenWithTheMouseOpensThePanelUntilItLosesTheFocus)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+    ASSERT_TRUE (UserInput::showInWindow (layout, layout.getBounds().withPosition (60, 60)));
+
+    UserInput::click (layout.menuButton);
+    ASSERT_TRUE (UserInput::chooseMenuItem ("Change Colors"));
+
+    const auto findShifter = [&layout]() -> ColorShifter*
+    {
+        for (auto* child : layout.getChildren())
+            if (auto* s = dynamic_cast<ColorShifter*> (child))
+                return s;
+
+        return nullptr;
+    };
+
+    juce::Component::SafePointer<ColorShifter> shifter;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return (shifter = findShifter()) != nullptr; }, 2000));
+
+    // It stays, with the focus, well beyond its first checks.
+    pumpMessages (1000);
+    ASSERT_NE (shifter, nullptr);
+    EXPECT_TRUE (shifter->isShowing());
+    EXPECT_TRUE (shifter->hasKeyboardFocus (true));
+    UserInput::saveScreenshot (layout, "main-layout-change-colors");
+
+    // A click elsewhere in the window takes the focus, and the panel closes.
+    UserInput::click (layout, { 100, layout.getHeight() - 40 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shifter == nullptr; }, 1000));
 }
 
 TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
