@@ -48,8 +48,9 @@ namespace UserInput
     {
         auto* peer = target.getPeer();
         jassert (peer != nullptr);
+        // The system pointer stays where it is: moved, it would send events of its own, with
+        // no button held, into the middle of a drag.
         const auto position = inPeer (target, local);
-        juce::Desktop::setMousePosition (peer->localToGlobal (position).roundToInt());
 
         // A press brings its window to the front with the focus, as the window system's press does.
         if (buttons.isAnyMouseButtonDown() && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
@@ -193,6 +194,26 @@ namespace UserInput
         return true;
     }
 
+    /** Waits until the window manager has stopped moving the component's window (it places a
+        new window in its own time), so that screen positions stay where the test put them.
+    */
+    inline bool waitUntilSettled (juce::Component& c)
+    {
+        constexpr int stillChecks = 4;
+        constexpr int checkMs = 50;
+        auto last = c.getScreenBounds();
+        int still = 0;
+
+        return pumpMessagesUntil ([&]
+        {
+            pumpMessages (checkMs);
+            const auto now = c.getScreenBounds();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= stillChecks;
+        }, 5000);
+    }
+
     /** Puts the component on the desktop in a window of its own at the given bounds, and waits
         until the window system has given it the keyboard focus.
     */
@@ -201,7 +222,19 @@ namespace UserInput
         c.setBounds (bounds);
         c.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         c.setVisible (true);
-        c.toFront (true);
-        return pumpMessagesUntil ([&c] { return c.getPeer() != nullptr && c.getPeer()->isFocused(); }, 3000);
+
+        // The window manager may still be starting on a busy machine: the request is repeated.
+        constexpr int attempts = 20;
+        constexpr int attemptMs = 500;
+
+        for (int i = 0; i < attempts; ++i)
+        {
+            c.toFront (true);
+
+            if (pumpMessagesUntil ([&c] { return c.getPeer() != nullptr && c.getPeer()->isFocused(); }, attemptMs))
+                return waitUntilSettled (c);
+        }
+
+        return false;
     }
 }
