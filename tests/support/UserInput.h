@@ -100,6 +100,14 @@ namespace UserInput
         click (target, target.getLocalBounds().getCentre(), keys);
     }
 
+    /** A press and release of the right button at a point of the component. */
+    inline void rightClick (juce::Component& target, juce::Point<int> local)
+    {
+        mouse (target, local, juce::ModifierKeys::rightButtonModifier);
+        mouse (target, local, {});
+        settle();
+    }
+
     /** A press, a drag in steps to a point and (unless asked to hold) a release, all with the
         left button.
     */
@@ -165,10 +173,10 @@ namespace UserInput
         return nullptr;
     }
 
-    /** Chooses an item of a shown popup menu with the mouse as a person does: the pointer rests
-        on it a moment, then the button goes down and up. False when no item has the text.
+    /** Rests the pointer on an item of a shown popup menu (a submenu opens so); the item, or
+        null when no item has the text.
     */
-    inline bool chooseMenuItem (const juce::String& text)
+    inline juce::Component* pointAtMenuItem (const juce::String& text)
     {
         // A menu takes no choice in its first quarter second, nor before the pointer was over it.
         constexpr int menuOpeningMs = 300;
@@ -177,14 +185,32 @@ namespace UserInput
         juce::Component* item = nullptr;
 
         if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }, 3000))
-            return false;
+            return nullptr;
 
         pumpMessages (menuOpeningMs);
+
+        // A menu follows the system pointer between events, so that moves there too.
         const auto centre = item->getLocalBounds().getCentre();
+        juce::Desktop::setMousePosition (item->localPointToGlobal (centre));
         mouse (*item, centre, {});
         pumpMessages (pointerRestMs);
+        return item;
+    }
+
+    /** Chooses an item of a shown popup menu with the mouse as a person does: the pointer rests
+        on it a moment, then the button goes down and up. False when no item has the text.
+    */
+    inline bool chooseMenuItem (const juce::String& text)
+    {
+        constexpr int pressMs = 150;
+        auto* item = pointAtMenuItem (text);
+
+        if (item == nullptr)
+            return false;
+
+        const auto centre = item->getLocalBounds().getCentre();
         mouse (*item, centre, juce::ModifierKeys::leftButtonModifier);
-        pumpMessages (pointerRestMs);
+        pumpMessages (pressMs);
 
         // The press may have chosen the item already and taken its window away.
         if (findMenuItem (text) == item)

@@ -2,6 +2,7 @@
 
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/DisplayWindow.h"
+#include "ui/widgets/MidiLearnRequest.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
 #include "deck/input/VinylAdaptor.h"
@@ -28,7 +29,7 @@ namespace
             return;
 
         param->clearMappings();
-        param->startLearning();
+        requestLearn (*param);
     }
 }
 

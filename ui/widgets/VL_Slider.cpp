@@ -310,7 +310,7 @@ void VL_Slider::mouseDown (const juce::MouseEvent& e)
 
     if (param->isLearning())
     {
-        requestLearn (*param);
+        requestLearn (*param, this);
         return;
     }
 

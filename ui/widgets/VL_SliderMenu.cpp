@@ -208,7 +208,7 @@ void SliderMenu::sliderMenuCallback (int result, VL_Slider* slider)
 
     if (result == MidiLearner::addMidiTriggerItem || result == MidiLearner::clearShortcutsItem)
     {
-        triggerMenuCallback (result, param);
+        triggerMenuCallback (result, param, slider);
     }
     else if (result == invertItem)
     {

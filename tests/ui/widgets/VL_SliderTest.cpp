@@ -398,7 +398,6 @@ namespace
         window.setBounds (area.getRight() - 70, area.getBottom() - 70, 60, 60);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
-        pumpMessages (300);
 
         // The timer would repaint about nine times in 300 ms; one stray exposure is allowed for.
         knob.paints = 0;
@@ -528,4 +527,56 @@ TEST_F (SliderInWindowTest, DraggingShowsTheValueForASecondThenTheName)
         EXPECT_EQ (label.getText(), c.shown) << c.name;
         EXPECT_TRUE (pumpMessagesUntil ([&] { return label.getText() == c.name; }, NameAndValueLabel::valueShownMs)) << c.name;
     }
+}
+
+TEST_F (SliderInWindowTest, APendingLearnShowsUntilItEndsAndEscOrAPressElsewhereCancelsIt)
+{
+    const auto learnedBefore = juce::MidiMessage::controllerEvent (1, 7, 64);
+    gain->learnFromMessage (learnedBefore);
+    ASSERT_EQ (gain->getNumMappings(), 1);
+
+    const auto startLearning = [this]
+    {
+        UserInput::rightClick (*knob, { 22, 30 });
+        ASSERT_NE (UserInput::pointAtMenuItem ("Midi Learn"), nullptr);
+        pumpMessages (300);
+        ASSERT_TRUE (UserInput::chooseMenuItem ("Add Midi Trigger"));
+        ASSERT_TRUE (gain->isLearning());
+        ASSERT_NE (PendingLearn::getCurrent(), nullptr);
+    };
+
+    // Long after a notice would have faded, the wait still shows: the notice and the glow.
+    startLearning();
+    pumpMessages (DisplayWindow::fadeMilliseconds + 1500);
+    ASSERT_NE (PendingLearn::getCurrent(), nullptr);
+    auto* notice = PendingLearn::getCurrent()->getNotice();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->isShowing());
+    EXPECT_TRUE (notice->isStaying());
+    EXPECT_EQ (notice->getText(), " Waiting for Midi ");
+    EXPECT_NE (knob->getComponentEffect(), nullptr);
+    UserInput::saveScreenshot (*notice, "midi-learn-waiting-notice");
+    UserInput::saveScreenshot (window, "midi-learn-waiting-glow", 3.0f);
+
+    const juce::Component::SafePointer<DisplayWindow> fading (notice);
+    UserInput::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (gain->isLearning());
+    EXPECT_EQ (PendingLearn::getCurrent(), nullptr);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return fading == nullptr; }, DisplayWindow::fadeMilliseconds + 1000));
+    EXPECT_EQ (gain->getNumMappings(), 1);
+
+    // A press on the control itself selects it again; one anywhere else ends the wait.
+    startLearning();
+    UserInput::click (*knob, { 22, 30 });
+    EXPECT_TRUE (gain->isLearning());
+    UserInput::click (*fader, { 20, 100 });
+    EXPECT_FALSE (gain->isLearning());
+    EXPECT_EQ (PendingLearn::getCurrent(), nullptr);
+    EXPECT_EQ (gain->getMappings().getFirst().message.getDescription(), learnedBefore.getDescription());
+
+    // A message learned ends the wait on its own.
+    startLearning();
+    gain->learnFromMessage (juce::MidiMessage::controllerEvent (1, 9, 64));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return PendingLearn::getCurrent() == nullptr; }, 1000));
+    EXPECT_EQ (gain->getNumMappings(), 2);
 }

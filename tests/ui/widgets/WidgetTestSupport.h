@@ -4,6 +4,7 @@
 #include "params/model/ParameterTestSupport.h"
 #include "support/ImageChecks.h"
 #include "support/MessagePump.h"
+#include "ui/widgets/PendingLearn.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ protected:
 
     void TearDown() override
     {
+        PendingLearn::cancel();
         param->removeListener (&host);
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
