@@ -267,3 +267,45 @@ TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)
     EXPECT_FALSE (child->isColourSpecified (juce::ComboBox::backgroundColourId));
     EXPECT_EQ (child->findColour (juce::Slider::thumbColourId), VL_AudioDevSelector::thumbColour);
 }
+
+TEST_F (MainLayout, TheAudioPageShowsTheFrameworksTextsForEmptyDeviceLists)
+{
+    if (! juce::MidiInput::getAvailableDevices().isEmpty() || ! juce::MidiOutput::getAvailableDevices().isEmpty())
+        GTEST_SKIP() << "this machine has MIDI devices";
+
+    AudioSettingsLayout page;
+    ASSERT_TRUE (UserInput::showInWindow (page, page.getBounds().withPosition (80, 80)));
+    auto& selector = page.getSelector();
+
+    juce::ListBox* inputs = nullptr;
+    juce::ComboBox* output = nullptr;
+
+    for (auto* child : selector.getChildren())
+    {
+        if (auto* list = dynamic_cast<juce::ListBox*> (child))
+            inputs = list;
+
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            output = box;
+    }
+
+    ASSERT_NE (inputs, nullptr);
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (output->getSelectedId(), 0);
+    EXPECT_EQ (output->getTextWhenNothingSelected(), "<< none >>");
+
+    // The text of the empty list is drawn, grey, in its upper half.
+    const auto image = UserInput::saveScreenshot (page, "audio-midi-page");
+    const auto shot = juce::ImageFileFormat::loadFrom (image);
+    const auto area = inputs->getBounds().withHeight (inputs->getHeight() / 2) + selector.getPosition();
+    int textPixels = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (shot.getPixelAt (x, y).getBrightness() > 0.3f)
+                ++textPixels;
+
+    EXPECT_GT (textPixels, 50);
+    EXPECT_LE (juce::Font (0.5f * (float) inputs->getRowHeight()).getStringWidthFloat (VL_AudioDevSelector::noMidiInputsText()),
+               (float) inputs->getWidth());
+}
