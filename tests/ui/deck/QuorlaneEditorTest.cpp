@@ -6,6 +6,7 @@
 
 #include "DeckUiTestSupport.h"
 #include "support/FakeAudioDeviceType.h"
+#include "support/UserInput.h"
 
 namespace
 {
@@ -352,4 +353,35 @@ TEST_F (EngineEditor, PaintsArrowsHeadingsAndTheMidiCaptionsOnlyForMidi)
     image = renderOf (e);
     EXPECT_TRUE (greenIn (image, { 376, 108, 50, 20 }));
     EXPECT_TRUE (greenIn (image, { 376, 132, 50, 20 }));
+}
+
+TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
+{
+    // What a restored state brings: the fourth output type and MIDI output; the sixth input type
+    // comes with the user's settings, read before the state.
+    QL_Varazoviva_AP source;
+    source.setOutputTimecode (3);
+    source.setOutputMode (QL_Varazoviva_AP::relativeMidiOutput);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+
+    EXPECT_EQ (editor->inputTimecodeList.getSelectedId(), 0);
+    EXPECT_EQ (editor->inputTimecodeList.getText(), "");
+
+    processor.getOutputDeck().getVinylAdaptor().setTimecodeType (5);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->inputTimecodeList.getText() == "serato"; }, 5000));
+    EXPECT_EQ (editor->outputTimecodeList.getText(), "traktor MKII");
+    EXPECT_TRUE (editor->outputMidiButton.getToggleState());
+    EXPECT_FALSE (editor->outputAudioButton.getToggleState());
+    EXPECT_TRUE (editor->channelList.isVisible());
+
+    // A panel opened afterwards shows the same.
+    QuorlaneEditor reopened (processor);
+    EXPECT_EQ (reopened.inputTimecodeList.getText(), "serato");
+    EXPECT_EQ (reopened.outputTimecodeList.getText(), "traktor MKII");
+    EXPECT_TRUE (reopened.outputMidiButton.getToggleState());
+
+    reopened.setBounds (0, 0, 550, 340);
+    UserInput::saveScreenshot (reopened, "engine-editor-restored-state");
 }
