@@ -186,17 +186,22 @@ void NameAndValueLabel::editValue (const juce::String& valueText, juce::Rectangl
     showEditor();
 }
 
+juce::Font NameAndValueLabel::fittedFont (juce::Font font, const juce::String& text, float width, float height)
+{
+    font = font.withHeight (juce::jmax (smallestFontHeight, juce::jmin (font.getHeight(), height)));
+    const auto textWidth = font.getStringWidthFloat (text);
+
+    if (textWidth > width && textWidth > 0.0f)
+        font = font.withHeight (juce::jmax (smallestFontHeight, font.getHeight() * width / textWidth));
+
+    return font;
+}
+
 juce::TextEditor* NameAndValueLabel::createEditorComponent()
 {
     auto* editor = juce::Label::createEditorComponent();
-    const auto room = (float) juce::jmax (1, getWidth() - editorMargin);
-    auto font = getFont().withHeight (juce::jmin (plainFontHeight, (float) (getHeight() - editorMargin)));
-    const auto textWidth = font.getStringWidthFloat (getText());
-
-    if (textWidth > room)
-        font = font.withHeight (font.getHeight() * room / textWidth);
-
-    editor->setFont (font.withHeight (juce::jmax (smallestEditorFontHeight, font.getHeight())));
+    editor->setFont (fittedFont (getFont().withHeight (plainFontHeight), getText(),
+                                 (float) (getWidth() - editorMargin), (float) (getHeight() - editorMargin)));
     editor->setIndents (editorMargin / 2, 0);
     editor->setJustification (juce::Justification::centred);
     return editor;
@@ -272,8 +277,10 @@ void NameAndValueLabel::paintNormal (juce::Graphics& g, juce::Colour colour)
     if (StyleSheet::masksLabelText (getName(), shown))
         shown = juce::String::repeatedString ("*", shown.length());
 
+    // One line in a font that fits the label: the label band of a knob is lower than the font,
+    // and a squeezed or cut name cannot be read.
+    const juce::Rectangle<int> area (textInset, 0, w - 2 * textInset, h);
     g.setColour (colour);
-    g.setFont (getFont());
-    g.drawFittedText (shown, juce::Rectangle<int> (textInset, textInset, w - 2 * textInset, h - 2 * textInset),
-                      getJustificationType(), juce::jmax (1, h - 2 * textInset), getMinimumHorizontalScale());
+    g.setFont (fittedFont (getFont(), shown, (float) area.getWidth(), (float) h));
+    g.drawText (shown, area, getJustificationType(), true);
 }

@@ -53,8 +53,15 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** The smallest font the editor shrinks to when the text would not fit. */
-    static constexpr float smallestEditorFontHeight = 9.0f;
+    /** The smallest font the label and its editor shrink to when the text would not fit; text
+        that does not fit even so ends in an ellipsis.
+    */
+    static constexpr float smallestFontHeight = 9.0f;
+
+    /** The font at most as high as the given height, made smaller (to the smallest height at
+        least) until the text fits the width.
+    */
+    static juce::Font fittedFont (juce::Font font, const juce::String& text, float width, float height);
 
     /** Kept for the slider; not used by the label. */
     juce::int32 spareIndex = -1;

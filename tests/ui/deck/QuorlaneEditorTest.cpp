@@ -370,7 +370,9 @@ TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
 
     processor.getOutputDeck().getVinylAdaptor().setTimecodeType (5);
     processor.setStateInformation (state.getData(), (int) state.getSize());
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->inputTimecodeList.getText() == "serato"; }, 5000));
+    // The rest of a state follows on the processor's load-save thread, which announces it.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->inputTimecodeList.getText() == "serato"
+                                                 && editor->outputTimecodeList.getText() == "traktor MKII"; }, 5000));
     EXPECT_EQ (editor->outputTimecodeList.getText(), "traktor MKII");
     EXPECT_TRUE (editor->outputMidiButton.getToggleState());
     EXPECT_FALSE (editor->outputAudioButton.getToggleState());
@@ -384,4 +386,42 @@ TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
 
     reopened.setBounds (0, 0, 550, 340);
     UserInput::saveScreenshot (reopened, "engine-editor-restored-state");
+}
+
+TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
+{
+    editor->setVisible (true);
+    editor->inputAudioButton.triggerClick();
+    editor->outputMidiButton.triggerClick();
+
+    for (const auto audioInput : { true, false })
+    {
+        (audioInput ? editor->inputAudioButton : editor->inputMidiButton).triggerClick();
+        int checked = 0;
+
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            if (! c.isVisible())
+                return;
+
+            if (auto* label = dynamic_cast<NameAndValueLabel*> (&c); label != nullptr && label->getHeight() < label->getWidth())
+            {
+                constexpr int inset = 3;
+                const auto room = (float) (label->getWidth() - 2 * inset);
+                const auto font = NameAndValueLabel::fittedFont (label->getFont(), label->getText(), room, (float) label->getHeight());
+                EXPECT_LE (font.getStringWidthFloat (label->getText()), room) << label->getText();
+                EXPECT_GE (font.getHeight(), NameAndValueLabel::smallestFontHeight) << label->getText();
+                ++checked;
+            }
+
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+
+        walk (*editor);
+        EXPECT_GT (checked, 2);
+    }
+
+    editor->setBounds (0, 0, 550, 340);
+    UserInput::saveScreenshot (*editor, "engine-editor-labels");
 }

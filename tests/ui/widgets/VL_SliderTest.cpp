@@ -399,6 +399,11 @@ namespace
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
 
+        // The window manager maps the window in its own time: its first exposures come first.
+        pumpMessagesUntil ([&knob] { return knob.paints > 0; }, 5000);
+        UserInput::waitUntilSettled (window);
+        pumpMessages (200);
+
         // The timer would repaint about nine times in 300 ms; one stray exposure is allowed for.
         knob.paints = 0;
         pumpMessages (300);
@@ -475,7 +480,7 @@ TEST_F (SliderInWindowTest, CtrlClickOffersTheValueAsShownAndTheNameComesBackAft
     // The text fits the editor in the font it is drawn with.
     const auto room = editor->getWidth() - 2 * editor->getLeftIndent();
     EXPECT_LE (editor->getFont().getStringWidthFloat (editor->getText()), (float) room);
-    EXPECT_GE (editor->getFont().getHeight(), NameAndValueLabel::smallestEditorFontHeight);
+    EXPECT_GE (editor->getFont().getHeight(), NameAndValueLabel::smallestFontHeight);
     EXPECT_LE (editor->getFont().getHeight(), (float) editor->getHeight());
     UserInput::saveScreenshot (window, "slider-typed-value-editor", enlarged);
 
