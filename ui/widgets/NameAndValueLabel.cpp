@@ -24,7 +24,6 @@ namespace
     constexpr float tallAspect = 1.5f;
 
     constexpr int smallestTextWidth = 10;
-    constexpr int textInset = 3;
 
     // Room the editor leaves around its text, in pixels.
     constexpr int editorMargin = 4;

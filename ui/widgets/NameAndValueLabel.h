@@ -53,6 +53,11 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The room the text leaves at either side: a name a little wider than the knob beneath
+        may use the whole label.
+    */
+    static constexpr int textInset = 1;
+
     /** The smallest font the label and its editor shrink to when the text would not fit; text
         that does not fit even so ends in an ellipsis.
     */

@@ -1,12 +1,10 @@
 #include "ui/widgets/VL_Slider.h"
 
 #include "ui/widgets/MidiLearnRequest.h"
+#include "ui/widgets/ControlNames.h"
 
 namespace
 {
-    // Names shown on a control are cut to what a small control shows.
-    constexpr int shownNameLength = 10;
-
     // Repaints while automation plays, about 30 times a second.
     constexpr int refreshIntervalMilliseconds = 33;
 

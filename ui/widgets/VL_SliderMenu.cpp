@@ -1,6 +1,7 @@
 #include "ui/widgets/SliderMenu.h"
 
 #include "base/style/StyleSheet.h"
+#include "ui/widgets/ControlNames.h"
 #include "ui/widgets/CustomMenuItem.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "plugin/frame/InternalPlugin.h"
@@ -42,8 +43,6 @@ namespace
     // Parameter groups of an internal plug-in: a hue step per group.
     constexpr float groupHueStep = 0.1f;
     constexpr float groupSaturation = 0.5f;
-
-    constexpr int shownNameLength = 10;
 
     std::unique_ptr<juce::Drawable> iconCopy (int position)
     {

@@ -406,8 +406,7 @@ TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
 
             if (auto* label = dynamic_cast<NameAndValueLabel*> (&c); label != nullptr && label->getHeight() < label->getWidth())
             {
-                constexpr int inset = 3;
-                const auto room = (float) (label->getWidth() - 2 * inset);
+                const auto room = (float) (label->getWidth() - 2 * NameAndValueLabel::textInset);
                 const auto font = NameAndValueLabel::fittedFont (label->getFont(), label->getText(), room, (float) label->getHeight());
                 EXPECT_LE (font.getStringWidthFloat (label->getText()), room) << label->getText();
                 EXPECT_GE (font.getHeight(), NameAndValueLabel::smallestFontHeight) << label->getText();
