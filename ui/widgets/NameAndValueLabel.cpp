@@ -1,5 +1,6 @@
 #include "ui/widgets/NameAndValueLabel.h"
 
+#include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/VL_Slider.h"
 
@@ -185,21 +186,10 @@ void NameAndValueLabel::editValue (const juce::String& valueText, juce::Rectangl
     showEditor();
 }
 
-juce::Font NameAndValueLabel::fittedFont (juce::Font font, const juce::String& text, float width, float height)
-{
-    font = font.withHeight (juce::jmax (smallestFontHeight, juce::jmin (font.getHeight(), height)));
-    const auto textWidth = font.getStringWidthFloat (text);
-
-    if (textWidth > width && textWidth > 0.0f)
-        font = font.withHeight (juce::jmax (smallestFontHeight, font.getHeight() * width / textWidth));
-
-    return font;
-}
-
 juce::TextEditor* NameAndValueLabel::createEditorComponent()
 {
     auto* editor = juce::Label::createEditorComponent();
-    editor->setFont (fittedFont (getFont().withHeight (plainFontHeight), getText(),
+    editor->setFont (fontToFit (getFont().withHeight (plainFontHeight), getText(),
                                  (float) (getWidth() - editorMargin), (float) (getHeight() - editorMargin)));
     editor->setIndents (editorMargin / 2, 0);
     editor->setJustification (juce::Justification::centred);
@@ -280,6 +270,6 @@ void NameAndValueLabel::paintNormal (juce::Graphics& g, juce::Colour colour)
     // and a squeezed or cut name cannot be read.
     const juce::Rectangle<int> area (textInset, 0, w - 2 * textInset, h);
     g.setColour (colour);
-    g.setFont (fittedFont (getFont(), shown, (float) area.getWidth(), (float) h));
+    g.setFont (fontToFit (getFont(), shown, (float) area.getWidth(), (float) h));
     g.drawText (shown, area, getJustificationType(), true);
 }

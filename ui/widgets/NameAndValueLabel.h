@@ -27,7 +27,8 @@ public:
     void showValue();
 
     /** Opens the text editor on the given text, within the given bounds of the slider, in a
-        font that fits the text there (the slider's label band is often lower than the font).
+        font that fits the text there (`fontToFit`; the slider's label band is often lower than
+        the font).
     */
     void editValue (const juce::String& valueText, juce::Rectangle<int> editBounds);
 
@@ -58,15 +59,7 @@ public:
     */
     static constexpr int textInset = 1;
 
-    /** The smallest font the label and its editor shrink to when the text would not fit; text
-        that does not fit even so ends in an ellipsis.
-    */
-    static constexpr float smallestFontHeight = 9.0f;
 
-    /** The font at most as high as the given height, made smaller (to the smallest height at
-        least) until the text fits the width.
-    */
-    static juce::Font fittedFont (juce::Font font, const juce::String& text, float width, float height);
 
     /** Kept for the slider; not used by the label. */
     juce::int32 spareIndex = -1;

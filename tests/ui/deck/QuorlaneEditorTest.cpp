@@ -1,3 +1,4 @@
+#include "base/style/DrawingHelpers.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
@@ -391,6 +392,7 @@ TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
 TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
 {
     editor->setVisible (true);
+    editor->controllerList.setSelectedId (5, juce::dontSendNotification);    // "Foot Pedal (coarse)"
     editor->inputAudioButton.triggerClick();
     editor->outputMidiButton.triggerClick();
 
@@ -407,10 +409,20 @@ TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
             if (auto* label = dynamic_cast<NameAndValueLabel*> (&c); label != nullptr && label->getHeight() < label->getWidth())
             {
                 const auto room = (float) (label->getWidth() - 2 * NameAndValueLabel::textInset);
-                const auto font = NameAndValueLabel::fittedFont (label->getFont(), label->getText(), room, (float) label->getHeight());
+                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
                 EXPECT_LE (font.getStringWidthFloat (label->getText()), room) << label->getText();
-                EXPECT_GE (font.getHeight(), NameAndValueLabel::smallestFontHeight) << label->getText();
+                EXPECT_GE (font.getHeight(), smallestTextHeight) << label->getText();
                 ++checked;
+            }
+
+            // A box's text takes one line, in a fitted font narrowed at most to the framework's
+            // smallest horizontal scale.
+            if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && dynamic_cast<juce::ComboBox*> (c.getParentComponent()) != nullptr)
+            {
+                const auto room = (float) (label->getWidth() - 6);
+                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
+                EXPECT_LE (font.getStringWidthFloat (label->getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room)
+                    << label->getText();
             }
 
             for (auto* child : c.getChildren())

@@ -1,3 +1,4 @@
+#include "base/style/DrawingHelpers.h"
 #include "WidgetTestSupport.h"
 
 #include "plugin/frame/ObjectWithParamArray.h"
@@ -480,7 +481,7 @@ TEST_F (SliderInWindowTest, CtrlClickOffersTheValueAsShownAndTheNameComesBackAft
     // The text fits the editor in the font it is drawn with.
     const auto room = editor->getWidth() - 2 * editor->getLeftIndent();
     EXPECT_LE (editor->getFont().getStringWidthFloat (editor->getText()), (float) room);
-    EXPECT_GE (editor->getFont().getHeight(), NameAndValueLabel::smallestFontHeight);
+    EXPECT_GE (editor->getFont().getHeight(), smallestTextHeight);
     EXPECT_LE (editor->getFont().getHeight(), (float) editor->getHeight());
     UserInput::saveScreenshot (window, "slider-typed-value-editor", enlarged);
 
