@@ -42,6 +42,11 @@ void StandaloneAudioHost::start()
     }
 
     createProcessor();
+
+    // The state of the last run is in effect before the first block, as a host restores it.
+    keptState = std::make_unique<ProcessorStateFile> (*processor, stateFile);
+    keptState->restore();
+
     sharedData->deviceSetup = deviceManager.getAudioDeviceSetup();
     processor->setPlayHead (&sharedData->playHead);
 
@@ -87,6 +92,8 @@ void StandaloneAudioHost::stop()
     if (closeEditorWindow != nullptr)
         closeEditorWindow();
 
+    keptState->saveIfChanged();
+    keptState.reset();
     processor.reset();
     deviceManager.closeAudioDevice();
 }

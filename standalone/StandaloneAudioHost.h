@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
+#include "standalone/ProcessorStateFile.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -8,8 +9,9 @@
 #include <memory>
 
 /** The host's part in the standalone program: opens the saved audio device through the shared
-    data, creates the audio processor, plays it through a juce::AudioProcessorPlayer fed by
-    every MIDI input, prepares it again on every device change, and takes it all down in order.
+    data, creates the audio processor, gives it back its state from the last run (see
+    ProcessorStateFile), plays it through a juce::AudioProcessorPlayer fed by every MIDI input,
+    prepares it again on every device change, and takes it all down in order, saving the state.
 
     Message thread only; the player is called on the audio and MIDI threads.
 */
@@ -35,6 +37,9 @@ public:
     juce::AudioProcessor* getProcessor() const noexcept        { return processor.get(); }
     juce::AudioProcessorPlayer& getPlayer() noexcept            { return player; }
 
+    /** Where the processor's state is kept between runs; set before `start`. */
+    juce::File stateFile = ProcessorStateFile::defaultFile();
+
     /** Deletes the window showing the processor's editor; `stop` calls it before it deletes
         the processor.
     */
@@ -58,6 +63,7 @@ private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     const ProcessorFactory processorFactory;
     std::unique_ptr<juce::AudioProcessor> processor;
+    std::unique_ptr<ProcessorStateFile> keptState;
     juce::AudioProcessorPlayer player;
     juce::StringArray connectedMidiInputs;
     bool started = false;

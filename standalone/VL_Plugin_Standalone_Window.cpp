@@ -1,6 +1,7 @@
 #include "standalone/VL_Plugin_Standalone_Window.h"
 
 #include "ui/editor/AP_Editor.h"
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 
 namespace
@@ -21,18 +22,65 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     }
 
     setTitleBarHeight (windowTitleBarHeight);
-
-    centreWithSize (juce::jmax (editor->getWidth(), minimumWidth), juce::jmax (editor->getHeight(), minimumHeight));
     setResizable (true, false);
+    limitToEditor();
+
+    const auto* limits = getConstrainer();
+    centreWithSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), juce::jmax (editor->getWidth(), minimumWidth)),
+                    juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), juce::jmax (editor->getHeight(), minimumHeight)));
 
     const auto background = StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId);
     setColour (juce::ResizableWindow::backgroundColourId, background);
     setBackgroundColour (background);
     setWantsKeyboardFocus (true);
 
-    setContentNonOwned (editor.get(), true);
-    editor->resized();
+    // The window decides the size and the editor fits into it (see `resized`): an editor that
+    // sized the window would take its height from its width past the display's edge.
+    setContentNonOwned (editor.get(), false);
+    resized();
     setVisible (true);
+}
+
+juce::BorderSize<int> VL_Plugin_Standalone_Window::frame()
+{
+    return getContentComponentBorder();
+}
+
+void VL_Plugin_Standalone_Window::limitToEditor()
+{
+    const auto border = frame();
+    const auto frameWidth = border.getLeftAndRight(), frameHeight = border.getTopAndBottom();
+    const auto area = ScreenGeometry::primaryUserArea();
+    auto minW = editor->getWidth(), minH = editor->getHeight();
+    auto maxW = area.getWidth() - frameWidth, maxH = area.getHeight() - frameHeight;
+
+    if (auto* limits = editor->getConstrainer())
+    {
+        minW = limits->getMinimumWidth();
+        minH = limits->getMinimumHeight();
+        maxW = juce::jmin (maxW, limits->getMaximumWidth());
+        maxH = juce::jmin (maxH, limits->getMaximumHeight());
+    }
+
+    setResizeLimits (minW + frameWidth, minH + frameHeight,
+                     juce::jmax (minW, maxW) + frameWidth, juce::jmax (minH, maxH) + frameHeight);
+}
+
+void VL_Plugin_Standalone_Window::resized()
+{
+    juce::DocumentWindow::resized();
+
+    if (editor == nullptr)
+        return;
+
+    // The largest size of the editor's own shape that fits the window, in its middle.
+    const auto area = frame().subtractedFrom (getLocalBounds());
+    const auto* limits = editor->getConstrainer();
+    const auto aspect = limits != nullptr && limits->getFixedAspectRatio() > 0.0
+                            ? limits->getFixedAspectRatio()
+                            : (double) juce::jmax (1, editor->getWidth()) / juce::jmax (1, editor->getHeight());
+    const auto width = juce::jmin (area.getWidth(), juce::roundToInt (area.getHeight() * aspect));
+    editor->setBounds (area.withSizeKeepingCentre (width, juce::roundToInt (width / aspect)));
 }
 
 VL_Plugin_Standalone_Window::~VL_Plugin_Standalone_Window()

@@ -4,6 +4,11 @@
 
 /** The standalone program's window: shows the processor's editor at the editor's own size,
     centred, and quits the program when closed.
+
+    The window's size stays within the editor's own limits (its smallest scale, its largest,
+    and what fits the primary display's work area), its frame added. However the window is
+    sized (dragged, or maximised by the window manager), the editor takes the largest size of
+    its own shape that fits the window and stands in its middle.
 */
 class VL_Plugin_Standalone_Window  : public juce::DocumentWindow
 {
@@ -12,6 +17,7 @@ public:
     ~VL_Plugin_Standalone_Window() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
     void closeButtonPressed() override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
@@ -20,6 +26,12 @@ public:
     static constexpr int minimumWidth = 500, minimumHeight = 200;
 
 private:
+    /** Sets the window's limits from the editor's and the work area. */
+    void limitToEditor();
+
+    /** The width of the window's frame and title bar around the editor. */
+    juce::BorderSize<int> frame();
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::SharedResourcePointer<MySharedData> sharedData;
 

@@ -94,16 +94,21 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# Configures and builds the given targets (everything when none are named).
 build() {
     local dir="$1" type="$2"
+    shift 2
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type"
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 case "${1:-}" in
     run)
         install_missing
-        build build/release Release
+        # Only the program and what it links: the test suite is the test command's.
+        build build/release Release QuorlaneStandalone
         app=$(find build/release -path '*_artefacts/*' -type f -name 'VL Quorlane' -perm -u+x | head -n 1)
         if [ -z "$app" ]; then
             echo "The standalone program is not part of this build yet." >&2

@@ -252,3 +252,14 @@ juce::Colour withChannelsDarkened (juce::Colour c, float amount)
     return juce::Colour::fromFloatRGBA (c.getFloatRed() * factor, c.getFloatGreen() * factor,
                                         c.getFloatBlue() * factor, c.getFloatAlpha());
 }
+
+juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height)
+{
+    font = font.withHeight (juce::jmax (smallestTextHeight, juce::jmin (font.getHeight(), height)));
+    const auto textWidth = font.getStringWidthFloat (text);
+
+    if (textWidth > width && textWidth > 0.0f)
+        font = font.withHeight (juce::jmax (smallestTextHeight, font.getHeight() * width / textWidth));
+
+    return font;
+}

@@ -42,6 +42,16 @@ void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String&
 /** s with its first character in upper case. */
 juce::String capitaliseFirstLetter (const juce::String& s);
 
+/** The smallest font a label's text shrinks to when it would not fit; text that does not fit
+    even so ends in an ellipsis.
+*/
+inline constexpr float smallestTextHeight = 9.0f;
+
+/** The font at most as high as the given height, made smaller (to `smallestTextHeight` at
+    least) until the text fits the width on one line.
+*/
+juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height);
+
 /** c with its brightness multiplied by factor, at most 1; hue, saturation and alpha kept. */
 juce::Colour withBrightnessTimes (juce::Colour c, float factor);
 

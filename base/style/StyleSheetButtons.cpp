@@ -159,7 +159,21 @@ void StyleSheet::drawLabel (juce::Graphics& g, juce::Label& label)
         shown = juce::String::repeatedString ("*", shown.length());
 
     g.setColour (colour);
+
+    // Only as many lines as fit at the label's own font: a text squeezed into lines lower than
+    // that (a long name in a combo box) cannot be read. One line takes a font that fits it, and
+    // is narrowed a little (the label's horizontal scale) before it would end in an ellipsis.
+    const juce::Rectangle<int> area (3, 3, w - 6, h - 6);
+    const auto lines = (int) ((float) area.getHeight() / label.getFont().getHeight());
+
+    if (lines <= 1)
+    {
+        const auto line = area.withY (0).withHeight (h);
+        g.setFont (fontToFit (label.getFont(), shown, (float) line.getWidth(), (float) line.getHeight()));
+        g.drawFittedText (shown, line, label.getJustificationType(), 1, label.getMinimumHorizontalScale());
+        return;
+    }
+
     g.setFont (label.getFont());
-    g.drawFittedText (shown, juce::Rectangle<int> (3, 3, w - 6, h - 6), label.getJustificationType(),
-                      juce::jmax (1, h - 6), label.getMinimumHorizontalScale());
+    g.drawFittedText (shown, area, label.getJustificationType(), lines, label.getMinimumHorizontalScale());
 }

@@ -82,6 +82,12 @@ void MidiLearner::startLearning()
     sendChangeMessageIfListened();
 }
 
+void MidiLearner::cancelLearning()
+{
+    learning = false;
+    sendChangeMessageIfListened();
+}
+
 juce::ValueTree MidiLearner::getOrCreateMidiMapElement()
 {
     return mapRoot.getOrCreateChildWithName (getIdentifierText(), nullptr)

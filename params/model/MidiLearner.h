@@ -45,6 +45,9 @@ public:
     /** The next note or controller message becomes a mapping. */
     void startLearning();
 
+    /** Ends a wait for a message without a new mapping; the mappings learned before stay. */
+    void cancelLearning();
+
     /** Appends a mapping and writes its "mapEntry" under the map tree. Message thread. */
     void addMapping (const MidiMapping& entry);
 

@@ -128,3 +128,108 @@ TEST_F (StandaloneHost, TheProcessorIsMadeAsAStandaloneRootProcessor)
     EXPECT_TRUE (processor->isRootProcessor);
     EXPECT_EQ (processor->getPlayHead(), &shared->playHead);
 }
+
+namespace
+{
+    /** A processor whose whole state is one text, kept in the program's state block. */
+    struct KeptProcessor  : public SilentTestProcessor
+    {
+        void getStateInformation (juce::MemoryBlock& block) override
+        {
+            juce::XmlElement xml ("STATE");
+            xml.setAttribute ("output", output);
+            copyXmlToBinary (xml, block);
+        }
+
+        void setStateInformation (const void* data, int size) override
+        {
+            ++restores;
+
+            if (const auto xml = getXmlFromBinary (data, size))
+                output = xml->getStringAttribute ("output");
+        }
+
+        juce::String output { "Audio" };
+        int restores = 0;
+    };
+
+    class KeptState  : public StandaloneHost
+    {
+    protected:
+        KeptProcessor& start()
+        {
+            KeptProcessor* made = nullptr;
+            host = std::make_unique<StandaloneAudioHost> ([&made] { auto p = std::make_unique<KeptProcessor>(); made = p.get(); return p; });
+            host->start();
+            return *made;
+        }
+
+        juce::File file() const             { return ProcessorStateFile::defaultFile(); }
+        juce::File damagedCopy() const      { return file().getSiblingFile (file().getFileName() + ".damaged"); }
+    };
+}
+
+TEST_F (KeptState, TheProcessorsStateSurvivesARestartAndIsWrittenAfterAChange)
+{
+    auto& first = start();
+    EXPECT_EQ (first.restores, 0);
+    EXPECT_FALSE (file().exists());
+
+    // A change is written within the check interval, with no temporary file left beside it.
+    first.output = "Midi";
+    pumpMessages (ProcessorStateFile::checkIntervalMs + 500);
+    ASSERT_TRUE (file().existsAsFile());
+    for (const auto& sibling : file().getParentDirectory().findChildFiles (juce::File::findFiles, false))
+        EXPECT_TRUE (sibling == file() || ! sibling.getFileName().contains (file().getFileNameWithoutExtension())) << sibling.getFileName();
+
+    first.output = "Pitch Wheel";
+    host->stop();
+
+    auto& second = start();
+    EXPECT_EQ (second.restores, 1);
+    EXPECT_EQ (second.output, "Pitch Wheel");
+    host->stop();
+}
+
+TEST_F (KeptState, ADamagedOrNewerFileGivesTheDefaultsAndIsNotOverwrittenUntilAChange)
+{
+    ASSERT_TRUE (file().getParentDirectory().createDirectory());
+    juce::MemoryBlock truncated;
+    KeptProcessor().getStateInformation (truncated);
+    truncated.setSize (truncated.getSize() / 2);
+
+    juce::MemoryBlock newer;
+    juce::XmlElement newerXml ("STATE");
+    newerXml.setAttribute ("product_version", 999.0);
+    newerXml.setAttribute ("output", "Midi");
+    juce::AudioProcessor::copyXmlToBinary (newerXml, newer);
+
+    struct Case { const char* name; juce::MemoryBlock content; bool movedAside; };
+
+    for (const auto& c : { Case { "not a state", juce::MemoryBlock ("garbage\x01\x02", 9), true },
+                           Case { "truncated", truncated, true },
+                           Case { "newer version", newer, false } })
+    {
+        ASSERT_TRUE (file().replaceWithData (c.content.getData(), c.content.getSize()));
+        damagedCopy().deleteFile();
+
+        auto& processor = start();
+        EXPECT_EQ (processor.restores, 0) << c.name;
+        EXPECT_EQ (processor.output, "Audio") << c.name;
+        EXPECT_EQ (damagedCopy().existsAsFile(), c.movedAside) << c.name;
+
+        // The file as it was stays, wherever it is, until the user changes something.
+        const auto kept = c.movedAside ? damagedCopy() : file();
+        host->stop();
+        juce::MemoryBlock now;
+        ASSERT_TRUE (kept.loadFileAsData (now)) << c.name;
+        EXPECT_EQ (now, c.content) << c.name;
+
+        auto& again = start();
+        again.output = "Midi";
+        host->stop();
+        auto& restored = start();
+        EXPECT_EQ (restored.output, "Midi") << c.name;
+        host->stop();
+    }
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -288,5 +289,55 @@ TEST_F (StandaloneProgram, ASettingsFileTheFrameworkWouldCrashOnIsKeptAsideAndTh
         ASSERT_TRUE (keptAs.loadFileAsData (kept));
         EXPECT_EQ (kept, juce::MemoryBlock (text.data(), text.size()));
         EXPECT_TRUE (CheckedSettingsFile::checkFile (file).wasOk());
+    }
+}
+
+namespace
+{
+    /** The processor time (user and system) a process has used so far, in seconds. */
+    double processorSeconds (int pid)
+    {
+        // The fields after the command's closing parenthesis: utime and stime are the 12th and
+        // 13th of them, in clock ticks.
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        constexpr int userTicksField = 12, systemTicksField = 13;
+
+        if (fields.size() <= systemTicksField)
+            return 0.0;
+
+        const auto ticks = fields[userTicksField].getLargeIntValue() + fields[systemTicksField].getLargeIntValue();
+        return (double) ticks / (double) sysconf (_SC_CLK_TCK);
+    }
+}
+
+TEST_F (StandaloneProgram, IdleProcessorUseWithTheWindowOpenIsReported)
+{
+    // Reported, not asserted: the machine's load decides the figures as much as the program.
+    constexpr double settleSeconds = 3.0, measuredSeconds = 10.0;
+
+    for (const bool openGL : { false, true })
+    {
+        juce::ValueTree record ("userData");
+        UserRecordFile::load (MySharedData::getUserRecordFile(), record);
+        record.getOrCreateChildWithName ("Quorlane", nullptr).setProperty ("useGL", openGL, nullptr);
+        ASSERT_TRUE (UserRecordFile::save (MySharedData::getUserRecordFile(), record));
+
+        ProgramRun program (home);
+        ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+        pumpMessages ((int) (settleSeconds * 1000.0));
+
+        const auto before = processorSeconds (program.pid());
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        pumpMessages ((int) (measuredSeconds * 1000.0));
+        const auto used = processorSeconds (program.pid()) - before;
+        const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        std::cout << "Idle, window open, OpenGL " << (openGL ? "on" : "off") << ": "
+                  << juce::String (100.0 * used / elapsed, 1) << " % of a core over "
+                  << juce::String (elapsed, 1) << " s" << std::endl;
+
+        ASSERT_TRUE (program.interrupt());
+        ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
     }
 }

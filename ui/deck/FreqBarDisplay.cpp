@@ -30,6 +30,12 @@ float FreqBarDisplay::barFactor (float v) noexcept
     return v - 1.0f;
 }
 
+void FreqBarDisplay::timerCallback()
+{
+    if (shownSpeed.changeTo (speed != nullptr ? speed->getUnitValue() : 0.0f))
+        repaint();
+}
+
 void FreqBarDisplay::paint (juce::Graphics& g)
 {
     if (speed == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/model/MidiParam.h"
+#include "ui/widgets/ShownState.h"
 
 /**
     A horizontal strip whose bar grows from the centre with a deck's speed ("FreqShift"): right
@@ -15,13 +16,15 @@ public:
     explicit FreqBarDisplay (const MidiParam* speedParameter);
     ~FreqBarDisplay() override;
 
-    void timerCallback() override                       { repaint(); }
+    /** Repaints when the speed changed. */
+    void timerCallback() override;
     void paint (juce::Graphics& g) override;
 
     /** The bar's length in sixths of the width for a speed, negative to the left. */
     static float barFactor (float speed) noexcept;
 
 private:
+    ShownState<float> shownSpeed;
     const MidiParam* const speed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FreqBarDisplay)

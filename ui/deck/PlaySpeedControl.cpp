@@ -22,7 +22,8 @@ PlaySpeedControl::PlaySpeedControl (Turntable* playedDeck)
 
 void PlaySpeedControl::timerCallback()
 {
-    repaint();
+    if (shownSpeed.changeTo (deckSpeed (deck)))
+        repaint();
 }
 
 void PlaySpeedControl::paint (juce::Graphics& g)

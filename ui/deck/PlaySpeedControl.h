@@ -1,13 +1,14 @@
 #pragma once
 
 #include "ui/widgets/VL_Slider.h"
+#include "ui/widgets/ShownState.h"
 
 class Turntable;
 
 /**
     The slider of a deck's "Play Speed", with a live bar over it that shows how fast the deck
     really turns ("FreqShift"): none at normal speed, down towards the bottom edge as the deck
-    runs up to twice the speed, up towards the top as it slows to a stop. Repaints every 100 ms.
+    runs up to twice the speed, up towards the top as it slows to a stop. Looks every 100 ms and repaints when the speed changed.
 */
 class PlaySpeedControl  : public VL_Slider
 {
@@ -20,6 +21,7 @@ public:
     static constexpr int repaintIntervalMs = 100;
 
 private:
+    ShownState<float> shownSpeed;
     void timerCallback() override;
     void paintSpeedBar (juce::Graphics& g);
 

@@ -109,6 +109,12 @@ QL_DiscUI::Ring QL_DiscUI::buildRing (const juce::Array<float>& levels, int w, i
     return ring;
 }
 
+void QL_DiscUI::timerCallback()
+{
+    if (deck != nullptr && shownTurn.changeTo (deck->getMeasurePhase(), deck->hasPlayingLinkedPlayers()))
+        repaint();
+}
+
 void QL_DiscUI::paint (juce::Graphics& g)
 {
     updateShiftedColours();

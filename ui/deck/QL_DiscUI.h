@@ -2,6 +2,7 @@
 
 #include "base/style/ColorShiftingComponent.h"
 #include "deck/MouseScratcher.h"
+#include "ui/widgets/ShownState.h"
 
 class Turntable;
 
@@ -9,8 +10,8 @@ class Turntable;
     The platter view: a disc that turns once per measure (its needle follows the deck's measure
     phase), ringed by the deck's level overview around the current position, and grabbed with
     the mouse to scratch. Dragging right or up turns it forward, left or down backward, scaled by
-    the deck's "Sensitivity". Repaints every 66 ms; with no deck it shows an empty platter and
-    ignores the mouse.
+    the deck's "Sensitivity". Looks every 66 ms and repaints when the turn changed; with no deck
+    it shows an empty platter and ignores the mouse.
 */
 class QL_DiscUI  : public ColorShiftingComponent,
                    private juce::Timer
@@ -47,7 +48,9 @@ public:
     static constexpr float overviewMeasures = 3.0f;
 
 private:
-    void timerCallback() override                       { repaint(); }
+    /** Repaints when the platter's turn or its linked players changed. */
+    void timerCallback() override;
+    ShownState<float, bool> shownTurn;
     void paintRing (juce::Graphics& g, float angle);
 
     Turntable* const deck;

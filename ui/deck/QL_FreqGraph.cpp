@@ -61,12 +61,27 @@ std::pair<juce::Path, juce::Path> QL_FreqGraph::buildPaths (const float* speeds,
     return { line, area };
 }
 
+void QL_FreqGraph::timerCallback()
+{
+    if (deck == nullptr)
+        return;
+
+    const auto count = deck->getSpeedHistory().snapshot (latest.data());
+
+    if (count == historyCount && std::equal (latest.begin(), latest.begin() + juce::jmax (0, count), history.begin()))
+        return;
+
+    history = latest;
+    historyCount = count;
+    repaint();
+}
+
 void QL_FreqGraph::paint (juce::Graphics& g)
 {
     if (deck == nullptr)
         return;
 
-    const auto count = deck->getSpeedHistory().snapshot (history.data());
+    const auto count = historyCount;
 
     if (count <= 0)
         return;

@@ -28,10 +28,12 @@ public:
     static constexpr int repaintIntervalMs = 50;
 
 private:
-    void timerCallback() override                       { repaint(); }
+    /** Takes a snapshot and repaints when it differs from the one shown. */
+    void timerCallback() override;
 
     Turntable* const deck;
-    std::array<float, SpeedHistory::capacity> history {};
+    std::array<float, SpeedHistory::capacity> history {}, latest {};
+    int historyCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QL_FreqGraph)
 };

@@ -14,13 +14,9 @@ namespace
 QL_Info::QL_Info (juce::Component* ownerComponent)
     : owner (ownerComponent)
 {
-    startTimer (repaintIntervalMs);
 }
 
-QL_Info::~QL_Info()
-{
-    stopTimer();
-}
+QL_Info::~QL_Info() = default;
 
 int QL_Info::rowHeight (int h) noexcept
 {

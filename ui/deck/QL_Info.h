@@ -5,10 +5,10 @@
 
 /**
     The deck's three-line information strip: track, artist and time, each on its own band. The
-    decks play no material, so the lines show "-", "-" and "- 0:0:0". Repaints every 100 ms.
+    decks play no material, so the lines show "-", "-" and "- 0:0:0". Nothing it shows moves, so
+    it repaints only when the framework asks (its size or colours change).
 */
-class QL_Info  : public ColorShiftingComponent,
-                 private juce::Timer
+class QL_Info  : public ColorShiftingComponent
 {
 public:
     /** The component is kept for its owner and not drawn from. */
@@ -23,11 +23,7 @@ public:
     static int rowHeight (int height) noexcept;
     static int firstRowTop (int height) noexcept;
 
-    static constexpr int repaintIntervalMs = 100;
-
 private:
-    void timerCallback() override                       { repaint(); }
-
     juce::Component* const owner;
     juce::SharedResourcePointer<MySharedData> sharedData;
 

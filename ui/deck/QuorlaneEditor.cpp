@@ -2,6 +2,7 @@
 
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/DisplayWindow.h"
+#include "ui/widgets/MidiLearnRequest.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
 #include "deck/input/VinylAdaptor.h"
@@ -28,7 +29,7 @@ namespace
             return;
 
         param->clearMappings();
-        param->startLearning();
+        requestLearn (*param);
     }
 }
 
@@ -99,18 +100,50 @@ QuorlaneEditor::QuorlaneEditor (QL_Varazoviva_AP& owner)
 
     // The input opens on "Midi"; the output follows the processor (a restored state may send MIDI).
     inputMidiButton.setToggleState (true, juce::dontSendNotification);
-    const auto sendsMidi = processor.getOutputMode() == QL_Varazoviva_AP::absoluteMidiOutput
-                        || processor.getOutputMode() == QL_Varazoviva_AP::relativeMidiOutput;
-    (sendsMidi ? outputMidiButton : outputAudioButton).setToggleState (true, juce::dontSendNotification);
     positionButton.setToggleState (true, juce::dontSendNotification);
 
-    updateControls();
+    showEngineSettings();
     setSize (editorWidth, editorHeight);
+
+    // A state restored while the panel is open (the standalone program's at start, a host's)
+    // arrives after it was built: the processor announces it.
+    processor.addChangeListener (this);
 }
 
 QuorlaneEditor::~QuorlaneEditor()
 {
+    processor.removeChangeListener (this);
     removeMouseListener (this);
+}
+
+void QuorlaneEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    showEngineSettings();
+}
+
+void QuorlaneEditor::showEngineSettings()
+{
+    // The lists show the types in effect; with decoding off ("none") the input list keeps its
+    // "timecode type" prompt.
+    const auto inputType = vinylAdaptor.getDecoder().getTimecodeType();
+
+    if (inputType > 0)
+        inputTimecodeList.setSelectedItemIndex (inputType, juce::dontSendNotification);
+    else
+        inputTimecodeList.setSelectedId (0, juce::dontSendNotification);
+
+    if (const auto outputType = processor.getOutputTimecode(); outputType > 0)
+        outputTimecodeList.setSelectedItemIndex (outputType, juce::dontSendNotification);
+    else
+        outputTimecodeList.setSelectedId (0, juce::dontSendNotification);
+
+    const auto sendsMidi = processor.getOutputMode() == QL_Varazoviva_AP::absoluteMidiOutput
+                        || processor.getOutputMode() == QL_Varazoviva_AP::relativeMidiOutput;
+    outputMidiButton.setToggleState (sendsMidi, juce::dontSendNotification);
+    outputAudioButton.setToggleState (! sendsMidi, juce::dontSendNotification);
+    symmetricButton.setToggleState (processor.isSymmetric(), juce::dontSendNotification);
+
+    updateControls();
 }
 
 void QuorlaneEditor::fillLists()

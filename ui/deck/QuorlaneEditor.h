@@ -44,7 +44,11 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
     void sliderValueChanged (juce::Slider*) override                {}
     void valueChanged (juce::Value&) override                       {}
-    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    /** The processor announced a change (a restored state): the panel shows it. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** Shows what is in effect: the timecode types, the output type and the symmetric curve. */
+    void showEngineSettings();
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

@@ -50,6 +50,14 @@ float RangeSelector::curveValue (float u, float skew, bool symmetric) noexcept
     return std::pow (base, 1.0f / skew);
 }
 
+void RangeSelector::timerCallback()
+{
+    if (processor != nullptr
+         && shownCurve.changeTo (processor->range.getUnitValue(), processor->skew.getUnitValue(),
+                                 processor->isSymmetric(), speedOf (processor)->getUnitValue()))
+        repaint();
+}
+
 void RangeSelector::paint (juce::Graphics& g)
 {
     if (processor == nullptr)

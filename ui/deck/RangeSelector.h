@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/deck/FreqBarDisplay.h"
+#include "ui/widgets/ShownState.h"
 
 class QL_Varazoviva_AP;
 
@@ -17,7 +18,8 @@ public:
     explicit RangeSelector (QL_Varazoviva_AP* processor);
     ~RangeSelector() override;
 
-    void timerCallback() override                       { repaint(); }
+    /** Repaints when the curve's settings or the speed changed. */
+    void timerCallback() override;
     void resized() override;
     void paint (juce::Graphics& g) override;
 
@@ -37,6 +39,7 @@ public:
     static constexpr int stripRepaintMs = 66, curveRepaintMs = 50;
 
 private:
+    ShownState<float, float, bool, float> shownCurve;
     QL_Varazoviva_AP* const processor;
     FreqBarDisplay speedStrip;
 

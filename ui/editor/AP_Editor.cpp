@@ -1,5 +1,6 @@
 #include "ui/editor/AP_Editor.h"
 
+#include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "plugin/frame/InternalPlugin.h"
@@ -195,8 +196,19 @@ void AP_Editor::setUpSizeLimits()
 {
     const auto w = designBounds.getWidth(), h = designBounds.getHeight();
 
-    setResizeLimits (minimumSizeNumerator * w / minimumSizeDenominator, minimumSizeNumerator * h / minimumSizeDenominator,
-                     maximumSizeFactor * w, maximumSizeFactor * h);
+    const auto minW = minimumSizeNumerator * w / minimumSizeDenominator;
+    const auto minH = minimumSizeNumerator * h / minimumSizeDenominator;
+    auto maxW = maximumSizeFactor * w, maxH = maximumSizeFactor * h;
+
+    // No larger than the display's work area, so that a host's window can never grow the editor
+    // past the screen's edge (without a display the factor alone limits it).
+    if (const auto area = ScreenGeometry::primaryUserArea(); ! area.isEmpty())
+    {
+        maxW = juce::jmin (maxW, area.getWidth());
+        maxH = juce::jmin (maxH, area.getHeight());
+    }
+
+    setResizeLimits (minW, minH, juce::jmax (minW, maxW), juce::jmax (minH, maxH));
     setResizable (true, false);
 
     if (auto* c = getConstrainer())

@@ -107,6 +107,24 @@ juce::ColourGradient AudioLevelIndicator::barGradient (float level, bool lightTh
     return gradient;
 }
 
+float AudioLevelIndicator::currentLevel (size_t channel) const
+{
+    const auto& read = levelSources[channel];
+    return isEnabled() ? normalisedLevel (read != nullptr ? read() : 0.0f) : 0.0f;
+}
+
+void AudioLevelIndicator::timerCallback()
+{
+    const auto left = currentLevel (0), right = currentLevel (1);
+
+    // A marker falls on each repaint until it is within a pixel of its level.
+    const auto pixel = 1.0f / (float) juce::jmax (1, getHeight());
+    const auto falling = markerLevels[0] - left > pixel || markerLevels[1] - right > pixel;
+
+    if (shownLevels.changeTo (left, right) || falling)
+        repaint();
+}
+
 void AudioLevelIndicator::paint (juce::Graphics& g)
 {
     std::array<float, 2> levels {};
@@ -115,8 +133,7 @@ void AudioLevelIndicator::paint (juce::Graphics& g)
     {
         for (size_t channel = 0; channel < 2; ++channel)
         {
-            const auto& read = levelSources[channel];
-            levels[channel] = normalisedLevel (read != nullptr ? read() : 0.0f);
+            levels[channel] = currentLevel (channel);
             auto& marker = markerLevels[channel];
             marker = levels[channel] > marker ? levels[channel]
                                               : (float) (markerFall * levels[channel] + (1.0 - markerFall) * marker);

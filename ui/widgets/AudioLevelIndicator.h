@@ -3,6 +3,7 @@
 #include "appdata/MySharedData.h"
 #include "ui/widgets/VL_Slider.h"
 #include "plugin/frame/AudioNode.h"
+#include "ui/widgets/ShownState.h"
 
 #include <functional>
 
@@ -49,7 +50,11 @@ public:
     static constexpr int repaintIntervalMs = 40;
 
 private:
-    void timerCallback() override                       { repaint(); }
+    /** Repaints when a level changed or a marker is still falling. */
+    void timerCallback() override;
+
+    /** The level of a channel as the meter draws it (0 while disabled). */
+    float currentLevel (size_t channel) const;
     float normalisedLevel (float linear) const noexcept;
     juce::ColourGradient barGradient (float level, bool lightTheme) const;
 
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<VL_Slider> slider;
     bool sliderShown = true;
     std::array<float, 2> markerLevels {};
+    ShownState<float, float> shownLevels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioLevelIndicator)
 };

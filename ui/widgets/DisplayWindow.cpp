@@ -60,8 +60,9 @@ namespace
 }
 
 //==============================================================================
-DisplayWindow::DisplayWindow (const juce::String& message)
-    : text (message),
+DisplayWindow::DisplayWindow (const juce::String& message, bool staysUntilReleased)
+    : staying (staysUntilReleased),
+      text (message),
       animator (std::make_unique<juce::ComponentAnimator>())
 {
     setInterceptsMouseClicks (false, false);
@@ -111,18 +112,40 @@ void DisplayWindow::timerCallback()
     {
         addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
 
-        const auto halfWidth = getWidth() / 2;
-        const auto halfHeight = getHeight() / 2;
-        const juce::Rectangle<int> target (getX() + halfWidth / 2, getY() + halfHeight / 2, halfWidth, halfHeight);
+        if (! staying)
+            startFade();
 
-        animator->animateComponent (this, target, 0.0f, fadeMilliseconds, false, animationStartSpeed, animationEndSpeed);
         return;
     }
+
+    if (staying)
+        return;
 
     age += 1.0f;
 
     if (! animator->isAnimating (this))
         delete this;
+}
+
+void DisplayWindow::startFade()
+{
+    const auto halfWidth = getWidth() / 2;
+    const auto halfHeight = getHeight() / 2;
+    const juce::Rectangle<int> target (getX() + halfWidth / 2, getY() + halfHeight / 2, halfWidth, halfHeight);
+
+    animator->animateComponent (this, target, 0.0f, fadeMilliseconds, false, animationStartSpeed, animationEndSpeed);
+}
+
+void DisplayWindow::release()
+{
+    if (! staying)
+        return;
+
+    staying = false;
+
+    // Released before its first tick, it fades from that tick like any other.
+    if (isOnDesktop())
+        startFade();
 }
 
 void DisplayWindow::paint (juce::Graphics& g)

@@ -17,8 +17,14 @@ class DisplayWindow  : public ColorShiftingComponent,
                        private juce::DeletedAtShutdown
 {
 public:
-    explicit DisplayWindow (const juce::String& message);
+    /** A window that fades out at once, or one that stays until `release` is called. */
+    explicit DisplayWindow (const juce::String& message, bool staysUntilReleased = false);
     ~DisplayWindow() override;
+
+    /** Starts the fade of a window that stays; it then deletes itself as any other. */
+    void release();
+
+    bool isStaying() const noexcept                     { return staying; }
 
     /** Ticks spent on the desktop; drives the colour fade. */
     float getAge() const noexcept                       { return age; }
@@ -35,8 +41,10 @@ public:
 
 private:
     void show();
+    void startFade();
     void timerCallback() override;
 
+    bool staying;
     float age = 0.0f;
     juce::String text;
     std::unique_ptr<juce::ComponentAnimator> animator;

@@ -1,5 +1,7 @@
 #include "ui/widgets/MidiLearnRequest.h"
 
+#include "ui/widgets/PendingLearn.h"
+
 namespace
 {
     constexpr float learnGlowRadius = 3.0f;
@@ -24,10 +26,12 @@ void showLearnGlow (MidiParam& param, juce::Component& control, float otherRadiu
     control.setComponentEffect (glow.radius > 0.0f ? &glow : nullptr);
 }
 
-void requestLearn (MidiParam& param)
+void requestLearn (MidiParam& param, juce::Component* control)
 {
-    // The learner sets its flag, shows " Waiting for Midi " and sends the change message.
+    // The learner sets its flag, shows " Waiting for Midi " and sends the change message; the
+    // notice then stays until the wait ends.
     param.startLearning();
+    PendingLearn::begin (param, control);
 }
 
 juce::PopupMenu buildTriggerMenu (const MidiParam& param)
@@ -54,7 +58,7 @@ bool handleTriggerClick (MidiParam& param, juce::Component& target, juce::Modifi
 {
     if (param.isLearning())
     {
-        requestLearn (param);
+        requestLearn (param, &target);
         return true;
     }
 
@@ -72,12 +76,18 @@ std::function<void (int)> makeTriggerMenuCompletion (MidiParam& param, juce::Com
             weakParam = juce::WeakReference<MidiParam> (&param)] (int result)
     {
         if (safeTarget != nullptr && weakParam != nullptr)
-            triggerMenuCallback (result, *weakParam);
+            triggerMenuCallback (result, *weakParam, safeTarget.getComponent());
     };
 }
 
-void triggerMenuCallback (int result, MidiParam& param)
+void triggerMenuCallback (int result, MidiParam& param, juce::Component* control)
 {
+    if (result == MidiLearner::addMidiTriggerItem)
+    {
+        requestLearn (param, control);
+        return;
+    }
+
     param.handleLearnMenuResult (result);
 
     // Clearing ends learning without a word; the bound controls still have to drop their glow.

@@ -26,9 +26,10 @@ void showLearnGlow (MidiParam& param, juce::Component& control,
                     float otherRadius = 0.0f, juce::Colour otherColour = idleGlowColour);
 
 /** Makes the parameter the learn target: its learn flag, the " Waiting for Midi " notice and one
-    change message, so that every control bound to it shows the learn glow.
+    change message, so that every control bound to it shows the learn glow. The notice stays
+    while the parameter waits; Esc or a press elsewhere than on control ends the wait.
 */
-void requestLearn (MidiParam& param);
+void requestLearn (MidiParam& param, juce::Component* control = nullptr);
 
 /** The trigger menu: "Add Midi Trigger" (221), "Clear Shortcuts" (222) and, with mappings, the
     "Mapped:" section with one disabled green row per mapping.
@@ -48,5 +49,7 @@ bool handleTriggerClick (MidiParam& param, juce::Component& target,
 */
 std::function<void (int)> makeTriggerMenuCompletion (MidiParam& param, juce::Component& target);
 
-/** 221 requests learning, 222 clears the mappings; every other result does nothing. */
-void triggerMenuCallback (int result, MidiParam& param);
+/** 221 requests learning (for the control the menu belongs to), 222 clears the mappings; every
+    other result does nothing.
+*/
+void triggerMenuCallback (int result, MidiParam& param, juce::Component* control = nullptr);

@@ -23,6 +23,12 @@ MidiMonitor::~MidiMonitor()
     stopTimer();
 }
 
+void MidiMonitor::timerCallback()
+{
+    if (shownNewest.changeTo (sharedData->recentMidiMessages.getWriteIndex(), newest (0).getTimeStamp()))
+        repaint();
+}
+
 bool MidiMonitor::logIsEmpty() const
 {
     // The log starts with every slot holding its placeholder and the write index at 0: until a

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
+#include "ui/widgets/ShownState.h"
 
 /**
     The last MIDI messages the program received, newest first, from the shared message log; a
     click picks one, and rows with the picked message's channel and controller (or note) are shown
-    in the accent colour. Under 26 px high it shows only the newest message. Repaints every 100 ms.
+    in the accent colour. Under 26 px high it shows only the newest message. Looks every 100 ms
+    and repaints when a message came in.
 */
 class MidiMonitor  : public juce::Component,
                      private juce::Timer
@@ -28,7 +30,9 @@ public:
     static constexpr int repaintIntervalMs = 100;
 
 private:
-    void timerCallback() override                       { repaint(); }
+    /** Repaints when a message came in. */
+    void timerCallback() override;
+    ShownState<int, double> shownNewest;
     bool logIsEmpty() const;
     juce::MidiMessage newest (int age) const;
     void paintPlaceholder (juce::Graphics& g);

@@ -1,5 +1,6 @@
 #include "ui/widgets/NameAndValueLabel.h"
 
+#include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/VL_Slider.h"
 
@@ -24,26 +25,34 @@ namespace
     constexpr float tallAspect = 1.5f;
 
     constexpr int smallestTextWidth = 10;
-    constexpr int textInset = 3;
+
+    // Room the editor leaves around its text, in pixels.
+    constexpr int editorMargin = 4;
 
     bool isPowerOfTwoAbove (double x, int lowest)
     {
         const auto n = juce::roundToInt (x);
         return n >= lowest && juce::isPowerOfTwo (n);
     }
+}
 
-    juce::String numberText (double d)
-    {
-        if (d == std::floor (d))
-            return juce::String ((juce::int64) d);
+juce::String NameAndValueLabel::numberText (double d)
+{
+    // Beyond this a whole number no longer fits the 64-bit integer the text is made from.
+    constexpr double largestWholeNumber = 9.0e18;
 
-        const auto magnitude = std::abs (d);
+    if (! std::isfinite (d) || std::abs (d) > largestWholeNumber)
+        return juce::String (d);
 
-        if (magnitude > 10.0)
-            return juce::String ((juce::int64) d);
+    if (d == std::floor (d))
+        return juce::String ((juce::int64) d);
 
-        return juce::String (d, magnitude > 1.0 ? 1 : 2);
-    }
+    const auto magnitude = std::abs (d);
+
+    if (magnitude > 10.0)
+        return juce::String ((juce::int64) d);
+
+    return juce::String (d, magnitude > 1.0 ? 1 : 2);
 }
 
 //==============================================================================
@@ -70,12 +79,12 @@ NameAndValueLabel::NameAndValueLabel (VL_Slider* owner, const juce::String& labe
 
     if (slider != nullptr && slider->getMidiParam() != nullptr)
     {
+        // No initial update: the label starts with the name, and shows a value after a change.
         attachment = std::make_unique<juce::ParameterAttachment> (*slider->getMidiParam(), [this] (float v)
         {
             if (! std::isnan (v))
                 showValue();
         });
-        attachment->sendInitialUpdate();
     }
 }
 
@@ -94,7 +103,8 @@ void NameAndValueLabel::setName (const juce::String& newName)
 //==============================================================================
 void NameAndValueLabel::showValue()
 {
-    if (slider == nullptr || ! slider->hasParameter())
+    // A new text would close the editor and throw away what is being typed.
+    if (slider == nullptr || ! slider->hasParameter() || isBeingEdited())
         return;
 
     auto* param = slider->getMidiParam();
@@ -168,6 +178,37 @@ juce::String NameAndValueLabel::formatValue (double d, juce::String fmt, juce::S
     return fmt + numberText (d) + " " + units;
 }
 
+void NameAndValueLabel::editValue (const juce::String& valueText, juce::Rectangle<int> editBounds)
+{
+    offeredText = valueText;
+    setText (valueText, juce::dontSendNotification);
+    setBounds (editBounds);
+    showEditor();
+}
+
+juce::TextEditor* NameAndValueLabel::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+    editor->setFont (fontToFit (getFont().withHeight (plainFontHeight), getText(),
+                                 (float) (getWidth() - editorMargin), (float) (getHeight() - editorMargin)));
+    editor->setIndents (editorMargin / 2, 0);
+    editor->setJustification (juce::Justification::centred);
+    return editor;
+}
+
+void NameAndValueLabel::editorAboutToBeHidden (juce::TextEditor* editor)
+{
+    const juce::Component::SafePointer<NameAndValueLabel> alive (this);
+    juce::Label::editorAboutToBeHidden (editor);
+
+    if (alive == nullptr)
+        return;
+
+    showValue();
+    // The label takes the editor's text next; it is the value shown, so nothing typed stays.
+    editor->setText (getText(), false);
+}
+
 void NameAndValueLabel::timerCallback()
 {
     if (isBeingEdited())
@@ -225,8 +266,10 @@ void NameAndValueLabel::paintNormal (juce::Graphics& g, juce::Colour colour)
     if (StyleSheet::masksLabelText (getName(), shown))
         shown = juce::String::repeatedString ("*", shown.length());
 
+    // One line in a font that fits the label: the label band of a knob is lower than the font,
+    // and a squeezed or cut name cannot be read.
+    const juce::Rectangle<int> area (textInset, 0, w - 2 * textInset, h);
     g.setColour (colour);
-    g.setFont (getFont());
-    g.drawFittedText (shown, juce::Rectangle<int> (textInset, textInset, w - 2 * textInset, h - 2 * textInset),
-                      getJustificationType(), juce::jmax (1, h - 2 * textInset), getMinimumHorizontalScale());
+    g.setFont (fontToFit (getFont(), shown, (float) area.getWidth(), (float) h));
+    g.drawText (shown, area, getJustificationType(), true);
 }

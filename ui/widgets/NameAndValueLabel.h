@@ -26,6 +26,20 @@ public:
     /** Writes the parameter's current value as text and keeps it for a second. */
     void showValue();
 
+    /** Opens the text editor on the given text, within the given bounds of the slider, in a
+        font that fits the text there (`fontToFit`; the slider's label band is often lower than
+        the font).
+    */
+    void editValue (const juce::String& valueText, juce::Rectangle<int> editBounds);
+
+    /** The text the editor was last opened with. */
+    juce::String getOfferedText() const                 { return offeredText; }
+
+    /** A number with the decimals the label shows it with: whole numbers and values beyond
+        10 without decimals, values beyond 1 with one, others with two.
+    */
+    static juce::String numberText (double value);
+
     /** True while the label shows a value rather than the name. */
     bool isShowingValue() const noexcept                { return isTimerRunning(); }
 
@@ -39,6 +53,13 @@ public:
                                      int quantiseKind, juce::Range<float> fullRange);
 
     void paint (juce::Graphics& g) override;
+
+    /** The room the text leaves at either side: a name a little wider than the knob beneath
+        may use the whole label.
+    */
+    static constexpr int textInset = 1;
+
+
 
     /** Kept for the slider; not used by the label. */
     juce::int32 spareIndex = -1;
@@ -55,6 +76,14 @@ public:
     /** How long a value stays before the name comes back. */
     static constexpr int valueShownMs = 1000;
 
+protected:
+    juce::TextEditor* createEditorComponent() override;
+
+    /** After the listeners have taken the typed text, the label shows the value now in effect
+        for a second and then the name, whatever was typed.
+    */
+    void editorAboutToBeHidden (juce::TextEditor* editor) override;
+
 private:
     void timerCallback() override;
     void paintTall (juce::Graphics& g, juce::Colour colour);
@@ -62,6 +91,7 @@ private:
 
     VL_Slider* const slider;
     juce::String nameText;
+    juce::String offeredText;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameAndValueLabel)

@@ -4,10 +4,10 @@
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "ui/widgets/ParameterIcons.h"
+#include "ui/widgets/ControlNames.h"
 
 namespace
 {
-    constexpr int shownNameLength = 10;
     constexpr int momentaryMode = 2;
     constexpr int toggleMode = 1;
 

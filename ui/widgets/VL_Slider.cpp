@@ -1,12 +1,10 @@
 #include "ui/widgets/VL_Slider.h"
 
 #include "ui/widgets/MidiLearnRequest.h"
+#include "ui/widgets/ControlNames.h"
 
 namespace
 {
-    // Names shown on a control are cut to what a small control shows.
-    constexpr int shownNameLength = 10;
-
     // Repaints while automation plays, about 30 times a second.
     constexpr int refreshIntervalMilliseconds = 33;
 
@@ -24,6 +22,9 @@ namespace
     const juce::String ratioUnits { ":1" };
 
     const juce::String typedValueCharacters { "0123456789.-" };
+
+    // The typed-value editor is at least this high, so that its text is not cut.
+    constexpr int editorHeight = 18;
 }
 
 //==============================================================================
@@ -108,7 +109,8 @@ void VL_Slider::updateNameLabel()
     nameLabel->setWantsKeyboardFocus (false);
     nameLabel->setName (text);
 
-    if (nameLabel->spareAmount < 1.0f)
+    // A value the label shows stays for its second; the label puts the name back itself.
+    if (! nameLabel->isShowingValue())
         nameLabel->setText (text, juce::dontSendNotification);
 
     copyColoursToLabel();
@@ -294,8 +296,7 @@ void VL_Slider::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isCtrlDown() && nameLabel != nullptr && nameLabel->isVisible())
     {
-        nameLabel->setText (juce::String (param->getValueObject()->getValue()), juce::dontSendNotification);
-        nameLabel->showEditor();
+        nameLabel->editValue (getTypedValueText(), getEditorBounds());
         return;
     }
 
@@ -307,7 +308,7 @@ void VL_Slider::mouseDown (const juce::MouseEvent& e)
 
     if (param->isLearning())
     {
-        requestLearn (*param);
+        requestLearn (*param, this);
         return;
     }
 
@@ -395,13 +396,46 @@ void VL_Slider::timerCallback()
         repaint();
 }
 
-void VL_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
+juce::String VL_Slider::getTypedValueText() const
 {
-    applyTypedValue (editor.getText());
+    const auto value = (double) param->getValueObject()->getValue();
+
+    if (getParamUnits() == ratioUnits)
+    {
+        const auto ratio = 1.0 / (1.0 - value);
+        return std::isfinite (ratio) ? NameAndValueLabel::numberText (ratio) + ratioUnits : juce::String();
+    }
+
+    return (NameAndValueLabel::numberText (value) + " " + getValueUnits()).trim();
 }
 
-void VL_Slider::applyTypedValue (const juce::String& typed)
+juce::Rectangle<int> VL_Slider::getEditorBounds() const
 {
+    const auto label = nameLabel->getBounds();
+    const auto h = juce::jmin (getHeight(), juce::jmax (editorHeight, label.getHeight()));
+    const auto y = juce::jlimit (0, getHeight() - h, label.getCentreY() - h / 2);
+    return { 0, y, getWidth(), h };
+}
+
+void VL_Slider::editorHidden (juce::Label*, juce::TextEditor& editor)
+{
+    // The offered text unchanged writes nothing, so that the rounding of the shown value never
+    // moves the parameter.
+    if (editor.getText() != nameLabel->getOfferedText())
+        applyTypedValue (editor.getText());
+
+    resized();
+}
+
+void VL_Slider::applyTypedValue (const juce::String& typedText)
+{
+    // The editor offers the value with its unit; the unit may stay when a number is typed.
+    auto typed = typedText.trim();
+
+    for (const auto& units : { getParamUnits(), getValueUnits() })
+        if (units.isNotEmpty() && typed.endsWith (units))
+            typed = typed.dropLastCharacters (units.length()).trimEnd();
+
     if (! typed.containsOnly (typedValueCharacters))
         return;
 

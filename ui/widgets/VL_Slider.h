@@ -122,8 +122,15 @@ public:
     void editorShown (juce::Label*, juce::TextEditor&) override {}
     void editorHidden (juce::Label* label, juce::TextEditor& editor) override;
 
-    /** Writes typed text as a value; text that is not a finite number is refused. */
+    /** Writes typed text as a value: a number, optionally followed by the parameter's unit;
+        other text, and text that is not a finite number, is refused.
+    */
     void applyTypedValue (const juce::String& typed);
+
+    /** The value as the typed-value editor offers it: with the decimals the label shows and
+        the unit (a ratio as "x:1").
+    */
+    juce::String getTypedValueText() const;
 
 protected:
     /** Repaints while automation plays. */
@@ -133,6 +140,7 @@ private:
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
     void copyColoursToLabel();
+    juce::Rectangle<int> getEditorBounds() const;
 
     // Painting (VL_SliderPainting.cpp).
     void updateWorkingColours (bool isHovering, bool isDisabled);

@@ -2,6 +2,7 @@
 
 #include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
+#include "ui/widgets/ControlNames.h"
 #include "ui/widgets/CustomMenuItem.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "plugin/frame/InternalPlugin.h"
@@ -43,8 +44,6 @@ namespace
     // Parameter groups of an internal plug-in: a hue step per group.
     constexpr float groupHueStep = 0.1f;
     constexpr float groupSaturation = 0.5f;
-
-    constexpr int shownNameLength = 10;
 
     std::unique_ptr<juce::Drawable> iconCopy (int position)
     {
@@ -209,7 +208,7 @@ void SliderMenu::sliderMenuCallback (int result, VL_Slider* slider)
 
     if (result == MidiLearner::addMidiTriggerItem || result == MidiLearner::clearShortcutsItem)
     {
-        triggerMenuCallback (result, param);
+        triggerMenuCallback (result, param, slider);
     }
     else if (result == invertItem)
     {

@@ -36,7 +36,8 @@ void CPU_Monitor::timerCallback()
         lastLoad = load;
     }
 
-    repaint();
+    if (shownState.changeTo (hasLoad, shownLoad))
+        repaint();
 }
 
 juce::Colour CPU_Monitor::barColour() const noexcept

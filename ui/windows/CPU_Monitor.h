@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/widgets/ShownState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,6 +41,7 @@ public:
     void timerCallback() override;
 
 private:
+    ShownState<bool, float> shownState;
     juce::Colour barColour() const noexcept;
 
     InternalPlugin* plugin = nullptr;

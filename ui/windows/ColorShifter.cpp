@@ -23,6 +23,7 @@ namespace
 }
 
 ColorShifter::ColorShifter (juce::Colour initialColour)
+    : openedAt (juce::Time::getCurrentTime())
 {
     setUpSlider (hueSlider);
     hueSlider.setRange (0.0, 1.0);
@@ -146,13 +147,43 @@ void ColorShifter::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+void ColorShifter::focusGained (FocusChangeType)
+{
+    hasHadFocus = true;
+}
+
+void ColorShifter::focusOfChildComponentChanged (FocusChangeType)
+{
+    hasHadFocus = hasHadFocus || hasKeyboardFocus (true);
+}
+
 void ColorShifter::timerCallback()
 {
-    if (hasKeyboardFocus (true))
+    if (hasKeyboardFocus (true) || (getParentComponent() != nullptr && waitsForFocus()))
         return;
 
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (parent->getIndexOfChildComponent (this));
 
     delete this;
+}
+
+bool ColorShifter::waitsForFocus()
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    // Chosen from a menu with the mouse, the panel opens while the menu's window holds the
+    // window system's focus; when the program's window gets it back, the framework hands it to
+    // the component that had it before the menu. A focus that went elsewhere without a press
+    // since the panel opened went there that way: in its first moments the panel takes it back.
+    const auto pressedSinceOpening = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime() >= openedAt;
+
+    if (++ticksOpen <= focusWaitTicks && ! pressedSinceOpening)
+    {
+        grabKeyboardFocus();
+        return true;
+    }
+
+    // While another program has the focus, the focus the panel had comes back with its window.
+    return hasHadFocus && focused == nullptr;
 }

@@ -10,8 +10,10 @@
 
     Every change hands the values to the style sheet, which derives its palette from them, and
     tells the whole window that its look-and-feel changed. The panel owns itself: it closes as
-    soon as the keyboard focus is no longer inside it (a click elsewhere, a newer panel) or its
-    parent has gone, and at shutdown. It writes no settings.
+    soon as another component of the program has the keyboard focus (a click elsewhere, a newer
+    panel) or its parent has gone, and at shutdown. In its first half second it takes back a
+    focus moved without a mouse press (the window system's, after a menu chosen with the mouse); while
+    another program has the focus, it waits for its window to get the focus back. It writes no settings.
 
     A panel whose look-and-feel is not the style sheet changes nothing.
 */
@@ -35,18 +37,29 @@ public:
     /** How often the panel checks whether it still has the focus. */
     static constexpr int focusCheckIntervalMs = 100;
 
+    /** For this many checks (half a second) after opening, the panel takes back a focus that
+        went elsewhere without a mouse press (the window system handing it back after a menu).
+    */
+    static constexpr int focusWaitTicks = 5;
+
     //==============================================================================
     void mouseDrag (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void sliderValueChanged (juce::Slider*) override;
+    void focusGained (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
     void timerCallback() override;
 
 private:
+    bool waitsForFocus();
     void setUpSlider (juce::Slider& slider);
     void paintHueStrip (juce::Graphics& g);
 
     juce::Slider hueSlider, contrastSlider, saturationSlider, brightnessSlider;
+    const juce::Time openedAt;
+    bool hasHadFocus = false;
+    int ticksOpen = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorShifter)
 };

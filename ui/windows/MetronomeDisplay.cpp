@@ -49,6 +49,14 @@ MetronomeDisplay::Beat MetronomeDisplay::beatOf (const juce::AudioPlayHead::Posi
     return { juce::jmax (0, beat), cells };
 }
 
+void MetronomeDisplay::timerCallback()
+{
+    const auto beat = beatOf (*shared->playHead.getPosition());
+
+    if (shownBeat.changeTo (beat.filled, beat.cells))
+        repaint();
+}
+
 void MetronomeDisplay::paint (juce::Graphics& g)
 {
     const auto beat = beatOf (*shared->playHead.getPosition());

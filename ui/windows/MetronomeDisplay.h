@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
+#include "ui/widgets/ShownState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,9 +36,11 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics&) override;
-    void timerCallback() override                    { repaint(); }
+    /** Repaints when the beat or the bar's length changed. */
+    void timerCallback() override;
 
 private:
+    ShownState<int, int> shownBeat;
     juce::SharedResourcePointer<MySharedData> shared;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MetronomeDisplay)

@@ -89,10 +89,7 @@ void MetronomeWidget::timerCallback()
     const auto tempo = shared->playHead.getPosition()->getBpm();
 
     if (! tempo.hasValue() || *tempo != shownTempo)
-    {
-        shownTempo = tempo.orFallback (CustomPlayHead::tempoOf ({}));
-        bpmLabel.setText (wholeNumberText (shownTempo), juce::dontSendNotification);
-    }
+        showTempo (tempo.orFallback (CustomPlayHead::tempoOf ({})));
 
     if (tapStartMs.has_value() && tapClock() - *tapStartMs > tapTimeoutMs)
         endTap();
@@ -115,10 +112,20 @@ void MetronomeWidget::buttonClicked (juce::Button*)
 
 void MetronomeWidget::labelTextChanged (juce::Label* label)
 {
-    shared->playHead.setTempo (tempoFromText (label->getText()));
+    // The typed text is replaced at once by the tempo in effect: a text beyond the range, or one
+    // that sets the tempo already in use, would otherwise stay, as the tick only writes changes.
+    const auto tempo = tempoFromText (label->getText());
+    shared->playHead.setTempo (tempo);
+    showTempo (tempo);
 }
 
 //==============================================================================
+void MetronomeWidget::showTempo (double tempo)
+{
+    shownTempo = tempo;
+    bpmLabel.setText (wholeNumberText (tempo), juce::dontSendNotification);
+}
+
 void MetronomeWidget::setTapColours (juce::Colour button, juce::Colour text)
 {
     tapButton.setColour (juce::TextButton::buttonColourId, button);

@@ -62,6 +62,7 @@ public:
     void labelTextChanged (juce::Label*) override;
 
 private:
+    void showTempo (double tempo);
     void setTapColours (juce::Colour button, juce::Colour text);
     void endTap();
 

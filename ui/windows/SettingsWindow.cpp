@@ -23,6 +23,9 @@ SettingsWindow::SettingsWindow (const juce::String& titleToUse, juce::Component*
     const auto contentSize = content != nullptr ? content->getBounds() : juce::Rectangle<int>();
     setBounds (getX(), getY(), contentSize.getWidth() + 2 * margin, contentSize.getHeight() + titleHeight + margin);
     setOpaque (false);
+
+    // Esc closes it: the keys its panel leaves reach it while the focus is inside it.
+    setWantsKeyboardFocus (true);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -102,6 +105,28 @@ void SettingsWindow::childBoundsChanged (juce::Component* child)
 
 //==============================================================================
 void SettingsWindow::buttonClicked (juce::Button*)
+{
+    close();
+}
+
+bool SettingsWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    close();
+    return true;
+}
+
+void SettingsWindow::parentHierarchyChanged()
+{
+    // Shown in its screen or on the desktop by itself, the newest window takes the focus, so
+    // that Esc closes the topmost one.
+    if (isShowing() && ! hasKeyboardFocus (true))
+        grabKeyboardFocus();
+}
+
+void SettingsWindow::close()
 {
     // In its screen, hiding the window makes the screen delete itself with the window and panel.
     // On the desktop nobody else would delete it: it goes once the click has been handled.

@@ -17,8 +17,9 @@
     title strip drags. The window is always its panel plus 20 pixels wide and 40 high, and
     follows the panel when the panel changes its size.
 
-    It closes when its panel hides itself, when its close button is pressed (in a screen the
-    screen goes with it; on the desktop it is deleted asynchronously), and at shutdown.
+    It closes when its panel hides itself, when its close button or Esc is pressed (in a screen
+    the screen goes with it; on the desktop it is deleted asynchronously), and at shutdown. The
+    newest window takes the keyboard focus when it is shown.
 */
 class SettingsWindow  : public ColorShiftingComponent,
                         public juce::Button::Listener,
@@ -59,11 +60,17 @@ public:
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
 
+    bool keyPressed (const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
+
     void buttonClicked (juce::Button*) override;
     void componentVisibilityChanged (juce::Component& component) override;
 
 private:
     void detachFromScreen();
+
+    /** What the close button and Esc do. */
+    void close();
 
     juce::SharedResourcePointer<MySharedData> shared;
     juce::String title;

@@ -258,8 +258,10 @@ TEST_F (SpeedDisplays, GraphShowsTheHistoryFasterHigher)
     EXPECT_FLOAT_EQ (points[4].x, 200.0f);
     EXPECT_EQ (line.getBounds(), juce::Rectangle<float> (0.0f, 0.0f, 200.0f, 60.0f));
 
+    // The graph takes a new snapshot on its timer, and draws it.
     deck->prepareInternal (44100.0, 512);
     deck->updateSpeed (512);
+    pumpMessages (3 * QL_FreqGraph::repaintIntervalMs);
     EXPECT_FALSE (isBlank (renderOf (graph)));
 
     QL_FreqGraph deckless (nullptr);

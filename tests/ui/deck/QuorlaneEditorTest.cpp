@@ -1,3 +1,4 @@
+#include "base/style/DrawingHelpers.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
@@ -6,6 +7,7 @@
 
 #include "DeckUiTestSupport.h"
 #include "support/FakeAudioDeviceType.h"
+#include "support/UserInput.h"
 
 namespace
 {
@@ -352,4 +354,85 @@ TEST_F (EngineEditor, PaintsArrowsHeadingsAndTheMidiCaptionsOnlyForMidi)
     image = renderOf (e);
     EXPECT_TRUE (greenIn (image, { 376, 108, 50, 20 }));
     EXPECT_TRUE (greenIn (image, { 376, 132, 50, 20 }));
+}
+
+TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
+{
+    // What a restored state brings: the fourth output type and MIDI output; the sixth input type
+    // comes with the user's settings, read before the state.
+    QL_Varazoviva_AP source;
+    source.setOutputTimecode (3);
+    source.setOutputMode (QL_Varazoviva_AP::relativeMidiOutput);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+
+    EXPECT_EQ (editor->inputTimecodeList.getSelectedId(), 0);
+    EXPECT_EQ (editor->inputTimecodeList.getText(), "");
+
+    processor.getOutputDeck().getVinylAdaptor().setTimecodeType (5);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    // The rest of a state follows on the processor's load-save thread, which announces it.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->inputTimecodeList.getText() == "serato"
+                                                 && editor->outputTimecodeList.getText() == "traktor MKII"; }, 5000));
+    EXPECT_EQ (editor->outputTimecodeList.getText(), "traktor MKII");
+    EXPECT_TRUE (editor->outputMidiButton.getToggleState());
+    EXPECT_FALSE (editor->outputAudioButton.getToggleState());
+    EXPECT_TRUE (editor->channelList.isVisible());
+
+    // A panel opened afterwards shows the same.
+    QuorlaneEditor reopened (processor);
+    EXPECT_EQ (reopened.inputTimecodeList.getText(), "serato");
+    EXPECT_EQ (reopened.outputTimecodeList.getText(), "traktor MKII");
+    EXPECT_TRUE (reopened.outputMidiButton.getToggleState());
+
+    reopened.setBounds (0, 0, 550, 340);
+    UserInput::saveScreenshot (reopened, "engine-editor-restored-state");
+}
+
+TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
+{
+    editor->setVisible (true);
+    editor->controllerList.setSelectedId (5, juce::dontSendNotification);    // "Foot Pedal (coarse)"
+    editor->inputAudioButton.triggerClick();
+    editor->outputMidiButton.triggerClick();
+
+    for (const auto audioInput : { true, false })
+    {
+        (audioInput ? editor->inputAudioButton : editor->inputMidiButton).triggerClick();
+        int checked = 0;
+
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            if (! c.isVisible())
+                return;
+
+            if (auto* label = dynamic_cast<NameAndValueLabel*> (&c); label != nullptr && label->getHeight() < label->getWidth())
+            {
+                const auto room = (float) (label->getWidth() - 2 * NameAndValueLabel::textInset);
+                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
+                EXPECT_LE (font.getStringWidthFloat (label->getText()), room) << label->getText();
+                EXPECT_GE (font.getHeight(), smallestTextHeight) << label->getText();
+                ++checked;
+            }
+
+            // A box's text takes one line, in a fitted font narrowed at most to the framework's
+            // smallest horizontal scale.
+            if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && dynamic_cast<juce::ComboBox*> (c.getParentComponent()) != nullptr)
+            {
+                const auto room = (float) (label->getWidth() - 6);
+                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
+                EXPECT_LE (font.getStringWidthFloat (label->getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room)
+                    << label->getText();
+            }
+
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+
+        walk (*editor);
+        EXPECT_GT (checked, 2);
+    }
+
+    editor->setBounds (0, 0, 550, 340);
+    UserInput::saveScreenshot (*editor, "engine-editor-labels");
 }

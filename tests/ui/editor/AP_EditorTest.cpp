@@ -68,8 +68,10 @@ TEST_F (EditorRoot, ALayoutOf1200By800GivesItsLimitsAndAspect)
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 800);
     EXPECT_EQ (constrainer->getMinimumHeight(), 533);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 2400);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 1600);
+    // Twice the design size, but no more than the display's work area.
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ (constrainer->getMaximumWidth(), juce::jmin (2400, area.getWidth()));
+    EXPECT_EQ (constrainer->getMaximumHeight(), juce::jmin (1600, area.getHeight()));
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1.5);
     EXPECT_EQ (editor->getBounds().getWidth(), 1200);
 }

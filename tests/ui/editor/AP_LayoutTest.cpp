@@ -8,6 +8,7 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
+#include "support/UserInput.h"
 
 namespace
 {
@@ -203,6 +204,39 @@ TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)
     delete shifter;
 }
 
+TEST_F (MainLayout, ChangeColorsChosenWithTheMouseOpensThePanelUntilItLosesTheFocus)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+    ASSERT_TRUE (UserInput::showInWindow (layout, layout.getBounds().withPosition (60, 60)));
+
+    UserInput::click (layout.menuButton);
+    ASSERT_TRUE (UserInput::chooseMenuItem ("Change Colors"));
+
+    const auto findShifter = [&layout]() -> ColorShifter*
+    {
+        for (auto* child : layout.getChildren())
+            if (auto* s = dynamic_cast<ColorShifter*> (child))
+                return s;
+
+        return nullptr;
+    };
+
+    juce::Component::SafePointer<ColorShifter> shifter;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return (shifter = findShifter()) != nullptr; }, 2000));
+
+    // It stays, with the focus, well beyond its first checks.
+    pumpMessages (1000);
+    ASSERT_NE (shifter, nullptr);
+    EXPECT_TRUE (shifter->isShowing());
+    EXPECT_TRUE (shifter->hasKeyboardFocus (true));
+    UserInput::saveScreenshot (layout, "main-layout-change-colors");
+
+    // A click elsewhere in the window takes the focus, and the panel closes.
+    UserInput::click (layout, { 100, layout.getHeight() - 40 });
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return shifter == nullptr; }, 1000));
+}
+
 TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
 {
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
@@ -232,4 +266,46 @@ TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)
 
     EXPECT_FALSE (child->isColourSpecified (juce::ComboBox::backgroundColourId));
     EXPECT_EQ (child->findColour (juce::Slider::thumbColourId), VL_AudioDevSelector::thumbColour);
+}
+
+TEST_F (MainLayout, TheAudioPageShowsTheFrameworksTextsForEmptyDeviceLists)
+{
+    if (! juce::MidiInput::getAvailableDevices().isEmpty() || ! juce::MidiOutput::getAvailableDevices().isEmpty())
+        GTEST_SKIP() << "this machine has MIDI devices";
+
+    AudioSettingsLayout page;
+    ASSERT_TRUE (UserInput::showInWindow (page, page.getBounds().withPosition (80, 80)));
+    auto& selector = page.getSelector();
+
+    juce::ListBox* inputs = nullptr;
+    juce::ComboBox* output = nullptr;
+
+    for (auto* child : selector.getChildren())
+    {
+        if (auto* list = dynamic_cast<juce::ListBox*> (child))
+            inputs = list;
+
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            output = box;
+    }
+
+    ASSERT_NE (inputs, nullptr);
+    ASSERT_NE (output, nullptr);
+    EXPECT_EQ (output->getSelectedId(), 0);
+    EXPECT_EQ (output->getTextWhenNothingSelected(), "<< none >>");
+
+    // The text of the empty list is drawn, grey, in its upper half.
+    const auto image = UserInput::saveScreenshot (page, "audio-midi-page");
+    const auto shot = juce::ImageFileFormat::loadFrom (image);
+    const auto area = inputs->getBounds().withHeight (inputs->getHeight() / 2) + selector.getPosition();
+    int textPixels = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (shot.getPixelAt (x, y).getBrightness() > 0.3f)
+                ++textPixels;
+
+    EXPECT_GT (textPixels, 50);
+    EXPECT_LE (juce::Font (0.5f * (float) inputs->getRowHeight()).getStringWidthFloat (VL_AudioDevSelector::noMidiInputsText()),
+               (float) inputs->getWidth());
 }

@@ -1,5 +1,8 @@
+#include "base/style/DrawingHelpers.h"
 #include "WidgetTestSupport.h"
 
+#include "plugin/frame/ObjectWithParamArray.h"
+#include "support/UserInput.h"
 #include "ui/widgets/MidiLearnRequest.h"
 #include "ui/widgets/VL_Slider.h"
 
@@ -191,7 +194,7 @@ namespace
         ASSERT_NE (label, nullptr);
         auto* editor = label->getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getText(), juce::String (0.3f));
+        EXPECT_EQ (editor->getText(), "0.30");
 
         editor->setText ("0.6");
         label->hideEditor (false);
@@ -221,6 +224,10 @@ namespace
         { "", "0.6", 0.6f },
         { "", "abc", 0.3f },
         { "", "\xc3\xbc", 0.3f },
+        { "dB", "-0.2 dB", 0.0f },       // the unit may stay; the value is clamped
+        { "dB", "0.6dB", 0.6f },
+        { "dB", "0.6 kHz", 0.3f },
+        { ":1", "4:1", 0.75f },
     };
 
     TEST_F (SliderTest, TypedTextBecomesAValueOrNothing)
@@ -392,7 +399,11 @@ namespace
         window.setBounds (area.getRight() - 70, area.getBottom() - 70, 60, 60);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
-        pumpMessages (300);
+
+        // The window manager maps the window in its own time: its first exposures come first.
+        pumpMessagesUntil ([&knob] { return knob.paints > 0; }, 5000);
+        UserInput::waitUntilSettled (window);
+        pumpMessages (200);
 
         // The timer would repaint about nine times in 300 ms; one stray exposure is allowed for.
         knob.paints = 0;
@@ -407,4 +418,171 @@ namespace
         param->getOrCreateAutomator().setEnabled (false);
         window.removeFromDesktop();
     }
+}
+
+namespace
+{
+    /** A knob on the desktop as a panel shows it: a parameter in decibels, in a window the
+        window system has given the focus.
+    */
+    class SliderInWindowTest  : public WidgetFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            WidgetFixture::SetUp();
+            gain = &processor.add (std::make_unique<MidiParam> ("Gain", juce::NormalisableRange<float> (0.0f, 60.0f)));
+            gain->setUnits ("dB");
+            gain->setUnitValue (34.345f);
+
+            // As on the panels: re-linkable controls, which refresh their label on every change.
+            knob = std::make_unique<VL_Slider> (gain);
+            knob->alwaysKnob = true;
+            knob->paramOwner = &owner;
+            window.addAndMakeVisible (*knob);
+            knob->setBounds (10, 10, 44, 44);
+
+            fader = std::make_unique<VL_Slider> (param);
+            fader->sliderStyle = juce::Slider::LinearVertical;
+            fader->paramOwner = &owner;
+            window.addAndMakeVisible (*fader);
+            fader->setBounds (64, 10, 40, 110);
+
+            ASSERT_TRUE (UserInput::showInWindow (window, { 200, 200, 114, 130 }));
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000));
+        }
+
+        void TearDown() override
+        {
+            window.removeFromDesktop();
+            knob.reset();
+            fader.reset();
+            WidgetFixture::TearDown();
+        }
+
+        NameAndValueLabel& label()      { return *knob->getNameLabel(); }
+
+        static constexpr float enlarged = 4.0f;
+
+        MidiParam* gain = nullptr;
+        ObjectWithParamArray owner;
+        juce::Component window;
+        std::unique_ptr<VL_Slider> knob, fader;
+    };
+}
+
+TEST_F (SliderInWindowTest, CtrlClickOffersTheValueAsShownAndTheNameComesBackAfterAnyText)
+{
+    UserInput::click (*knob, { 22, 30 }, juce::ModifierKeys::ctrlModifier);
+    auto* editor = label().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getText(), "34 dB");
+
+    // The text fits the editor in the font it is drawn with.
+    const auto room = editor->getWidth() - 2 * editor->getLeftIndent();
+    EXPECT_LE (editor->getFont().getStringWidthFloat (editor->getText()), (float) room);
+    EXPECT_GE (editor->getFont().getHeight(), smallestTextHeight);
+    EXPECT_LE (editor->getFont().getHeight(), (float) editor->getHeight());
+    UserInput::saveScreenshot (window, "slider-typed-value-editor", enlarged);
+
+    // Return on the offered text keeps the exact value rather than the shown rounding.
+    UserInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FLOAT_EQ (gain->getUnitValue(), 34.345f);
+
+    struct Entry { const char* text; float value; const char* shown; };
+
+    // Each entry waits for the name to come back, so no two clicks make a double-click.
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000));
+
+    for (const auto& e : { Entry { "abc", 34.345f, "34 dB" }, { "1000", 60.0f, "60 dB" }, { "1000", 60.0f, "60 dB" },
+                           { "-3 dB", 0.0f, "0 dB" }, { "20 dB", 20.0f, "20 dB" }, { "", 0.0f, "0 dB" } })
+    {
+        UserInput::click (*knob, { 22, 30 }, juce::ModifierKeys::ctrlModifier);
+        ASSERT_NE (label().getCurrentTextEditor(), nullptr) << e.text;
+        UserInput::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
+        UserInput::type (window, e.text);
+        UserInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+
+        EXPECT_EQ (label().getCurrentTextEditor(), nullptr) << e.text;
+        EXPECT_FLOAT_EQ (gain->getUnitValue(), e.value) << e.text;
+        EXPECT_EQ (label().getText(), e.shown) << e.text;
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return label().getText() == "Gain"; }, 3000)) << e.text;
+    }
+
+    UserInput::saveScreenshot (window, "slider-after-typed-value", enlarged);
+}
+
+TEST_F (SliderInWindowTest, DraggingShowsTheValueForASecondThenTheName)
+{
+    struct Case { VL_Slider* slider; juce::Point<int> from, to; const char* name; const char* shown; };
+
+    for (const auto& c : { Case { knob.get(), { 22, 30 }, { 22, -30 }, "Gain", "46 dB" },
+                           Case { fader.get(), { 20, 100 }, { 20, 23 }, "Cutoff", "0.79 " } })
+    {
+        auto& label = *c.slider->getNameLabel();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return label.getText() == c.name; }, 3000));
+
+        UserInput::drag (*c.slider, c.from, c.to, false);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        EXPECT_TRUE (label.isShowingValue()) << c.name;
+        UserInput::saveScreenshot (window, juce::String ("slider-dragged-") + c.name, 3.0f);
+
+        UserInput::release (*c.slider, c.to);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        pumpMessages (NameAndValueLabel::valueShownMs / 2);
+        EXPECT_EQ (label.getText(), c.shown) << c.name;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return label.getText() == c.name; }, NameAndValueLabel::valueShownMs)) << c.name;
+    }
+}
+
+TEST_F (SliderInWindowTest, APendingLearnShowsUntilItEndsAndEscOrAPressElsewhereCancelsIt)
+{
+    const auto learnedBefore = juce::MidiMessage::controllerEvent (1, 7, 64);
+    gain->learnFromMessage (learnedBefore);
+    ASSERT_EQ (gain->getNumMappings(), 1);
+
+    const auto startLearning = [this]
+    {
+        UserInput::rightClick (*knob, { 22, 30 });
+        ASSERT_NE (UserInput::pointAtMenuItem ("Midi Learn"), nullptr);
+        pumpMessages (300);
+        ASSERT_TRUE (UserInput::chooseMenuItem ("Add Midi Trigger"));
+        ASSERT_TRUE (gain->isLearning());
+        ASSERT_NE (PendingLearn::getCurrent(), nullptr);
+    };
+
+    // Long after a notice would have faded, the wait still shows: the notice and the glow.
+    startLearning();
+    pumpMessages (DisplayWindow::fadeMilliseconds + 1500);
+    ASSERT_NE (PendingLearn::getCurrent(), nullptr);
+    auto* notice = PendingLearn::getCurrent()->getNotice();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->isShowing());
+    EXPECT_TRUE (notice->isStaying());
+    EXPECT_EQ (notice->getText(), " Waiting for Midi ");
+    EXPECT_NE (knob->getComponentEffect(), nullptr);
+    UserInput::saveScreenshot (*notice, "midi-learn-waiting-notice");
+    UserInput::saveScreenshot (window, "midi-learn-waiting-glow", 3.0f);
+
+    const juce::Component::SafePointer<DisplayWindow> fading (notice);
+    UserInput::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (gain->isLearning());
+    EXPECT_EQ (PendingLearn::getCurrent(), nullptr);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return fading == nullptr; }, DisplayWindow::fadeMilliseconds + 1000));
+    EXPECT_EQ (gain->getNumMappings(), 1);
+
+    // A press on the control itself selects it again; one anywhere else ends the wait.
+    startLearning();
+    UserInput::click (*knob, { 22, 30 });
+    EXPECT_TRUE (gain->isLearning());
+    UserInput::click (*fader, { 20, 100 });
+    EXPECT_FALSE (gain->isLearning());
+    EXPECT_EQ (PendingLearn::getCurrent(), nullptr);
+    EXPECT_EQ (gain->getMappings().getFirst().message.getDescription(), learnedBefore.getDescription());
+
+    // A message learned ends the wait on its own.
+    startLearning();
+    gain->learnFromMessage (juce::MidiMessage::controllerEvent (1, 9, 64));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return PendingLearn::getCurrent() == nullptr; }, 1000));
+    EXPECT_EQ (gain->getNumMappings(), 2);
 }

@@ -3,6 +3,7 @@
 #include "params/model/ParameterTestSupport.h"
 #include "support/GuiTestSupport.h"
 #include "support/MessagePump.h"
+#include "ui/widgets/PendingLearn.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
 
     void TearDown() override
     {
+        PendingLearn::cancel();
         param->removeListener (&host);
         InstalledStyleSheet::TearDown();
     }

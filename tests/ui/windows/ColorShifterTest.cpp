@@ -123,7 +123,8 @@ TEST_F (ColorShifterTest, OpeningAndClosingUntouchedChangesNoColour)
     const auto before = coloursOf (sheet(), allSchemeIds());
     open (sheet().findColour (StyleSheet::schemeSeedTintId));
 
-    elsewhere.grabKeyboardFocus();
+    press (elsewhere, elsewhere.getLocalBounds().getCentre());
+    ASSERT_TRUE (elsewhere.hasKeyboardFocus (false));
     ASSERT_NE (shifter.getComponent(), nullptr);                // it closes on its tick, not at once
     EXPECT_TRUE (closedWithin (1000));
     EXPECT_EQ (host->getNumChildComponents(), 1);

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "support/UserInput.h"
 #include "ui/windows/MetronomeWidget.h"
 
 #include <limits>
@@ -192,4 +193,53 @@ TEST_F (MetronomeTest, DisplayDrawsNothingForPositionsItCannotCount)
         playHead().setPosition (positions[i]);
         EXPECT_TRUE (isTransparent (snapshotOf (display))) << "position " << i;
     }
+}
+
+TEST_F (MetronomeTest, TempoFieldShowsTheTempoInUseAfterReturnOrFocusLoss)
+{
+    juce::Component window;
+    juce::TextButton elsewhere ("elsewhere");
+    window.addAndMakeVisible (widget);
+    window.addAndMakeVisible (elsewhere);
+    widget.setBounds (0, 0, 200, 24);
+    elsewhere.setBounds (0, 30, 100, 24);
+    ASSERT_TRUE (UserInput::showInWindow (window, { 100, 100, 200, 60 }));
+
+    auto& label = widget.getTempoLabel();
+
+    const auto enter = [&] (const juce::String& text, bool byReturn)
+    {
+        UserInput::click (label);
+        ASSERT_NE (label.getCurrentTextEditor(), nullptr) << text;
+        UserInput::press (window, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        UserInput::press (window, juce::KeyPress (juce::KeyPress::deleteKey));
+        UserInput::type (window, text);
+
+        if (byReturn)
+            UserInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            UserInput::click (elsewhere);
+
+        EXPECT_EQ (label.getCurrentTextEditor(), nullptr) << text;
+    };
+
+    // What the field shows after each entry is the tempo in effect, before any tick of the strip:
+    // a value beyond the range shows clamped even when the clamped tempo is already in use.
+    struct Entry { const char* text; bool byReturn; double tempo; const char* shown; };
+
+    for (const auto& e : { Entry { "300", true, 300.0, "300" }, { "1000", true, 300.0, "300" },
+                           { "20", false, 20.0, "20" }, { "-5", true, 20.0, "20" },
+                           { "120 bpm", false, 120.0, "120" }, { "abc", true, 20.0, "20" },
+                           { "90.7", true, (double) 90.7f, "90" }, { "1e400", false, 20.0, "20" } })
+    {
+        enter (e.text, e.byReturn);
+        EXPECT_EQ (tempo(), e.tempo) << e.text;
+        EXPECT_EQ (label.getText(), e.shown) << e.text;
+        widget.timerCallback();
+        EXPECT_EQ (label.getText(), e.shown) << e.text;
+    }
+
+    enter ("1000", true);
+    UserInput::saveScreenshot (window, "metronome-tempo-field", 3.0f);
+    EXPECT_EQ (label.getText(), "300");
 }

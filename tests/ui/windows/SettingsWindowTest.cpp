@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "base/style/ScreenGeometry.h"
+#include "support/UserInput.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 
@@ -131,6 +132,30 @@ TEST_F (SettingsWindowTest, EveryWayOfClosingDeletesScreenWindowAndPanelOnce)
         EXPECT_EQ (window.getComponent(), nullptr) << c.name;
         EXPECT_EQ (deletions, 1) << c.name;
     }
+}
+
+TEST_F (SettingsWindowTest, EscClosesTheTopmostWindowInItsScreenOrOnTheDesktop)
+{
+    open();
+    const juce::Component::SafePointer<SettingsWindow> lower (window);
+    const juce::Component::SafePointer<Screen> lowerScreen (screen);
+    open (240, 120);
+
+    // The newest window takes the focus once its screen's window has it.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return window != nullptr && window->hasKeyboardFocus (true); }, 3000));
+    UserInput::saveScreenshot (*screen, "settings-window-before-esc");
+
+    UserInput::press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return screen == nullptr && window == nullptr; }, 1000));
+    ASSERT_NE (lower.getComponent(), nullptr);
+
+    // Then the one beneath, here detached onto the desktop first, which gives it the focus.
+    window = lower;
+    screen = lowerScreen;
+    detach();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return window != nullptr && window->hasKeyboardFocus (true); }, 3000));
+    UserInput::press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return window == nullptr; }, 1000));
 }
 
 TEST_F (SettingsWindowTest, PressOnTheTitleStripDetachesTheWindowOnce)

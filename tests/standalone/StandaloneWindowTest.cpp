@@ -1,0 +1,87 @@
+#include "standalone/VL_Plugin_Standalone_Window.h"
+#include "base/style/ScreenGeometry.h"
+#include "deck/QL_Varazoviva_AP.h"
+#include "support/TemporaryAppData.h"
+#include "support/UserInput.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class StandaloneWindow  : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+            processor = std::make_unique<QL_Varazoviva_AP>();
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+            window = std::make_unique<VL_Plugin_Standalone_Window> (*processor);
+            ASSERT_TRUE (UserInput::waitUntilSettled (*window));
+        }
+
+        void TearDown() override
+        {
+            window.reset();
+            processor.reset();
+        }
+
+        /** The editor lies wholly inside the window's content area, at its own shape. */
+        void expectEditorFits (const char* when)
+        {
+            auto* editor = window->getEditor();
+            const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+            EXPECT_TRUE (area.contains (editor->getBounds())) << when << ": " << editor->getBounds().toString() << " in " << area.toString();
+
+            const auto* limits = editor->getConstrainer();
+            ASSERT_NE (limits, nullptr);
+            EXPECT_NEAR ((double) editor->getWidth() / editor->getHeight(), limits->getFixedAspectRatio(), 0.01) << when;
+            EXPECT_GE (editor->getWidth(), limits->getMinimumWidth()) << when;
+        }
+
+        TemporaryAppData appData;
+        juce::SharedResourcePointer<MySharedData> shared;
+        std::unique_ptr<QL_Varazoviva_AP> processor;
+        std::unique_ptr<VL_Plugin_Standalone_Window> window;
+    };
+}
+
+TEST_F (StandaloneWindow, ItsSizeStaysWithinTheEditorsLimitsAndMaximisingFitsTheScreen)
+{
+    const auto* limits = window->getConstrainer();
+    const auto* editorLimits = window->getEditor()->getConstrainer();
+    const auto frame = window->getContentComponentBorder();
+    const auto workArea = ScreenGeometry::primaryUserArea();
+
+    EXPECT_EQ (limits->getMinimumWidth(), editorLimits->getMinimumWidth() + frame.getLeftAndRight());
+    EXPECT_EQ (limits->getMinimumHeight(), editorLimits->getMinimumHeight() + frame.getTopAndBottom());
+    EXPECT_LE (limits->getMaximumWidth(), workArea.getWidth());
+    EXPECT_LE (limits->getMaximumHeight(), workArea.getHeight());
+    expectEditorFits ("opened");
+
+    // The corner dragged far up and left stops at the smallest size.
+    juce::Component* border = nullptr;
+
+    for (auto* child : window->getChildren())
+        if (dynamic_cast<juce::ResizableBorderComponent*> (child) != nullptr)
+            border = child;
+
+    ASSERT_NE (border, nullptr);
+    const juce::Point<int> corner (border->getWidth() - 2, border->getHeight() - 2);
+    UserInput::drag (*border, corner, { 20, 20 });
+    EXPECT_EQ (window->getWidth(), limits->getMinimumWidth());
+    EXPECT_EQ (window->getHeight(), limits->getMinimumHeight());
+    expectEditorFits ("dragged small");
+    UserInput::saveScreenshot (*window, "standalone-window-smallest");
+
+    // Maximised with its button, the window takes the work area and the editor fits into it.
+    auto* maximise = window->getMaximiseButton();
+    ASSERT_NE (maximise, nullptr);
+    UserInput::click (*maximise);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return window->getWidth() > limits->getMinimumWidth() * 2; }, 5000))
+        << window->getBounds().toString();
+    UserInput::waitUntilSettled (*window);
+    EXPECT_TRUE (workArea.contains (window->getScreenBounds())) << window->getScreenBounds().toString();
+    expectEditorFits ("maximised");
+    UserInput::saveScreenshot (*window, "standalone-window-maximised", 0.5f);
+}
