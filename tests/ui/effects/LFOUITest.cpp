@@ -32,7 +32,7 @@ TEST_F (LFOUITest, GraphAcrossTheTopAndOneKnobPerParameterAcrossTheBottom)
     ASSERT_EQ (editor->getNumSliders(), 7);
 
     const int xs[] = { 0, 42, 85, 128, 171, 214, 257 };
-    const char* names[] = { "Freq", "Amp", "Skew", "Phase", "Tone", "Tone Depth", "Pitch Offs" };
+    const char* names[] = { "Freq", "Amp", "Skew", "Phase", "Tone", "Tone Depth", "Pitch Offset" };
 
     for (int i = 0; i < 7; ++i)
     {
