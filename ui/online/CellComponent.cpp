@@ -371,8 +371,11 @@ void CellComponent::deleteFromStore()
     API_Adaptor deleter;
     const auto answer = deleter.fetchResponse (request, true);
 
-    // Only an answer without an error clears the row: a failed delete keeps the preset listed.
-    if (answer.text.trim().isEmpty() || answer.tree.hasProperty ("error_message"))
+    // Only an answer that says something and names no error clears the row: an unreachable
+    // store, an empty or unreadable answer or a refusal keeps the preset listed.
+    const auto saysNothing = answer.tree.getNumProperties() == 0 && answer.tree.getNumChildren() == 0;
+
+    if (saysNothing || answer.tree.hasProperty ("error_message"))
     {
         API_Adaptor::showNotice (answer.tree.hasProperty ("error_message") ? answer.tree["error_message"].toString()
                                                                            : juce::String ("Delete Failed!"));
