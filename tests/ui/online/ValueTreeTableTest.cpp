@@ -258,3 +258,52 @@ TEST_F (ValueTreeTableTest, DragsOfferWebLinksAsTextAndAbsolutePathsAsFiles)
     EXPECT_FALSE (table->isDragOver());
     EXPECT_TRUE (rows.isEquivalentTo (before));
 }
+
+TEST_F (ValueTreeTableTest, ARealDragStartsOnlyOnceTheMouseHasMovedTenPixels)
+{
+    makeTable();
+    table->setColumns ({ "name", "user_name", "price" });
+    table->setSize (420, 140);
+
+    const auto address = link ("clips/kick.wav");
+    cache (address);
+    rows.appendChild (node ("clip", { { "name", "kick" }, { "producer", "ada" }, { "price", 2 }, { "download_link", address } }), nullptr);
+    rows.appendChild (node ("clip", { { "name", "lost" }, { "user_name", "bo" }, { "price", 0.5 }, { "path", "null" } }), nullptr);
+    rows.appendChild (node ("clip", { { "name", "owned" }, { "price", 3 }, { "owned", true }, { "preview_link", link ("p/o.mp3") } }), nullptr);
+    rows.appendChild (node ("clip", { { "title", "a very long title that does not fit its column at all" }, { "name", "-" } }), nullptr);
+
+    juce::Component window;
+    window.addAndMakeVisible (*table);
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    window.setBounds (area.getRight() - 440, area.getBottom() - 160, 420, 140);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    pumpMessages (100);
+
+    saveArtifact (table->createComponentSnapshot (table->getLocalBounds()), "ValueTreeTable");
+
+    auto* cell = dynamic_cast<CellComponent*> (table->getList().getCellComponent (2, 1));
+    ASSERT_NE (cell, nullptr);
+    EXPECT_EQ (cell->getRow(), rows.getChild (1));
+
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    sendThroughPeer (*cell, { 40, 10 }, left);
+    sendThroughPeer (*cell, { 44, 12 }, left);
+    EXPECT_FALSE (cell->isDragAndDropActive());
+
+    for (int x = 50; x <= 90; x += 10)
+    {
+        sendThroughPeer (*cell, { x, 14 }, left);
+        pumpMessages (20);
+    }
+
+    EXPECT_TRUE (cell->isDragAndDropActive());
+
+    // Releasing ends the drag and leaves the rows as they were.
+    sendThroughPeer (*cell, { 90, 14 }, {});
+    EXPECT_TRUE (pumpMessagesUntil ([cell] { return ! cell->isDragAndDropActive(); }, 3000));
+    EXPECT_EQ (rows.getNumChildren(), 4);
+
+    window.removeFromDesktop();
+    window.removeChildComponent (table.get());
+}
