@@ -4,6 +4,7 @@
 #include "library/LibraryManager.h"
 #include "plugin/frame/InternalPlugin.h"
 #include "service/API_Adaptor.h"
+#include "service/ServiceSession.h"
 #include "ui/online/StoreButtonImages.h"
 
 namespace
@@ -131,6 +132,7 @@ juce::ValueTree SearchLayout::getCurrentResults() const
 //==============================================================================
 void SearchLayout::startSearch()
 {
+    searchStartedAt = ServiceSession::now();
     resetResults();
     runLocalSearch();
     adaptor->runSearch (adaptor->searchSettings);

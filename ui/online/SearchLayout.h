@@ -139,5 +139,9 @@ private:
     bool showModeButton = false;
     int searchGeneration = 0;
 
+    // The service clock when the current search started: result answers kept from before it
+    // belong to an earlier search.
+    juce::uint32 searchStartedAt = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchLayout)
 };

@@ -323,9 +323,10 @@ juce::ValueTree SearchLayout::readResponse (const ServiceResponse& response, boo
 {
     found = true;
 
+    // Answers to an earlier search are kept for a while too; they add nothing to this one.
     for (const auto& path : resultAnswers)
         if (isAnswerTo (response, path))
-            return response.tree;
+            return response.receivedAt >= searchStartedAt ? response.tree : juce::ValueTree();
 
     if (isAnswerTo (response, presetPackSearch))
         return {};

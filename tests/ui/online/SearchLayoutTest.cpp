@@ -162,6 +162,46 @@ TEST_F (SearchLayoutTest, TheSearchTextFiltersLocallyAndRestartsAtTheFirstPage)
     EXPECT_EQ (search().text, "");
     EXPECT_EQ (namesIn ("All").size(), 4);
     EXPECT_EQ (layout->getResultsTable().getNumRows(), 4);
+
+    // Searches in quick succession: only the last one's local results are filed.
+    for (auto* text : { "warm", "tape", "cold" })
+        layout->getSearchBox().setText (text, juce::sendNotificationSync);
+
+    settle();
+    EXPECT_EQ (namesIn ("All"), juce::StringArray ("Cold Plate"));
+}
+
+TEST_F (SearchLayoutTest, WithoutTheServiceOnlyLocalResultsShowAndOldAnswersAddNothing)
+{
+    addPreset ("Warm Hall", "Rooms", 1);
+    ServiceSession::setBaseAddress ("http://127.0.0.1:" + juce::String (closedPort()) + "/");
+    makeLayout (effect);
+
+    auto& library = sharedData().getLibraryManager()->serviceClient;
+    for (int i = 0; i < 500 && library.isThreadRunning(); ++i)
+        pumpMessages (10);
+
+    announce();
+    EXPECT_EQ (namesIn ("All"), juce::StringArray ("Warm Hall"));
+    EXPECT_EQ (search().pageCount, 1);
+
+    // An answer kept from before the current search started is not merged into it.
+    ServiceSession::setBaseAddress (server.getBaseAddress());
+    LoopbackServer::Answer held;
+    held.body = "{}";
+    held.behaviour = LoopbackServer::Behaviour::hold;
+    server.setAnswer ("/presets/get_presets/", held);
+    library.storeResponse (at ("presets/get_presets/"), R"({"presets":[{"id":5,"name":"Stale"}],"pagination":{"page":3,"pages":4}})");
+    clock = clock.load() + 1000;
+    type ("hall");
+    announce();
+    EXPECT_EQ (namesIn ("All"), juce::StringArray ("Warm Hall"));
+    EXPECT_FALSE (packNamed ("User").isValid());
+    EXPECT_EQ (search().page, 1);
+
+    server.releaseHeldAnswers();
+    for (int i = 0; i < 500 && library.isThreadRunning(); ++i)
+        pumpMessages (10);
 }
 
 TEST_F (SearchLayoutTest, StoreAnswersAreMergedOnceWithoutLocalFileFields)
