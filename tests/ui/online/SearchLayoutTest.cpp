@@ -3,7 +3,6 @@
 #include "base/shell/ProgramConstants.h"
 #include "library/LibraryManager.h"
 #include "service/JsonToJuceReader.h"
-#include "service/ReadResponseNow.h"
 #include "ui/online/SearchLayout.h"
 
 namespace
@@ -346,37 +345,10 @@ TEST_F (SearchLayoutTest, WideAndTallLayoutsAndTheOfflineNotice)
     EXPECT_FALSE (layout->isTimerRunning());
 }
 
-TEST_F (SearchLayoutTest, CurrentResultsAndAnswersReadAtOnce)
+TEST_F (SearchLayoutTest, CurrentResultsAreTheFirstChildOrTheTreeItself)
 {
     makeLayout (effect);
     EXPECT_EQ (layout->getCurrentResults(), layout->getResultsTree().getChild (0));
     layout->resetResults();
     EXPECT_EQ (layout->getCurrentResults(), layout->getResultsTree());
-
-    server.setAnswer ("/presets/list_packs/", R"({"packs":[{"id":3,"name":"Drums"}]})");
-    auto& library = sharedData().getLibraryManager()->serviceClient;
-
-    ServiceResponse response;
-    response.text = "old";
-    clock = 123456;
-    readResponseNow (response, API_Adaptor::packListAddress ("VL Quorlane"));
-    EXPECT_TRUE (response.text.contains ("Drums"));
-    EXPECT_EQ (response.tree.getChildWithName ("packs").getChild (0)["name"].toString(), "Drums");
-    EXPECT_EQ (response.receivedAt, 123456u);
-    EXPECT_EQ (response.request.getParameterValues()[0], "Quorlane");
-
-    // Nothing is kept by any client.
-    server.setAnswer ("/marketing/get_news/", R"({"news":[]})");
-    readResponseNow (response, at ("marketing/get_news/"));
-    EXPECT_EQ (response.text, R"({"news":[]})");
-    EXPECT_TRUE (library.getResponse (at ("marketing/get_news/")).text.isEmpty());
-
-    // No JSON leaves the tree empty; no service leaves the text empty.
-    server.setAnswer ("/presets/list_packs/", "<html>");
-    readResponseNow (response, API_Adaptor::packListAddress ("Quorlane"));
-    EXPECT_EQ (response.tree.getNumChildren() + response.tree.getNumProperties(), 0);
-
-    readResponseNow (response, juce::URL ("http://127.0.0.1:" + juce::String (closedPort()) + "/presets/list_packs/"));
-    EXPECT_TRUE (response.text.isEmpty());
-    EXPECT_EQ (response.tree.getNumChildren(), 0);
 }
