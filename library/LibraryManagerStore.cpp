@@ -11,7 +11,8 @@ namespace
     // The category whose packs are audio packs, looked up with the audio store's own request.
     const juce::String samplePlayerCategory ("Sample Player");
 
-    // Answers that the Parts that asked for them read themselves.
+    // Answers that the views and processors which asked for them read themselves (the search
+    // panel files the pack answers).
     const juce::StringArray answersReadElsewhere { "audioclip/search_audio/", "presets/get_preset/", "pack/get_pack_info/",
                                                    "presets/get_pack/", "audioclip/get_audio_info/" };
 

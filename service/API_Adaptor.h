@@ -108,6 +108,11 @@ public:
     void searchAudio (SearchSettings settings);
     ServiceResponse requestPackList (juce::String productName);
 
+    /** The address of the product's pack list ("presets/list_packs/" with the short product
+        name), for callers that wait for it rather than queue it.
+    */
+    static juce::URL packListAddress (const juce::String& productName);
+
     // Packs, versions and usage.
     void getPackInfo (int packId);
     void getPackInfo (const juce::String& packName);

@@ -156,10 +156,13 @@ void API_Adaptor::searchAudio (SearchSettings settings)
     queueOrdinary (withCatalogueFilters (url, settings, lowestAudioBpmLow, lowestAudioBpmHigh));
 }
 
+juce::URL API_Adaptor::packListAddress (const juce::String& productName)
+{
+    return ServiceSession::serviceUrl ("presets/list_packs/")
+               .withParameter ("product", ServiceFields::shortProductName (productName));
+}
+
 ServiceResponse API_Adaptor::requestPackList (juce::String productName)
 {
-    const auto url = ServiceSession::serviceUrl ("presets/list_packs/")
-                         .withParameter ("product", ServiceFields::shortProductName (productName));
-
-    return fetchResponse (url, false);
+    return fetchResponse (packListAddress (productName), false);
 }

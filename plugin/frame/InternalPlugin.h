@@ -214,6 +214,9 @@ public:
     */
     juce::ValueTree buildPackTree();
     void setPresetSearchResults (const juce::ValueTree& results);
+
+    /** A deep copy of `presetList`, taken under the list's lock, for searches on other threads. */
+    juce::ValueTree copyPresetList() const;
     juce::ValueTree getPresetInfo() const                       { return presetInfo; }
 
     /** "name" of `presetInfo`, else "preset_name", else "presetName". */
@@ -231,6 +234,12 @@ public:
 
     /** Loads the preset file of that name, or asks for its download when there is none. */
     virtual void loadPreset (const juce::String& name);
+
+    /** Makes the preset a store item describes the current one: loads it by its "name" (else
+        its "preset_name"); an item naming no preset loads nothing. Only the name is taken from
+        the item, so the store's answer never decides the state applied.
+    */
+    void loadPresetFromTree (const juce::ValueTree& item);
 
     /** Writes the current state and preset information to the preset file; true when the file
         was written.
@@ -396,6 +405,11 @@ public:
     juce::String requestedPresetName;
     juce::ChangeBroadcaster loadStateRequest, savePresetRequest;
     bool presetsScanned = false;
+
+    /** Whether search panels of this processor offer the switch between presets and audio
+        clips; false for a new processor, and nothing in the program sets it.
+    */
+    bool browserFlag = false;
 
     /** The share of its real time that the last block longer than 64 samples took. */
     std::atomic<float> cpuLoad { 0.0f };

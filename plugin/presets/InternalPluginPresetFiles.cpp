@@ -100,6 +100,12 @@ void InternalPlugin::loadPreset (const juce::String& name)
     sendChangeMessage();
 }
 
+void InternalPlugin::loadPresetFromTree (const juce::ValueTree& item)
+{
+    if (const auto name = presetNameIn (item); name.isNotEmpty())
+        loadPreset (name);
+}
+
 //==============================================================================
 bool InternalPlugin::savePreset()
 {

@@ -74,6 +74,12 @@ void InternalPlugin::adoptLibraryPresetList()
     presetList = libraryList;
 }
 
+juce::ValueTree InternalPlugin::copyPresetList() const
+{
+    const juce::ScopedLock sl (*presetListLock);
+    return presetList.createCopy();
+}
+
 juce::File InternalPlugin::findPresetFile (const juce::String& name)
 {
     const auto fileName = PresetFiles::fileNameFor (name);

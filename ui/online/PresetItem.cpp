@@ -5,6 +5,7 @@
 #include "base/style/StyleSheet.h"
 #include "service/API_Adaptor.h"
 #include "ui/online/AssetLink.h"
+#include "ui/online/EntryDragImage.h"
 
 namespace
 {
@@ -20,8 +21,6 @@ namespace
 
     // Room the text leaves for the right mark.
     constexpr int textRightMargin = 25;
-
-    constexpr int dragImageWidth = 200, dragImageHeight = 20;
 
     const juce::StringArray audioExtensions { ".wav", ".aif", ".aiff", ".flac", ".mp3" };
 
@@ -208,23 +207,7 @@ juce::String PresetItem::getDragDescription() const
 
 juce::Image PresetItem::createDragImage() const
 {
-    juce::Image image (juce::Image::ARGB, dragImageWidth, dragImageHeight, true);
-    juce::Graphics g (image);
-    const juce::Rectangle<int> box (0, 0, dragImageWidth, dragImageHeight);
-
-    drawPanelBox (g, box.toFloat(), findColour (StyleSheet::schemePanelId));
-
-    auto label = presetTree["title"].toString();
-
-    if (label.isEmpty())
-        label = presetTree["name"].toString();
-
-    g.setColour (findColour (StyleSheet::schemeTextId));
-    g.drawText (label, box.reduced (4), juce::Justification::left, true);
-
-    g.setColour (findColour (StyleSheet::schemeRaisedId));
-    g.drawRect (box, 1);
-    return image;
+    return createEntryDragImage (*this, presetTree);
 }
 
 void PresetItem::mouseDrag (const juce::MouseEvent& e)

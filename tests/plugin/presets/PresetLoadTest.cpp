@@ -220,3 +220,31 @@ TEST_F (PresetLoadTest, TheDeepestAcceptedPresetIsLoadedOnASmallStack)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.getCurrentPresetName() == "Deep"; }));
     EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.8f);
 }
+
+TEST_F (PresetLoadTest, AStoreItemLoadsThePresetItNamesAndNothingOfItsOwnState)
+{
+    writePreset ("User/Warm.fx", 0.8f);
+
+    // The item's own "state" is not applied: the file on disk is.
+    auto item = juce::ValueTree ("object");
+    item.setProperty ("preset_name", "Warm", nullptr);
+    item.setProperty ("state", "56 43 32 21", nullptr);
+    processor.loadPresetFromTree (item);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor.isBusyLoading() && processor.restores.load() == 1; }));
+    EXPECT_FLOAT_EQ (processor.size->getUnitValue(), 0.8f);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Warm");
+
+    // An item naming no preset loads nothing.
+    processor.loadPresetFromTree (juce::ValueTree ("object"));
+    EXPECT_EQ (processor.requestedPresetName, "Warm");
+    EXPECT_FALSE (processor.browserFlag);
+}
+
+TEST_F (PresetLoadTest, ThePresetListCopyIsDeepAndTakenWhole)
+{
+    processor.presetList.appendChild (juce::ValueTree ("preset", { { "name", "Warm" } }), nullptr);
+    auto copy = processor.copyPresetList();
+    ASSERT_EQ (copy.getNumChildren(), 1);
+    copy.getChild (0).setProperty ("name", "Changed", nullptr);
+    EXPECT_EQ (processor.presetList.getChild (0)["name"].toString(), "Warm");
+}

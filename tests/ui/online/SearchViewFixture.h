@@ -9,23 +9,27 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A preview player that only records what it was asked to play. */
+/** A preview player that only records what it was asked to play; the last source counts as
+    playing until it is stopped.
+*/
 class RecordingPreviewPlayer  : public PreviewPlayer
 {
 public:
     struct Log
     {
         juce::StringArray files, links;
+        juce::String playing;
+        int stops = 0;
     };
 
     explicit RecordingPreviewPlayer (Log& logToFill) : log (logToFill) {}
 
-    void setSource (const juce::String& fullPathOrAddress) override   { log.files.add (fullPathOrAddress); }
-    void playFromUrl (const juce::URL& address) override              { log.links.add (address.toString (true)); }
-    void stop() override                                              {}
-    bool stopPreview() noexcept override                              { return false; }
-    bool isPreviewing() const noexcept override                       { return false; }
-    juce::String currentPreviewSource() const override                { return {}; }
+    void setSource (const juce::String& fullPathOrAddress) override   { log.files.add (fullPathOrAddress); log.playing = fullPathOrAddress; }
+    void playFromUrl (const juce::URL& address) override              { log.links.add (address.toString (true)); log.playing = address.toString (true); }
+    void stop() override                                              { log.playing = {}; }
+    bool stopPreview() noexcept override                              { ++log.stops; log.playing = {}; return true; }
+    bool isPreviewing() const noexcept override                       { return log.playing.isNotEmpty(); }
+    juce::String currentPreviewSource() const override                { return log.playing; }
     int getMaxPreviewSamples() const noexcept override                { return 0; }
     void prepareToPlay (int, double) override                         {}
     void releaseResources() override                                  {}
@@ -80,10 +84,14 @@ protected:
 
     MySharedData& sharedData()  { return shared->get(); }
 
-    static void signIn (int userId, const juce::String& email = "dj@example.org")
+    /** Signs the user in for the service client and for the shared data the views ask. */
+    void signIn (int userId, const juce::String& email = "dj@example.org")
     {
-        userDataTree.setProperty ("id", userId, nullptr);
-        userDataTree.setProperty ("email", email, nullptr);
+        for (auto tree : { userDataTree, sharedData().userRecord })
+        {
+            tree.setProperty ("id", userId, nullptr);
+            tree.setProperty ("email", email, nullptr);
+        }
     }
 
     /** A link on the loopback server. */

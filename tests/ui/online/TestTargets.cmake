@@ -1,3 +1,8 @@
 # The profile box, the update window and the search views fetch through the service tests'
 # loopback server.
 target_sources(tests_ui_online PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")
+
+# The real drag moves the shared test display's one pointer and holds its button down while the
+# drag runs, which another test program's pointer moves would cut short: it runs while nothing
+# else does.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")
