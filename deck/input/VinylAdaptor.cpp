@@ -139,9 +139,11 @@ void VinylAdaptor::prepare (double sampleRate, int maximumBlockSize)
 
 void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedLock sl (lock);
+    // The audio thread never waits for a setting being handed to the decoder (a few copies on
+    // the message thread): for that block it keeps the speeds it decoded last.
+    const juce::ScopedTryLock sl (lock);
 
-    if (preparedRate == 0)
+    if (! sl.isLocked() || preparedRate == 0)
         return;
 
     processMidi (midi);
@@ -241,9 +243,15 @@ void VinylAdaptor::setInputChannel (int channel)
 
 const std::vector<float>& VinylAdaptor::getSpeedBuffer()
 {
-    const juce::ScopedLock sl (lock);
-    const auto& output = decoder.getSpeedOutput();
-    speedCopy.assign (output.begin(), output.end());
+    // As in processInput: while a setting is being handed over, the last copy stands.
+    const juce::ScopedTryLock sl (lock);
+
+    if (sl.isLocked())
+    {
+        const auto& output = decoder.getSpeedOutput();
+        speedCopy.assign (output.begin(), output.end());
+    }
+
     return speedCopy;
 }
 

@@ -18,7 +18,8 @@ class Turntable;
     Once per audio block it takes the selected stereo pair of the processor's input, runs it
     through an input gain stage and lets its `TimecodeDecoder` turn it into one playback speed
     per sample. The decoding settings are MIDI-mappable parameters; their changes reach the
-    decoder on the message thread, under the same lock that guards each decoded block. The
+    decoder on the message thread, under the lock that guards each decoded block, which the
+    audio thread only tries: a block that finds it held keeps the last block's speeds. The
     adaptor also keeps the input level for the meter and carries the timecode type, the input
     channel and the two filter switches the deck's settings store.
 
@@ -55,7 +56,9 @@ public:
     void setInputChannel (int channel);
     int getInputChannel() const noexcept                { return inputChannel.load(); }
 
-    /** Copies the decoder's speed output of the last block and returns the copy. */
+    /** Copies the decoder's speed output of the last block and returns the copy (the previous
+        copy while a setting is being handed to the decoder).
+    */
     const std::vector<float>& getSpeedBuffer();
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
