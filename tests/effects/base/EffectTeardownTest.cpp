@@ -1,10 +1,13 @@
 #include "effects/base/InternalEffectFactory.h"
+#include "plugin/frame/PlugLoadSave.h"
 #include "support/MessagePump.h"
 #include "support/ServiceSwitchedOff.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -40,6 +43,12 @@ TEST (EffectTeardown, AnEffectDestroyedWhileItsStateLoadsEndsTheLoadFirst)
 
         auto effect = createInternalEffect (entry->first);
         effect->setStateInformation (entry->second.getData(), (int) entry->second.getSize());
+
+        // The job starts at once, as the load request's message would start it.
+        effect->loadSaveThread->startPendingJobs();
+
+        // A varying head start, so that the destruction meets the load at every stage.
+        std::this_thread::sleep_for (std::chrono::microseconds (round % 9 * 25));
         effect.reset();
     }
 
