@@ -520,10 +520,10 @@ TEST_P (RealtimeAudit, TheAudioThreadNeitherAllocatesNorWaitsAndStaysFinite)
 {
     ASSERT_TRUE (BlockingCallCounter::isCounting()) << "a sanitizer build replaces the counted calls";
 
-    auto subject = makeSubject (GetParam());
-
     for (const auto& setting : deviceSettings)
     {
+        // A fresh processor for each setting: what one run left loading never reaches the next.
+        auto subject = makeSubject (GetParam());
         subject->prepare (setting);
 
         if (HasFatalFailure())
