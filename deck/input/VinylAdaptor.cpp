@@ -3,6 +3,8 @@
 #include "params/model/StateProperty.h"
 #include "plugin/frame/InternalPlugin.h"
 
+#include <optional>
+
 namespace
 {
     const juce::Identifier settingsElement ("VinylAdaptor");
@@ -137,13 +139,24 @@ void VinylAdaptor::prepare (double sampleRate, int maximumBlockSize)
     inputStage.reserveWorkBuffer (maximumBlockSize);
 }
 
-void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline)
 {
     // The audio thread never waits for a setting being handed to the decoder (a few copies on
-    // the message thread): for that block it keeps the speeds it decoded last.
-    const juce::ScopedTryLock sl (lock);
+    // the message thread): for that block it keeps the speeds it decoded last. An offline
+    // render waits instead, so that its output never depends on the timing.
+    waitsForSettings = offline;
+    const juce::ScopedTryLock attempt (lock);
+    std::optional<juce::ScopedLock> waited;
 
-    if (! sl.isLocked() || preparedRate == 0)
+    if (! attempt.isLocked())
+    {
+        if (! offline)
+            return;
+
+        waited.emplace (lock);
+    }
+
+    if (preparedRate == 0)
         return;
 
     processMidi (midi);
@@ -243,15 +256,21 @@ void VinylAdaptor::setInputChannel (int channel)
 
 const std::vector<float>& VinylAdaptor::getSpeedBuffer()
 {
-    // As in processInput: while a setting is being handed over, the last copy stands.
-    const juce::ScopedTryLock sl (lock);
+    // As in processInput: while a setting is being handed over, the last copy stands (offline,
+    // the copy waits for it).
+    const juce::ScopedTryLock attempt (lock);
+    std::optional<juce::ScopedLock> waited;
 
-    if (sl.isLocked())
+    if (! attempt.isLocked())
     {
-        const auto& output = decoder.getSpeedOutput();
-        speedCopy.assign (output.begin(), output.end());
+        if (! waitsForSettings)
+            return speedCopy;
+
+        waited.emplace (lock);
     }
 
+    const auto& output = decoder.getSpeedOutput();
+    speedCopy.assign (output.begin(), output.end());
     return speedCopy;
 }
 

@@ -43,9 +43,11 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
 
     /** Decodes the selected pair of one block (audio thread). The MIDI goes to the input gain,
-        "Cutoff", "Sharpness" and "Bend" maps; their feedback is added to it.
+        "Cutoff", "Sharpness" and "Bend" maps; their feedback is added to it. Offline (a
+        non-realtime render) the block waits for a setting being handed over rather than keep
+        the last speeds.
     */
-    void processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline = false);
 
     /** Selects the timecode type by its number in the editor's list (0 "none"). */
     void setTimecodeType (int type);
@@ -117,6 +119,9 @@ private:
     Turntable* deck;
     juce::CriticalSection lock;
     std::vector<float> speedCopy;
+
+    // Whether the block in progress is an offline one (audio thread only).
+    bool waitsForSettings = false;
     int preparedRate = 0;
 
     MidiParam bend, cutoff, sharpness, rmsSize, avgSize, threshold;
