@@ -9,11 +9,19 @@ seed=$2
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
+# The window tests that follow the display's focus run alone, after the others (as under CTest).
+alone=tests_ui_windows
+
+run_program='./"$1" --gtest_shuffle --gtest_random_seed="$2" > "$3/$1.log" 2>&1 || touch "$3/$1.failed"'
+
 # The programs find their data beside them, as under CTest.
 cd "$folder"
-find . -maxdepth 1 -type f -name 'tests_*' -perm -u+x -printf '%f\0' \
-    | xargs -0 -P "$(nproc)" -I{} sh -c \
-        './"$1" --gtest_shuffle --gtest_random_seed="$2" > "$3/$1.log" 2>&1 || touch "$3/$1.failed"' _ {} "$seed" "$logs"
+find . -maxdepth 1 -type f -name 'tests_*' ! -name "$alone" -perm -u+x -printf '%f\0' \
+    | xargs -0 -P "$(nproc)" -I{} sh -c "$run_program" _ {} "$seed" "$logs"
+
+if [ -x "$alone" ]; then
+    sh -c "$run_program" _ "$alone" "$seed" "$logs"
+fi
 
 status=0
 
