@@ -185,7 +185,7 @@ void QL_Varazoviva_AP::processInternal (juce::AudioBuffer<float>& buffer, juce::
     const auto numSamples = buffer.getNumSamples();
 
     copyMidi (midi);
-    manager.processInputs (buffer, work);
+    manager.processInputs (buffer, work, isNonRealtime());
 
     copyMidi (midi);
     manager.process (buffer, work);

@@ -101,14 +101,14 @@ void TurntableManager::setFocus (Turntable& deck)
 }
 
 //==============================================================================
-void TurntableManager::processInputs (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+void TurntableManager::processInputs (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline) noexcept
 {
     if (decks.isEmpty())
         return;
 
     auto& deck = *decks.getFirst();
     const auto numSamples = buffer.getNumSamples();
-    deck.getVinylAdaptor().processInput (buffer, midi);
+    deck.getVinylAdaptor().processInput (buffer, midi, offline);
     deck.getMidiAdaptor().processMidi (midi, numSamples);
 
     // The deck's own stereo buffer follows the block; its storage only grows, so a block no

@@ -29,9 +29,9 @@ public:
     Turntable* getDeck (int index) const noexcept          { return decks[index]; }
 
     /** The first deck reads the block's input: the vinyl adaptor decodes the audio, the MIDI
-        adaptor the MIDI. Audio thread.
+        adaptor the MIDI. Audio thread; offline for a non-realtime render.
     */
-    void processInputs (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void processInputs (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline = false) noexcept;
 
     /** Applies the block's MIDI to the crossfader and cross points (the buffer then holds what
         they send back) and advances every deck's speed by the block. Audio thread.

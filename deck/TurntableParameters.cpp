@@ -1,6 +1,7 @@
 #include "deck/Turntable.h"
 
 #include "base/style/StyleSheet.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -171,7 +172,7 @@ void Turntable::restyleTransportButtons()
     // They are posted there rather than set under the message thread's lock: the owner stops
     // the load-save thread when a new state arrives, and a lock attempt broken off by that stop
     // can race with the message thread granting it, which then writes into the ended attempt.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         juce::MessageManager::callAsync ([weak = juce::WeakReference<InternalPlugin> (this)]
         {

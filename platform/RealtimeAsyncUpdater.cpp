@@ -1,4 +1,5 @@
 #include "platform/RealtimeAsyncUpdater.h"
+#include "platform/MessageThreadQuery.h"
 
 /** The message-thread timer that delivers the requests made on other threads. */
 class RealtimeAsyncUpdater::Poller  : private juce::Timer
@@ -76,7 +77,7 @@ RealtimeAsyncUpdater::~RealtimeAsyncUpdater()
 
 void RealtimeAsyncUpdater::triggerAsyncUpdate() noexcept
 {
-    if (! updateRequested.exchange (true) && juce::MessageManager::existsAndIsCurrentThread())
+    if (! updateRequested.exchange (true) && isMessageThread())
         messagePost.triggerAsyncUpdate();
 }
 

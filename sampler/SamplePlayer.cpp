@@ -4,6 +4,7 @@
 #include "sampler/clip/ClipMetadata.h"
 #include "sampler/SampleTiming.h"
 #include "sampler/SamplePlayerMidiAdaptor.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -296,7 +297,7 @@ void SamplePlayer::stopIfFinished() noexcept
 
 void SamplePlayer::stopAndReset()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         resetPending = true;
         post (resetWork);
@@ -336,7 +337,7 @@ void SamplePlayer::stopAndReset()
 
 void SamplePlayer::focus()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         post (focusWork);
         return;

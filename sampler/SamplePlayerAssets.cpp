@@ -189,6 +189,10 @@ void SamplePlayer::handleDownloadFinished (const ServiceResponse& response)
 
     const juce::File file (path);
 
+    // A download that failed left no file: loading it would empty the clip the player has.
+    if (! file.existsAsFile())
+        return;
+
     if (! file.hasFileExtension ("fx"))
         loadAudioFile (file);
     else if (const auto name = file.getFileNameWithoutExtension(); name != getCurrentPresetName())

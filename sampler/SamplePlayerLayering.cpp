@@ -2,6 +2,7 @@
 
 #include "params/model/SamplesPerBar.h"
 #include "sampler/SampleTiming.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ void SamplePlayer::writeRecordedBlock (juce::AudioBuffer<float>& block) noexcept
 //==============================================================================
 void SamplePlayer::startRecording()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         post (startTakeWork);
         return;

@@ -1,6 +1,7 @@
 #include "sampler/SamplePlayerMidiAdaptor.h"
 
 #include "sampler/SamplePlayer.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ void SamplePlayerMidiAdaptor::handleStop (float v)
     player.stop();
     lastEventTime = clock();
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         startTimer (watchIntervalMs);
 }
 

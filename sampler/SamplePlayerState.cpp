@@ -8,6 +8,7 @@
 #include "library/LibraryManager.h"
 #include "service/DownloadLocations.h"
 #include "params/model/StateProperty.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ void SamplePlayer::copyStateToLibraryEntry (const juce::ValueTree& playerState)
         return;
 
     // The library's trees belong to the message thread; a host may save from any other.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         juce::MessageManager::callAsync ([weak = juce::WeakReference<SamplePlayer> (this), copy = playerState.createCopy()]
         {

@@ -79,8 +79,9 @@ BENCHMARK (BM_DynFilterProcess)->ArgNames ({ "family", "type", "order", "glide" 
     ->Args ({ 1, 4, 2, 0 })->Args ({ 1, 4, 2, 1 })
     ->Args ({ 5, 4, 50, 0 })->Args ({ 5, 4, 50, 1 });
 
-// How long the audio thread can wait on `designLock` while an order-50 elliptic band pass is
-// installed: the four exchange steps, timed alone (the designs are made beforehand).
+// How long the message thread holds `designLock` while an order-50 elliptic band pass is
+// installed (the audio thread only tries it and never waits): the exchange, timed alone, with
+// the designs made beforehand.
 static void BM_DynFilterExchangeLockHold (benchmark::State& state)
 {
     DynFilterProcessor effect;

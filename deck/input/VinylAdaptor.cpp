@@ -3,6 +3,8 @@
 #include "params/model/StateProperty.h"
 #include "plugin/frame/InternalPlugin.h"
 
+#include <optional>
+
 namespace
 {
     const juce::Identifier settingsElement ("VinylAdaptor");
@@ -137,9 +139,22 @@ void VinylAdaptor::prepare (double sampleRate, int maximumBlockSize)
     inputStage.reserveWorkBuffer (maximumBlockSize);
 }
 
-void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline)
 {
-    const juce::ScopedLock sl (lock);
+    // The audio thread never waits for a setting being handed to the decoder (a few copies on
+    // the message thread): for that block it keeps the speeds it decoded last. An offline
+    // render waits instead, so that its output never depends on the timing.
+    waitsForSettings = offline;
+    const juce::ScopedTryLock attempt (lock);
+    std::optional<juce::ScopedLock> waited;
+
+    if (! attempt.isLocked())
+    {
+        if (! offline)
+            return;
+
+        waited.emplace (lock);
+    }
 
     if (preparedRate == 0)
         return;
@@ -241,7 +256,19 @@ void VinylAdaptor::setInputChannel (int channel)
 
 const std::vector<float>& VinylAdaptor::getSpeedBuffer()
 {
-    const juce::ScopedLock sl (lock);
+    // As in processInput: while a setting is being handed over, the last copy stands (offline,
+    // the copy waits for it).
+    const juce::ScopedTryLock attempt (lock);
+    std::optional<juce::ScopedLock> waited;
+
+    if (! attempt.isLocked())
+    {
+        if (! waitsForSettings)
+            return speedCopy;
+
+        waited.emplace (lock);
+    }
+
     const auto& output = decoder.getSpeedOutput();
     speedCopy.assign (output.begin(), output.end());
     return speedCopy;

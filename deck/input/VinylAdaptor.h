@@ -18,7 +18,8 @@ class Turntable;
     Once per audio block it takes the selected stereo pair of the processor's input, runs it
     through an input gain stage and lets its `TimecodeDecoder` turn it into one playback speed
     per sample. The decoding settings are MIDI-mappable parameters; their changes reach the
-    decoder on the message thread, under the same lock that guards each decoded block. The
+    decoder on the message thread, under the lock that guards each decoded block, which the
+    audio thread only tries: a block that finds it held keeps the last block's speeds. The
     adaptor also keeps the input level for the meter and carries the timecode type, the input
     channel and the two filter switches the deck's settings store.
 
@@ -42,9 +43,11 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
 
     /** Decodes the selected pair of one block (audio thread). The MIDI goes to the input gain,
-        "Cutoff", "Sharpness" and "Bend" maps; their feedback is added to it.
+        "Cutoff", "Sharpness" and "Bend" maps; their feedback is added to it. Offline (a
+        non-realtime render) the block waits for a setting being handed over rather than keep
+        the last speeds.
     */
-    void processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool offline = false);
 
     /** Selects the timecode type by its number in the editor's list (0 "none"). */
     void setTimecodeType (int type);
@@ -55,7 +58,9 @@ public:
     void setInputChannel (int channel);
     int getInputChannel() const noexcept                { return inputChannel.load(); }
 
-    /** Copies the decoder's speed output of the last block and returns the copy. */
+    /** Copies the decoder's speed output of the last block and returns the copy (the previous
+        copy while a setting is being handed to the decoder).
+    */
     const std::vector<float>& getSpeedBuffer();
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -114,6 +119,9 @@ private:
     Turntable* deck;
     juce::CriticalSection lock;
     std::vector<float> speedCopy;
+
+    // Whether the block in progress is an offline one (audio thread only).
+    bool waitsForSettings = false;
     int preparedRate = 0;
 
     MidiParam bend, cutoff, sharpness, rmsSize, avgSize, threshold;

@@ -145,7 +145,9 @@ void LFO_Generator::prepare (float newSampleRate, int maximumBlockSize)
 void LFO_Generator::setShape (int shape)
 {
     waveType = (LfoShape) shape;
-    clearEvents();
+
+    // The event list belongs to the rendering thread: it drops them at its next block.
+    eventsOutdated = true;
 }
 
 //==============================================================================
@@ -346,6 +348,9 @@ void LFO_Generator::queueCornerEvent (int index, float travelled, float pastCorn
 void LFO_Generator::renderBlock (juce::AudioBuffer<float>& out, int numSamples)
 {
     numSamples = juce::jmin (numSamples, out.getNumSamples());
+
+    if (eventsOutdated.exchange (false))
+        clearEvents();
 
     const bool aboveNyquist = effectiveIncrement.get() > pi;
     const bool silent = volume.get() == 0.0f && lastGainLeft == 0.0f && lastGainRight == 0.0f;

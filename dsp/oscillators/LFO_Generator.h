@@ -3,6 +3,8 @@
 #include "dsp/blocks/SampleFifo.h"
 #include "dsp/oscillators/LfoShape.h"
 #include "dsp/oscillators/MinBlepBuffer.h"
+
+#include <atomic>
 #include "dsp/oscillators/RelaxedAtomic.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -39,7 +41,9 @@ public:
     */
     void prepare (float newSampleRate, int maximumBlockSize = 0);
 
-    /** Selects a shape and drops every queued correction, which belonged to the old one. */
+    /** Selects a shape; the next block drops every queued correction, which belonged to the old
+        one. Any thread.
+    */
     void setShape (int shape);
 
     /** Value of the current shape at phase x; the Random shape takes one step of its walk. */
@@ -112,6 +116,7 @@ public:
     RelaxedAtomic<bool> hardSync { true };              ///< the tone restarts when the master wraps
     RelaxedAtomic<LfoShape> waveType { LfoShape::Square };
     RelaxedAtomic<LfoStepMode> stepMode { LfoStepMode::Raw };
+    std::atomic<bool> eventsOutdated { false };         ///< a shape change left corrections of the old shape
 
     //==============================================================================
     // Oscillator state, advanced by the audio thread.

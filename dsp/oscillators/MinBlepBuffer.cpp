@@ -37,7 +37,6 @@ void MinBlepBuffer::addEvent (BlepEvent event) noexcept
 {
     event.tableStep = stepScale * oversampling;
 
-    const juce::ScopedLock sl (eventLock);
     events.add (event);
 }
 
@@ -81,7 +80,6 @@ void MinBlepBuffer::mixOneEvent (const BlepEvent& event, float* block, int n) co
 void MinBlepBuffer::mixEvents (float* block, int n) noexcept
 {
     const auto tableLength = (float) getStepTable().size();
-    const juce::ScopedLock sl (eventLock);
 
     // Newest first, so that removing an event leaves the ones still to visit in place.
     for (int index = events.size(); --index >= 0;)
@@ -166,7 +164,6 @@ bool MinBlepBuffer::rebaseOneEvent (BlepEvent& event, const float* block, int n,
 
 void MinBlepBuffer::rebaseEvents (const float* block, int n, float offset) noexcept
 {
-    const juce::ScopedLock sl (eventLock);
 
     for (int index = events.size(); --index >= 0;)
     {
@@ -182,7 +179,6 @@ void MinBlepBuffer::rebaseEvents (const float* block, int n, float offset) noexc
 //==============================================================================
 void MinBlepBuffer::takeEvents (BlepEventList& destination) noexcept
 {
-    const juce::ScopedLock sl (eventLock);
 
     destination.clear();
 
@@ -194,7 +190,6 @@ void MinBlepBuffer::takeEvents (BlepEventList& destination) noexcept
 
 void MinBlepBuffer::appendEvents (BlepEventList& source) noexcept
 {
-    const juce::ScopedLock sl (eventLock);
 
     for (const auto& event : source)
         events.add (event);
@@ -204,13 +199,11 @@ void MinBlepBuffer::appendEvents (BlepEventList& source) noexcept
 
 void MinBlepBuffer::removeEvent (int index) noexcept
 {
-    const juce::ScopedLock sl (eventLock);
     events.remove (index);
 }
 
 void MinBlepBuffer::clearEvents() noexcept
 {
-    const juce::ScopedLock sl (eventLock);
     events.clear();
     tailValue.store (0.0f);
     tailSlope.store (0.0f);
@@ -218,12 +211,10 @@ void MinBlepBuffer::clearEvents() noexcept
 
 int MinBlepBuffer::getNumEvents() const noexcept
 {
-    const juce::ScopedLock sl (eventLock);
     return events.size();
 }
 
 BlepEvent MinBlepBuffer::getEvent (int index) const noexcept
 {
-    const juce::ScopedLock sl (eventLock);
     return index >= 0 && index < events.size() ? events[index] : BlepEvent {};
 }

@@ -14,8 +14,9 @@
     band-limited minimum-phase step (or ramp) and the ideal one, scaled by the event's height.
 
     The event list is reserved when the buffer is made and never reallocated, so every operation
-    here is safe on the audio thread; a new event that finds the list full is dropped. The list is
-    guarded by a recursive lock, so taking and appending events is safe against concurrent mixing.
+    here is safe on the audio thread; a new event that finds the list full is dropped. The list
+    belongs to the thread that renders (it takes no lock): other threads hand their requests over
+    to it, as the oscillator does with a change of shape.
 */
 class MinBlepBuffer
 {
@@ -89,7 +90,6 @@ private:
     std::atomic<float> tailValue { 0.0f };
     std::atomic<float> tailSlope { 0.0f };
 
-    juce::CriticalSection eventLock;
     BlepEventList events;
 
     JUCE_DECLARE_NON_COPYABLE (MinBlepBuffer)

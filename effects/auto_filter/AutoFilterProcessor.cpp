@@ -99,23 +99,18 @@ AutoFilterProcessor::AutoFilterProcessor()
     registerEffectParameters (*this);
 }
 
-AutoFilterProcessor::~AutoFilterProcessor()
-{
-    const juce::ScopedLock lock (designLock);
-    design.reset();
-}
+AutoFilterProcessor::~AutoFilterProcessor() = default;
 
 void AutoFilterProcessor::installInitialDesign()
 {
     auto products = Dsp::DesignCatalogue::create (Dsp::familyRbj, Dsp::typeBandPass, initialTransition);
-    products.designFilter->copyParamsFrom (nullptr);
-    setFilter (std::move (products.designFilter));
-    products.smoothedFilter->setParams (design->getParams());
-    setFilter (std::move (products.smoothedFilter));
-
-    design->setParamById (Dsp::idSampleRate, initialDesignRate);
-    design->setParamById (Dsp::idFrequency, initialDesignFrequency);
-    design->setParamById (Dsp::idBandwidth, initialBandwidth);
+    auto& shown = *products.designFilter;
+    shown.copyParamsFrom (nullptr);
+    shown.setParamById (Dsp::idSampleRate, initialDesignRate);
+    shown.setParamById (Dsp::idFrequency, initialDesignFrequency);
+    shown.setParamById (Dsp::idBandwidth, initialBandwidth);
+    products.smoothedFilter->setParams (shown.getParams());
+    designs.install (std::move (products.designFilter), std::move (products.smoothedFilter));
 }
 
 void AutoFilterProcessor::addParameters()
@@ -165,25 +160,25 @@ void AutoFilterProcessor::setFilterType (int type)
         if (products.designFilter != nullptr && products.smoothedFilter != nullptr)
         {
             const juce::ScopedLock lock (designLock);
-            products.designFilter->copyParamsFrom (design.get());
-            setFilter (std::move (products.designFilter));
-            products.smoothedFilter->setParams (design->getParams());
-            setFilter (std::move (products.smoothedFilter));
+            products.designFilter->copyParamsFrom (getDesign());
+
+            if (const auto rate = designRate(); rate > 0.0)
+                products.designFilter->setParamById (Dsp::idSampleRate, rate);
+
+            products.smoothedFilter->setParams (products.designFilter->getParams());
+            designs.install (std::move (products.designFilter), std::move (products.smoothedFilter));
         }
     }
 
     applyControlsToDesign();
     sendChangeMessage();
-
-    const juce::ScopedLock lock (designLock);
-
-    if (design != nullptr)
-        design->reset();
+    designs.requestReset();
 }
 
 void AutoFilterProcessor::applyControlsToDesign()
 {
     const juce::ScopedLock lock (designLock);
+    auto* design = getDesign();
 
     if (design == nullptr)
         return;
@@ -199,40 +194,42 @@ void AutoFilterProcessor::applyControlsToDesign()
     }
 }
 
-void AutoFilterProcessor::setFilter (std::unique_ptr<Dsp::Filter> newDesign)
-{
-    const juce::ScopedLock lock (designLock);
-    std::swap (design, newDesign);
-    newDesign.reset();
-
-    if (design == nullptr)
-        return;
-
-    design->reset();
-
-    if (const auto rate = designRate(); rate > 0.0)
-        design->setParamById (Dsp::idSampleRate, rate);
-}
-
 double AutoFilterProcessor::designRate() const
 {
     return preparedRate > 0.0 ? preparedRate : shared->getCurrentSampleRate();
 }
 
 //==============================================================================
-void AutoFilterProcessor::parameterValueChanged (int index, float newValue)
+Dsp::Filter* AutoFilterProcessor::getDesign()
 {
-    {
-        const juce::ScopedLock lock (designLock);
+    const juce::ScopedLock lock (designLock);
+    applyPendingControls();
+    return designs.getShown();
+}
 
-        if (design != nullptr && index == freqIndex)
-            design->setParam (1, getEffectParameter (freqIndex).getUnitValue());
-
-        if (design != nullptr && index == resIndex)
-            design->setParam (2, (float) design->getParamInfo (2).toNativeValue (newValue));
-    }
+void AutoFilterProcessor::parameterValueChanged (int index, float)
+{
+    // Any thread, the audio thread among them (a host's automation): the change is only noted
+    // here and reaches the shown design under the lock, at the next block or read.
+    if (index == freqIndex || index == resIndex)
+        pendingControls.fetch_or (1 << index);
 
     announceChange();
+}
+
+void AutoFilterProcessor::applyPendingControls()
+{
+    const auto pending = pendingControls.exchange (0);
+    auto* design = designs.getShown();
+
+    if (design == nullptr)
+        return;
+
+    if ((pending & (1 << freqIndex)) != 0)
+        design->setParam (1, getEffectParameter (freqIndex).getUnitValue());
+
+    if ((pending & (1 << resIndex)) != 0)
+        design->setParam (2, (float) design->getParamInfo (2).toNativeValue (getEffectParameter (resIndex).getValue()));
 }
 
 //==============================================================================
@@ -248,14 +245,10 @@ void AutoFilterProcessor::prepareInternal (double sampleRate, int maximumBlockSi
     {
         const juce::ScopedLock lock (designLock);
 
-        if (design != nullptr)
-        {
-            design->reset();
+        if (auto* design = getDesign(); design != nullptr && sampleRate != 0.0)
+            design->setParamById (Dsp::idSampleRate, sampleRate);
 
-            if (sampleRate != 0.0)
-                design->setParamById (Dsp::idSampleRate, sampleRate);
-        }
-
+        designs.requestReset();
         preparedRate = sampleRate;
     }
 
@@ -279,39 +272,51 @@ void AutoFilterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juc
     if (workBuffer.getNumSamples() != numSamples)
         workBuffer.setSize (workChannels, numSamples, false, false, true);
 
+    // The oscillator moves the cutoff of the shown design (so that readers see it) and, when
+    // another thread holds the lock this block, of the running design directly.
+    const auto cutoff = modulatedCutoff (numSamples);
+    auto shownTookCutoff = false;
+
+    auto* design = designs.takeOver ([&] (Dsp::Filter& shown)
     {
-        const juce::ScopedLock lock (designLock);
+        applyPendingControls();
 
-        if (design == nullptr)
-            return;
+        if (cutoff.has_value())
+            shown.setParam (1, *cutoff);
 
-        modulateCutoff (numSamples);
+        shownTookCutoff = true;
+    });
 
-        for (int channel = 0; channel < numChannels && numSamples > 0; ++channel)
-            workBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+    if (design == nullptr)
+        return;
 
-        design->process (numSamples, workBuffer.getArrayOfWritePointers());
+    if (cutoff.has_value() && ! shownTookCutoff)
+        design->setParam (1, *cutoff);
 
-        // A design driven into non-finite values is silenced and starts again from rest.
-        if (! isBlockFinite (workBuffer, workChannels))
-        {
-            workBuffer.clear();
-            design->reset();
-        }
+    for (int channel = 0; channel < numChannels && numSamples > 0; ++channel)
+        workBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
-        analyser.processInternal (workBuffer, midi);
+    design->process (numSamples, workBuffer.getArrayOfWritePointers());
+
+    // A design driven into non-finite values is silenced and starts again from rest.
+    if (! isBlockFinite (workBuffer, workChannels))
+    {
+        workBuffer.clear();
+        design->reset();
     }
+
+    analyser.processInternal (workBuffer, midi);
 
     for (int channel = 0; channel < numChannels && numSamples > 0; ++channel)
         buffer.copyFrom (channel, 0, workBuffer, channel, 0, numSamples);
 }
 
-void AutoFilterProcessor::modulateCutoff (int numSamples)
+std::optional<float> AutoFilterProcessor::modulatedCutoff (int numSamples)
 {
     const auto& lfoEnabled = lfoEffect.enabledParam;
 
     if (lfoEnabled.getValueObject() == nullptr || lfoEnabled.getUnitValue() == 0.0f)
-        return;
+        return {};
 
     const auto wave = lfoEffect.advanceAndGetValue (numSamples);
     const auto depth = getEffectParameter (lfoAmountIndex).getProportion();
@@ -324,18 +329,15 @@ void AutoFilterProcessor::modulateCutoff (int numSamples)
     const auto cutoff = freq.convertFrom0to1 (position);
 
     if (! (std::abs (lastCutoff - cutoff) > cutoffTolerance))
-        return;
+        return {};
 
     lastCutoff = cutoff;
-    design->setParam (1, cutoff);
+    return cutoff;
 }
 
 void AutoFilterProcessor::reset()
 {
-    const juce::ScopedLock lock (designLock);
-
-    if (design != nullptr)
-        design->reset();
+    designs.requestReset();
 }
 
 //==============================================================================

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "effects/base/DesignHandOver.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
 #include "platform/dsp_filters/Filter.h"
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 /** "AutoFilter": a stereo RBJ biquad in one of nine kinds whose cutoff moves with a member LFO.
 
@@ -18,9 +21,11 @@
     write `frequencyModulation` before each block, and run and store the filter through the
     base's frame (`prepareToPlay`, `processBlock`, the sub-effect state "AutoFilter").
 
-    Threads: `processInternal` (audio) holds `designLock` from the modulation step to the end of
-    the analyser feed. Parameter changes, design exchanges, preparation, reset and every reader of
-    `getDesign` hold it too; designs are made before the lock is taken.
+    Threads: the audio thread filters with a design of its own and never waits (see
+    `DesignHandOver`): parameter changes, from any thread, are only noted; exchanges,
+    preparation and every reader of `getDesign` hold `designLock` and work on the shown design,
+    which the audio thread takes over (and moves with the oscillator) at a block when it finds
+    the lock free. Designs are made before the lock is taken.
 */
 class AutoFilterProcessor  : public InternalEffect
 {
@@ -60,11 +65,10 @@ public:
     */
     void setFilterType (int type);
 
-    /** Makes `newDesign` the design in use, deletes the previous one and clears its history. */
-    void setFilter (std::unique_ptr<Dsp::Filter> newDesign);
-
-    /** The design in use; hold `designLock` while using it. */
-    Dsp::Filter* getDesign() const noexcept             { return design.get(); }
+    /** The shown design, with every parameter change so far: what the running design takes
+        over. Hold `designLock` while using it.
+    */
+    Dsp::Filter* getDesign();
 
     /** The sample rate of the last preparation (0 before the first). */
     double getPreparedSampleRate() const noexcept       { return preparedRate; }
@@ -87,7 +91,9 @@ public:
     /** An owner's modulation, in cutoff positions (half of it is added); read once per block. */
     float frequencyModulation = 0.0f;
 
-    juce::CriticalSection designLock;
+    /** The shown design and the audio thread's, and the lock of the shown one. */
+    DesignHandOver designs;
+    juce::CriticalSection& designLock = designs.lock;
 
     /** Pass-through spectrum capture of the filtered block. */
     FFTProcessor analyser;
@@ -99,8 +105,11 @@ private:
     void addParameters();
     void installInitialDesign();
 
-    /** The first steps of a block: the modulated cutoff handed to the design when it moved. */
-    void modulateCutoff (int numSamples);
+    /** The first step of a block: the oscillator's cutoff, when it moved. */
+    std::optional<float> modulatedCutoff (int numSamples);
+
+    /** Drives the shown design with the controls changed since the last call; hold `designLock`. */
+    void applyPendingControls();
 
     /** "Fc" and "Q" of the design from "Freq" and "Res". */
     void applyControlsToDesign();
@@ -111,7 +120,9 @@ private:
     juce::AudioBuffer<float> workBuffer;
     float lastCutoff = 0.0f;
     double preparedRate = 0.0;
-    std::unique_ptr<Dsp::Filter> design;
+
+    // A bit per parameter index changed since the shown design was last driven.
+    std::atomic<int> pendingControls { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (AutoFilterProcessor)
 };

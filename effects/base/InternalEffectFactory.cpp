@@ -27,6 +27,7 @@
 #include "effects/vibrato/VibratoProcessor.h"
 #include "effects/vocoder/Vocoder.h"
 #include "effects/zidorid/GlitchProcessor.h"
+#include "plugin/frame/PlugLoadSave.h"
 
 namespace
 {
@@ -38,10 +39,24 @@ namespace
         Maker make;
     };
 
+    /** An effect as the factory hands it out. Its destructor runs before the effect's own and
+        ends the load-save thread's job first, so that a state being applied never reaches an
+        inner stage, a buffer or any other member of the effect that is already gone.
+    */
+    template <typename Effect>
+    class FactoryEffect final  : public Effect
+    {
+    public:
+        ~FactoryEffect() override
+        {
+            this->loadSaveThread->close (InternalPlugin::PlugLoadSave::ownerStopTimeoutMs);
+        }
+    };
+
     template <typename Effect>
     std::unique_ptr<InternalEffect> makeEffect()
     {
-        return std::make_unique<Effect>();
+        return std::make_unique<FactoryEffect<Effect>>();
     }
 
     // The effects of the catalogue that this program builds; the other numbers give none.

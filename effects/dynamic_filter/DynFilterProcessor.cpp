@@ -106,7 +106,11 @@ DynFilterProcessor::DynFilterProcessor()
     enabledParam.setUnitValue (1.0f);
 
     exchangeDesign (Dsp::familyRbj, Dsp::typeBandPass);
-    design->setParamById (Dsp::idSampleRate, initialDesignRate);
+
+    {
+        const juce::ScopedLock lock (designLock);
+        getDesign()->setParamById (Dsp::idSampleRate, initialDesignRate);
+    }
 
     addParameters();
     registerEffectParameters (*this);
@@ -115,11 +119,7 @@ DynFilterProcessor::DynFilterProcessor()
     getEffectParameter (freqIndex).setUnitValue (initialFrequency);
 }
 
-DynFilterProcessor::~DynFilterProcessor()
-{
-    const juce::ScopedLock lock (designLock);
-    design.reset();
-}
+DynFilterProcessor::~DynFilterProcessor() = default;
 
 void DynFilterProcessor::addParameters()
 {
@@ -129,7 +129,7 @@ void DynFilterProcessor::addParameters()
     const juce::NormalisableRange<float> position (0.0f, 1.0f);
 
     auto* freq = addParameter (std::make_unique<MidiParam> ("Freq", position));
-    freq->setName (design->getParamInfo (1).getLabel());
+    freq->setName (designs.getShown()->getParamInfo (1).getLabel());
     freq->setRange (lowestFrequency, highestFrequency);
     freq->getValueObject()->setSkew (frequencySkew);
     freq->setUnits ("Hz");
@@ -139,21 +139,45 @@ void DynFilterProcessor::addParameters()
 
     auto* width = addParameter (std::make_unique<MidiParam> ("Res", position));
     width->setRange (-widthLimit, widthLimit);
-    width->setName (design->getParamInfo (2).getLabel());
+    width->setName (designs.getShown()->getParamInfo (2).getLabel());
 }
 
 //==============================================================================
 void DynFilterProcessor::setFilter (std::unique_ptr<Dsp::Filter> newDesign)
 {
+    if (newDesign == nullptr)
+        return;
+
+    // The shown twin: the catalogue's plain design of the same kind, at the same values.
+    auto twin = Dsp::DesignCatalogue::create (newDesign->getFamilyId(), newDesign->getTypeId(), transitionSamples).designFilter;
+
+    if (twin == nullptr)
+    {
+        jassertfalse;
+        return;
+    }
+
+    twin->copyParamsFrom (newDesign.get());
+    install (std::move (twin), std::move (newDesign));
+}
+
+void DynFilterProcessor::install (std::unique_ptr<Dsp::Filter> shown, std::unique_ptr<Dsp::Filter> running)
+{
     {
         const juce::ScopedLock lock (designLock);
-        std::swap (design, newDesign);
-        newDesign.reset();
 
-        if (sampleRate == 0.0 || design == nullptr)
+        if (sampleRate != 0.0)
+        {
+            shown->setParamById (Dsp::idSampleRate, sampleRate);
+            running->setParamById (Dsp::idSampleRate, sampleRate);
+        }
+
+        designs.install (std::move (shown), std::move (running));
+        noteDesignRoles();
+
+        if (sampleRate == 0.0)
             return;
 
-        design->setParamById (Dsp::idSampleRate, sampleRate);
         updateParameterLabels();
     }
 
@@ -178,20 +202,17 @@ void DynFilterProcessor::installDesign (Dsp::DesignCatalogue::Products products)
 
     const juce::ScopedLock lock (designLock);
 
-    // 1. The holder takes over every parameter it shares by id; the rest start at defaults.
-    products.designFilter->copyParamsFrom (design.get());
-
-    // 2. The old design goes.
-    setFilter (std::move (products.designFilter));
-
-    // 3. and 4. The gliding design starts at once at the holder's values and replaces it.
-    products.smoothedFilter->setParams (design->getParams());
-    setFilter (std::move (products.smoothedFilter));
+    // The plain design takes over every parameter it shares by id with the one in use (the rest
+    // start at defaults); the gliding design starts at once at its values, with no history.
+    products.designFilter->copyParamsFrom (getDesign());
+    products.smoothedFilter->setParams (products.designFilter->getParams());
+    install (std::move (products.designFilter), std::move (products.smoothedFilter));
 }
 
 void DynFilterProcessor::updateParameterLabels()
 {
     const juce::ScopedLock lock (designLock);
+    auto* design = getDesign();
 
     if (design == nullptr)
         return;
@@ -208,40 +229,51 @@ void DynFilterProcessor::updateParameterLabels()
 }
 
 //==============================================================================
-void DynFilterProcessor::parameterValueChanged (int index, float)
+Dsp::Filter* DynFilterProcessor::getDesign()
 {
     const juce::ScopedLock lock (designLock);
+    applyPendingControls();
+    return designs.getShown();
+}
 
-    if (design == nullptr)
-        return;
+void DynFilterProcessor::noteDesignRoles()
+{
+    auto* design = designs.getShown();
 
-    switch (index)
+    roleIndices[0] = design->findParamId (Dsp::idFrequency);
+    roleIndices[1] = findRole (*design, levelRoles);
+    roleIndices[2] = findRole (*design, widthRoles);
+}
+
+void DynFilterProcessor::parameterValueChanged (int index, float)
+{
+    // Any thread, the audio thread among them (a host's automation): the change is only noted
+    // here and reaches the shown design under the lock, at the next block or read.
+    if (index >= freqIndex && index <= widthIndex)
     {
-        case freqIndex:
-            if (! driveDesign (design->findParamId (Dsp::idFrequency), freqIndex))
-                return;
-            break;
+        if (roleIndices[(size_t) (index - freqIndex)].load() < 0)
+            return;
 
-        case levelIndex:
-            if (! driveDesign (findRole (*design, levelRoles), levelIndex))
-                return;
-            break;
-
-        case widthIndex:
-            if (! driveDesign (findRole (*design, widthRoles), widthIndex))
-                return;
-            break;
-
-        default:
-            break;
+        pendingControls.fetch_or (1 << index);
     }
 
     announceChange();
 }
 
+void DynFilterProcessor::applyPendingControls()
+{
+    const auto pending = pendingControls.exchange (0);
+
+    for (auto index : { freqIndex, levelIndex, widthIndex })
+        if ((pending & (1 << index)) != 0)
+            driveDesign (roleIndices[(size_t) (index - freqIndex)].load(), index);
+}
+
 bool DynFilterProcessor::driveDesign (int designIndex, ParameterIndex index)
 {
-    if (designIndex < 0)
+    auto* design = designs.getShown();
+
+    if (designIndex < 0 || design == nullptr)
         return false;
 
     const auto position = getEffectParameter (index).getProportion();
@@ -261,7 +293,7 @@ void DynFilterProcessor::prepareInternal (double newSampleRate, int blockSize)
     {
         const juce::ScopedLock lock (designLock);
 
-        if (design != nullptr)
+        if (auto* design = getDesign())
             design->setParamById (Dsp::idSampleRate, newSampleRate);
 
         sampleRate = newSampleRate;
@@ -275,7 +307,7 @@ void DynFilterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce
     if (enabledParam.getValueObject() == nullptr || enabledParam.getUnitValue() == 0.0f)
         return;
 
-    const juce::ScopedLock lock (designLock);
+    auto* design = designs.takeOver ([this] (Dsp::Filter&) { applyPendingControls(); });
 
     if (design == nullptr)
         return;
@@ -303,16 +335,14 @@ void DynFilterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce
 
 void DynFilterProcessor::reset()
 {
-    const juce::ScopedLock lock (designLock);
-
-    if (design != nullptr)
-        design->reset();
+    designs.requestReset();
 }
 
 //==============================================================================
 void DynFilterProcessor::saveExtraState (juce::ValueTree tree)
 {
     const juce::ScopedLock lock (designLock);
+    auto* design = getDesign();
 
     if (design == nullptr)
         return;
@@ -324,6 +354,7 @@ void DynFilterProcessor::saveExtraState (juce::ValueTree tree)
 bool DynFilterProcessor::isDesignInUse (int familyId, int typeId) const
 {
     const juce::ScopedLock lock (designLock);
+    auto* design = designs.getShown();
     return design != nullptr && design->getFamilyId() == familyId && design->getTypeId() == typeId;
 }
 

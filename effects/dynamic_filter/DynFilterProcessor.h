@@ -1,7 +1,10 @@
 #pragma once
 
 #include "effects/fft/FFTProcessor.h"
+#include "effects/base/DesignHandOver.h"
 #include "platform/dsp_filters/DesignCatalogue.h"
+
+#include <array>
 
 #include <atomic>
 #include <memory>
@@ -20,8 +23,10 @@
     The parametric equaliser uses instances as its bands: it clears `runAnalyser`, hands them
     shelf designs through `setFilter` and relabels them with `updateParameterLabels`.
 
-    Threads: `processInternal` (audio) holds `designLock` while it filters. Parameter changes,
-    design exchanges, preparation, reset and any reader of `getDesign` hold it too; designs are
+    Threads: the audio thread filters with a design of its own and never waits (see
+    `DesignHandOver`): parameter changes, from any thread, are only noted; exchanges,
+    preparation and every reader of `getDesign` hold `designLock` and work on the shown design,
+    which the audio thread takes over at a block when it finds the lock free. Designs are
     created before the lock is taken, so nothing allocates under it.
 */
 class DynFilterProcessor  : public InternalEffect
@@ -48,9 +53,10 @@ public:
 
     MidiParam& getEffectParameter (ParameterIndex index) const  { return *ObjectWithParamArray::getParameter (index); }
 
-    /** Makes `newDesign` the design in use and deletes the previous one, under `designLock`.
-        Once prepared, the new design also takes the sample rate, the labels follow it and a
-        change message goes out.
+    /** Makes `newDesign` the design in use (from the next block; its shown twin at once) and
+        lets the previous one go. Once prepared, the new design also takes the sample rate, the
+        labels follow it and a change message goes out. A kind the catalogue does not list
+        changes nothing.
     */
     void setFilter (std::unique_ptr<Dsp::Filter> newDesign);
 
@@ -70,8 +76,15 @@ public:
     */
     void updateParameterLabels();
 
-    /** The design in use; hold `designLock` while using it. */
-    Dsp::Filter* getDesign() const noexcept             { return design.get(); }
+    /** The shown design, with every parameter change so far: what the running design takes
+        over. Hold `designLock` while using it.
+    */
+    Dsp::Filter* getDesign();
+
+    /** The design the audio thread filters with, brought in step: for the audio thread, or a
+        thread that knows no block runs (tests, benchmarks).
+    */
+    Dsp::Filter* getRunningDesign()                     { return designs.getRunningWhileStopped(); }
 
     /** The sample rate of the last preparation (0 before the first). */
     double getPreparedSampleRate() const noexcept       { return sampleRate; }
@@ -91,7 +104,9 @@ public:
     /** Feed the analyser with each filtered block; the equaliser clears it for its bands. */
     std::atomic<bool> runAnalyser { true };
 
-    juce::CriticalSection designLock;
+    /** The shown design and the audio thread's, and the lock of the shown one. */
+    DesignHandOver designs;
+    juce::CriticalSection& designLock = designs.lock;
 
     /** Pass-through spectrum capture of the filtered block. */
     FFTProcessor analyser;
@@ -107,8 +122,22 @@ private:
     /** True when the design in use has these catalogue ids. */
     bool isDesignInUse (int familyId, int typeId) const;
 
+    /** Hands a pair of the same kind over (hold no lock or `designLock`). */
+    void install (std::unique_ptr<Dsp::Filter> shown, std::unique_ptr<Dsp::Filter> running);
+
+    /** The design indices of parameters 1 to 3 in the shown design; hold `designLock`. */
+    void noteDesignRoles();
+
+    /** Drives the shown design with the controls changed since the last call; hold `designLock`. */
+    void applyPendingControls();
+
     double sampleRate = 0.0;
-    std::unique_ptr<Dsp::Filter> design;
+
+    // Per control (1 to 3): its design parameter index, -1 when the design has no such role.
+    std::array<std::atomic<int>, 3> roleIndices { -1, -1, -1 };
+
+    // A bit per parameter index changed since the shown design was last driven.
+    std::atomic<int> pendingControls { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (DynFilterProcessor)
 };

@@ -2,10 +2,6 @@
 
 #include "base/shell/ProgramConstants.h"
 #include "effects/base/InternalEffectFactory.h"
-#include "service/JsonToJuceReader.h"
-#include "service/ServiceConnection.h"
-#include "service/ServiceFields.h"
-#include "service/ServiceSession.h"
 #include "platform/StoredPaths.h"
 
 #include <cmath>
@@ -22,44 +18,8 @@ namespace
     /** A change message finding this many answers first drops the stale ones. */
     constexpr int answersBeforePurge = 10;
 
-    /** The clip request waits this long for the service to answer. */
-    constexpr int clipRequestTimeoutMs = 20000;
-
     /** A preset name names its response file with "_" for spaces and this extension. */
     constexpr const char* impulseExtension = ".wav";
-
-    /** Asks the store where the pack's clip lies and hands its download to the client. */
-    void requestClipFromStore (API_Adaptor& client, const juce::String& clipName, const juce::String& packName)
-    {
-        if (clipName.isEmpty())
-            return;
-
-        auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/");
-        url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
-        url = url.withParameter ("file", clipName);
-        url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
-
-        const auto answer = ServiceConnection::post (url, clipRequestTimeoutMs);
-
-        if (! answer.has_value())
-            return;
-
-        juce::ValueTree info ("resp");
-        JsonToJuceReader().readJson (*answer, info);
-
-        for (const auto* key : { "download_link", "preview_link" })
-        {
-            if (! info.hasProperty (key))
-                continue;
-
-            const auto link = info[key].toString();
-
-            if (link.isNotEmpty())
-                client.downloadMedia (juce::URL (link));
-
-            return;
-        }
-    }
 
     /** A relative path whose every part stays where it is: no parent, drive or empty parts. */
     bool staysInsideItsFolder (const juce::String& relativePath)
@@ -87,7 +47,7 @@ ConvolutionProcessor::ConvolutionProcessor()
     convolution.reset();
     requestClip = [this] (const juce::String& clipName, const juce::String& packName)
     {
-        requestClipFromStore (serviceClient, clipName, packName);
+        serviceClient.requestAudioClip (clipName, packName);
     };
 }
 

@@ -283,8 +283,9 @@ void StutterProcessor::fillReadBuffer (int readLength, double rateSum) noexcept
         return;
     }
 
-    // The grain ends in this block: its rest, then the next grain from its start.
-    const auto rest = juce::jmin (readLength, grainLength - (int) grainReadPosition);
+    // The grain ends in this block: its rest, then the next grain from its start. A grain made
+    // shorter since the read position passed its new end has no rest.
+    const auto rest = juce::jlimit (0, readLength, grainLength - (int) grainReadPosition);
     copyLooped (readBuffer, 0, rest, grainView, grainLength, (int) grainReadPosition);
 
     if (move.getUnits() == "meas")

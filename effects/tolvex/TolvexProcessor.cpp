@@ -5,6 +5,7 @@
 #include "plugin/frame/SubEffectState.h"
 
 #include <cmath>
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -182,7 +183,7 @@ void TolvexProcessor::parameterValueChanged (int index, float newValue)
         const auto triggerMode = newValue != 0.0f;
         applyMode (triggerMode);
 
-        if (juce::MessageManager::existsAndIsCurrentThread())
+        if (isMessageThread())
         {
             showMode (triggerMode);
         }

@@ -3,6 +3,7 @@
 #include "base/shell/ProgramConstants.h"
 #include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -156,7 +157,7 @@ void PluginEffect::loadPlugin()
         // The plug-in hosted so far stays hosted, listened to and named.
         pluginId = hostedPluginId;
 
-        if (juce::MessageManager::existsAndIsCurrentThread() && showLoadError != nullptr)
+        if (isMessageThread() && showLoadError != nullptr)
             showLoadError ("Error", "Sorry, Plugin cannot load.\n\n" + error);
 
         return;

@@ -1,4 +1,5 @@
 #include "params/model/MidiParam.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -543,7 +544,7 @@ void MidiParam::beginGesture()
 
     // Off the message thread a gesture opens and closes within one call (MIDI); the shared
     // flag belongs to the message thread, so only the host hears of it.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         if (isNotifyingHostImmediately() && getParameterIndex() != -1)
             beginChangeGesture();
@@ -565,7 +566,7 @@ void MidiParam::endGesture()
     if (valueObject == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         if (getParameterIndex() == -1)
             return;

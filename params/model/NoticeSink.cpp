@@ -1,4 +1,5 @@
 #include "params/model/NoticeSink.h"
+#include "platform/MessageThreadQuery.h"
 
 NoticeSink::Handler& NoticeSink::currentHandler()
 {
@@ -8,7 +9,7 @@ NoticeSink::Handler& NoticeSink::currentHandler()
 
 void NoticeSink::show (const juce::String& text)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         juce::MessageManager::callAsync ([text] { show (text); });
         return;

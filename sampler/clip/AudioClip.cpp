@@ -32,7 +32,7 @@ bool AudioClip::loadFile (const juce::File& f)
 {
     busy = true;
 
-    if (f.getFullPathName().isNotEmpty() && f.getFullPathName() == file.getFullPathName())
+    if (f.getFullPathName().isNotEmpty() && f.getFullPathName() == currentFile().getFullPathName())
     {
         busy = false;
         return true;
@@ -54,7 +54,7 @@ bool AudioClip::loadFile (const juce::File& f)
     // A read still running for an earlier file would keep the thread from starting again.
     stopThread (clearTimeoutMs);
     busy = true;
-    file = f;
+    setCurrentFile (f);
     startThread();
     return true;
 }
@@ -65,8 +65,9 @@ bool AudioClip::assignFile (const juce::String& path)
         return false;
 
     busy = true;
-    file = juce::File (path);
-    return loadFile (file);
+    const juce::File target (path);
+    setCurrentFile (target);
+    return loadFile (target);
 }
 
 void AudioClip::clearClip()
@@ -82,7 +83,7 @@ void AudioClip::clearClip()
     if (! busy)
     {
         emptyClip();
-        file = juce::File();
+        setCurrentFile ({});
         sendChangeMessage();
     }
 }
@@ -97,7 +98,20 @@ void AudioClip::emptyClip()
 
 juce::File AudioClip::getFile() const
 {
-    return file.existsAsFile() ? file : juce::File();
+    const auto current = currentFile();
+    return current.existsAsFile() ? current : juce::File();
+}
+
+juce::File AudioClip::currentFile() const
+{
+    const juce::SpinLock::ScopedLockType sl (fileLock);
+    return file;
+}
+
+void AudioClip::setCurrentFile (const juce::File& newFile)
+{
+    const juce::SpinLock::ScopedLockType sl (fileLock);
+    file = newFile;
 }
 
 bool AudioClip::isDeletable (const juce::File& f)
@@ -112,7 +126,7 @@ void AudioClip::run()
     if (! busy && samples.getNumSamples() > 0)
     {
         // Started without a load: the owner asked for the clip to be written in the background.
-        saveToFile (file);
+        saveToFile (currentFile());
         sendChangeMessage();
         return;
     }
@@ -125,13 +139,15 @@ void AudioClip::failLoad()
 {
     busy = false;
     emptyClip();
-    file = juce::File();
+    setCurrentFile ({});
 }
 
 AudioClip::ReadResult AudioClip::readCurrentFile()
 {
+    const auto source = currentFile();
+
     // A file that vanished before the thread ran is a failed load, never a place to write.
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (source.getFullPathName().isEmpty() || ! source.existsAsFile())
     {
         const juce::ScopedLock sl (lock);
         failLoad();
@@ -143,14 +159,14 @@ AudioClip::ReadResult AudioClip::readCurrentFile()
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
 
     if (reader == nullptr || reader->lengthInSamples < 0 || reader->lengthInSamples > maximumClipLength)
     {
-        NoticeSink::show ("Unable to load audio file " + file.getFileName());
+        NoticeSink::show ("Unable to load audio file " + source.getFileName());
 
-        if (isDeletable (file))
-            file.deleteFile();
+        if (isDeletable (source))
+            source.deleteFile();
 
         failLoad();
         return ReadResult::failed;
@@ -173,7 +189,7 @@ AudioClip::ReadResult AudioClip::readCurrentFile()
 
     if (! convertToTargetRate (reader->sampleRate))
     {
-        NoticeSink::show ("Unable to load audio file " + file.getFileName());
+        NoticeSink::show ("Unable to load audio file " + source.getFileName());
         failLoad();
         return ReadResult::failed;
     }

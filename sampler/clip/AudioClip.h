@@ -112,7 +112,16 @@ private:
     void refreshPoints (int startSample, int numSamples) noexcept;
     static bool isDeletable (const juce::File& f);
 
+    /** The current file's name, which loads, clears and saves set on the threads they run on
+        (a host may save the player's state, and with it a new take, on any thread).
+    */
+    juce::File currentFile() const;
+    void setCurrentFile (const juce::File& newFile);
+
     std::atomic<bool> busy { false };
+
+    // Guards nothing but the copies of `file`.
+    mutable juce::SpinLock fileLock;
     juce::File file;
     float overviewResolution = 0.0f;
     juce::Array<float> overview;

@@ -64,6 +64,6 @@ bool AudioClip::saveToFile (const juce::File& f)
     if (! temporary.overwriteTargetFileWithTemporary())
         return false;
 
-    file = f;
+    setCurrentFile (f);
     return true;
 }

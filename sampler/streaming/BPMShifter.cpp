@@ -1,5 +1,7 @@
 #include "sampler/streaming/BPMShifter.h"
 
+#include "platform/MessageThreadQuery.h"
+
 namespace
 {
     // A tempo ratio this close to 1 is taken as exactly 1.
@@ -124,24 +126,31 @@ void BPMShifter::publishAdvanceScale() noexcept
 
 void BPMShifter::valueObjectChanged (ParameterValueObject& changed)
 {
+    if (&changed != parameters.tempoRatio && &changed != parameters.pitch)
+        return;
+
+    if (isMessageThread())
+        applyParameterSettings();
+    else
+        settingsHandOver.triggerAsyncUpdate();
+}
+
+void BPMShifter::applyParameterSettings()
+{
     if (! (getHostTempo() > 0.0))
         return;
 
-    const auto value = (double) changed.getValue();
-
-    if (&changed == parameters.tempoRatio)
+    if (parameters.tempoRatio != nullptr)
     {
+        const auto value = (double) parameters.tempoRatio->getValue();
         const auto ratio = std::abs (value - 1.0) <= unityTolerance ? 1.0 : value;
 
-        if (ratio < minimumTempoRatio || ratio > maximumTempoRatio)
-            return;
+        if (ratio >= minimumTempoRatio && ratio <= maximumTempoRatio)
+            setTempo (ratio);
+    }
 
-        setTempo (ratio);
-    }
-    else if (&changed == parameters.pitch)
-    {
-        setPitch (std::exp (value / 12.0 * std::log (2.0)));
-    }
+    if (parameters.pitch != nullptr)
+        setPitch (std::exp ((double) parameters.pitch->getValue() / 12.0 * std::log (2.0)));
 
     publishAdvanceScale();
 }

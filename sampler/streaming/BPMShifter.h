@@ -4,6 +4,7 @@
 #include "dsp/resampling/VarispeedResampler.h"
 #include "params/model/ParameterValueObject.h"
 #include "params/model/TransportSource.h"
+#include "platform/RealtimeAsyncUpdater.h"
 
 #include <soundtouch/SoundTouch.h>
 
@@ -13,7 +14,9 @@
 
     SoundTouch keeps the tempo and pitch settings: its effective tempo × rate scales how far each
     block moves the play position. The tempo ratio and pitch parameters drive it through
-    `valueObjectChanged`.
+    `valueObjectChanged`; SoundTouch allocates at every change (its anti-alias filter's taps), so a
+    change made on another thread (a host's automation on the audio thread) reaches it on the
+    message thread, a few milliseconds later.
 
     `processShifterBlock`, `seekShifter` and `addTrigger` belong to the audio thread, and neither
     lock nor allocate at a block size within the prepared one. Preparing, setting the source and
@@ -96,7 +99,9 @@ public:
     /** Turns the recording emphasis on or off and rebuilds the emphasised copy. Allocates. */
     void setEmphasis (bool shouldEmphasise);
 
-    /** The tempo ratio and pitch listener. */
+    /** The tempo ratio and pitch listener: applies both at once on the message thread, and hands
+        them to it from any other thread without locking or allocating.
+    */
     void valueObjectChanged (ParameterValueObject& changed) override;
 
     /** SoundTouch's effective tempo and rate, whose product scales the position's advance.
@@ -158,6 +163,17 @@ private:
     double getHostTempo() const noexcept;
     void publishAdvanceScale() noexcept;
 
+    /** Gives SoundTouch the tempo ratio and the pitch of the parameters. Message thread. */
+    void applyParameterSettings();
+
+    /** Delivers the settings changed off the message thread. */
+    struct SettingsHandOver  : public RealtimeAsyncUpdater
+    {
+        explicit SettingsHandOver (BPMShifter& s) : shifter (s) {}
+        void handleAsyncUpdate() override       { shifter.applyParameterSettings(); }
+        BPMShifter& shifter;
+    };
+
     const TransportSource* transport;
 
     /** tempo × rate as the audio thread reads it; SoundTouch's own fields change elsewhere. */
@@ -165,6 +181,7 @@ private:
     Parameters parameters;
     FadeTailBuffer tail;
     juce::Array<Trigger> pendingTriggers;
+    SettingsHandOver settingsHandOver { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BPMShifter)
 };

@@ -134,6 +134,12 @@ TEST_F (SamplePlayerStateFixture, FinishedDownloadsLoadAudioOrTheirPreset)
     ASSERT_TRUE (finishLoading (player->clip));
     EXPECT_EQ (player->clip.getFile(), audio);
 
+    // A download that failed names a file that is not there: the clip stays.
+    player->handleDownloadFinished (downloadOf (downloadsFolder.getChildFile ("media/lost.wav")));
+    pumpMessages (50);
+    EXPECT_EQ (player->clip.getFile(), audio);
+    EXPECT_TRUE (player->isClipLoaded());
+
     const auto preset = userPresetsFolder.getChildFile ("Sample Player/User/Warm Pads.fx");
     ASSERT_TRUE (preset.create());
     player->handleDownloadFinished (downloadOf (preset));

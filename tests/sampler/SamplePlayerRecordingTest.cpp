@@ -2,6 +2,9 @@
 #include "sampler/SampleTiming.h"
 #include "support/AllocationCounter.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     constexpr float input = 0.2f;
@@ -259,4 +262,30 @@ TEST_F (SamplePlayerRecording, WritingATakeAllocatesNothing)
     EXPECT_TRUE (player->recording.load());
     EXPECT_EQ (player->valueOf (SamplePlayer::measuresIndex), 4.0f);
     player->runHandOvers();
+}
+
+// A host may save the state on a thread of its own; the unsaved take is written then, and its
+// file name set while the message thread reads it.
+TEST_F (SamplePlayerRecording, ATakeSavedWithTheStateOnAnotherThreadGetsItsFileName)
+{
+    player->startRecording();
+    runWithInput (20);
+    player->stopRecording();
+    run (1);
+    ASSERT_TRUE (player->isClipLoaded());
+    ASSERT_EQ (player->clip.getFile(), juce::File());
+
+    std::atomic<bool> saved { false };
+    std::thread host ([&]
+    {
+        juce::MemoryBlock state;
+        player->getStateInformation (state);
+        saved = true;
+    });
+
+    while (! saved)
+        player->clip.getFile();
+
+    host.join();
+    EXPECT_TRUE (player->clip.getFile().existsAsFile());
 }

@@ -178,8 +178,12 @@ TEST (LfoShapeEvents, ShapeChangeDropsQueuedEvents)
     lfo.renderBlock (out, blockSize);
     ASSERT_GT (lfo.getNumEvents(), 0);
 
+    // The square's steps are gone by the next block; the triangle queues corners, never steps.
     lfo.setShape ((int) LfoShape::Triangle);
-    EXPECT_EQ (lfo.getNumEvents(), 0);
+    lfo.renderBlock (out, blockSize);
+
+    for (int i = 0; i < lfo.getNumEvents(); ++i)
+        EXPECT_EQ (lfo.getEvent (i).stepHeight, 0.0f) << i;
 }
 
 // The offset gliding down by π in 50 ms runs the phase backwards; that must not read as a step

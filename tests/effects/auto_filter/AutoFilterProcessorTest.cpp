@@ -352,32 +352,24 @@ namespace
         EXPECT_EQ (made->getParameters().size(), 8);
     }
 
-    TEST_F (AutoFilterTest, WithoutADeviceRateOrADesignTheBlockPassesAndTheOscillatorStands)
+    TEST_F (AutoFilterTest, WithoutADeviceRateTheBlockPassesAndTheOscillatorStands)
     {
-        for (const auto withoutDesign : { false, true })
-        {
-            SCOPED_TRACE (withoutDesign ? "no design" : "no device rate");
-            AutoFilterProcessor filter;
-            prepare (filter);
+        AutoFilterProcessor filter;
+        prepare (filter);
+        filter.shared->deviceSetup.sampleRate = 0.0;
 
-            if (withoutDesign)
-                filter.setFilter (nullptr);
-            else
-                filter.shared->deviceSetup.sampleRate = 0.0;
+        const auto phase = filter.lfoEffect.lfo.phase;
+        const auto input = noiseBlock (blockSize, 5);
+        auto block = input;
+        juce::MidiBuffer midi;
+        filter.processInternal (block, midi);
+        filter.shared->deviceSetup.sampleRate = sampleRate;
 
-            const auto phase = filter.lfoEffect.lfo.phase;
-            const auto input = noiseBlock (blockSize, 5);
-            auto block = input;
-            juce::MidiBuffer midi;
-            filter.processInternal (block, midi);
-            filter.shared->deviceSetup.sampleRate = sampleRate;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
 
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    ASSERT_EQ (block.getSample (c, i), input.getSample (c, i));
-
-            EXPECT_EQ (filter.lfoEffect.lfo.phase, phase);
-        }
+        EXPECT_EQ (filter.lfoEffect.lfo.phase, phase);
     }
 
     TEST_F (AutoFilterTest, AMonoBlockIsFilteredLikeTheFirstChannelOfAStereoOne)

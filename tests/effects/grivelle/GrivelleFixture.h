@@ -2,6 +2,7 @@
 
 #include "effects/grivelle/GrivelleProcessor.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryAppData.h"
 #include "support/effects/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-/** Helpers around one Grivelle with the shared transport as its play head. */
+/** Helpers around one Grivelle with the shared transport as its play head, in an app-data root
+    of its own: the presets and impulses one test writes never reach another.
+*/
 class GrivelleFixture  : public ::testing::Test
 {
 protected:
@@ -128,6 +131,7 @@ protected:
         return file;
     }
 
+    TemporaryAppData appData;
     std::unique_ptr<GrivelleProcessor> effect;
     std::vector<juce::File> temporaryFiles;
     juce::AudioBuffer<float> noise;

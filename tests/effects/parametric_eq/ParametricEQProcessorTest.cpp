@@ -114,7 +114,7 @@ namespace
             EXPECT_FALSE (band.runAnalyser.load());
 
             const juce::ScopedLock lock (band.designLock);
-            auto* design = band.getDesign();
+            auto* design = band.getRunningDesign();
             EXPECT_EQ (design->getFamilyId(), designs[i].family);
             EXPECT_EQ (design->getTypeId(), designs[i].type);
             EXPECT_EQ (design->getParamInfo (design->findParamId (Dsp::idOrder)).getMaxValue(), 2.0);
@@ -279,7 +279,7 @@ namespace
             EXPECT_NEAR (designValue (band, Dsp::idGain), designValue (eq.getBand (i), Dsp::idGain), 0.011);
 
             const juce::ScopedLock lock (band.designLock);
-            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormII>*> (band.getDesign());
+            auto* smoothed = dynamic_cast<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormII>*> (band.getRunningDesign());
 
             if (i == 1)
             {
@@ -380,10 +380,10 @@ namespace
         render (eq, 200);
 
         const float differences[] = {
-            differenceFromDirectFormI<Dsp::Butterworth::Design::LowShelf> (*eq.getBand (0).getDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (1).getDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (2).getDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::HighShelf> (*eq.getBand (3).getDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::LowShelf> (*eq.getBand (0).getRunningDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (1).getRunningDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (2).getRunningDesign()),
+            differenceFromDirectFormI<Dsp::Butterworth::Design::HighShelf> (*eq.getBand (3).getRunningDesign()),
         };
 
         for (const auto difference : differences)

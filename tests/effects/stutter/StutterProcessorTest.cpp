@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -423,5 +424,28 @@ TEST_F (StutterTest, ControlsMoveFromAnotherThreadWhileBlocksRender)
 
     running = false;
     mover.join();
+    EXPECT_TRUE (finite);
+}
+
+// Random automation between blocks shortens and moves the grain under its read position, which
+// used to copy the grain's rest to a place before the read buffer's start.
+TEST_F (StutterTest, RandomAutomationBetweenBlocksKeepsTheOutputFinite)
+{
+    juce::Random random (17);
+    auto finite = true;
+
+    run (noise(), 2000, [&]
+    {
+        for (auto* automated : stutter.getParameters())
+        {
+            const auto pick = random.nextInt (12);
+            automated->setValueNotifyingHost (pick == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                              : pick == 1 ? 2.0f : random.nextFloat());
+        }
+    });
+
+    for (auto sample : output)
+        finite = finite && std::isfinite (sample);
+
     EXPECT_TRUE (finite);
 }

@@ -1,5 +1,7 @@
 #include "sampler/streaming/BPMShifter.h"
 #include "support/AllocationCounter.h"
+#include "support/AudioThread.h"
+#include "support/MessagePump.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +267,30 @@ TEST_F (ShifterBlock, ALoopThatWrapsInsideABlockPlaysItsStartRightAfterItsEnd)
 
     for (int i : { 210, 400, 511 })
         EXPECT_NEAR (out.getSample (0, i), source.getSample (0, i - 200), 1.0e-4f) << i;
+}
+
+// A host's automation moves tempo and pitch on the audio thread: there the change is only
+// handed over (SoundTouch allocates at every change), and the message thread applies it.
+TEST_F (ShifterBlock, TempoAndPitchChangesOnTheAudioThreadAllocateNothingAndArriveSoon)
+{
+    process();
+    std::size_t allocations = 0;
+
+    runOnAudioThread ([&]
+    {
+        const AllocationCounter counter;
+
+        for (const auto& [ratio, semitones] : { std::pair { 2.0f, 12.0f }, std::pair { 0.5f, -12.0f }, std::pair { 4.0f, 3.0f } })
+        {
+            tempoRatio->setValue (ratio);
+            pitch->setValue (semitones);
+            process();
+        }
+
+        allocations = counter.getCount();
+    });
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (shifter.getAdvanceScale() - 4.0) < 1.0e-9; }, 1000));
+    EXPECT_NEAR (shifter.getEffectiveTempo() * shifter.getEffectiveRate(), 4.0, 1.0e-9);
 }

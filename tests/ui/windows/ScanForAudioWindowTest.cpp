@@ -73,8 +73,10 @@ TEST_F (ScanForAudioWindowTest, TheWindowShowsTheScanFoldersInItsLayout)
     const auto image = snapshotOf (*content);
     EXPECT_EQ (image.getPixelAt (20, 200).getAlpha(), 255);
 
+    // The window deletes itself (another test's window may still be open: only this one counts).
+    const juce::Component::SafePointer<ScanForAudioWindow> closed (window);
     window->closeButtonPressed();
-    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+    EXPECT_EQ (closed.getComponent(), nullptr);
 }
 
 TEST_F (ScanForAudioWindowTest, ScanWithAnEmptyListOnlyEmptiesTheLibrary)

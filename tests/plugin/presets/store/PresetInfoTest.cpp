@@ -94,21 +94,26 @@ TEST_F (PresetInfoTest, ANewNumberForTheSamePresetStartsAfresh)
 
 TEST_F (PresetInfoTest, OnlyANewerVersionIsTakenAndAskedForOnce)
 {
-    server.setAnswer (downloadPath, presetText ("Warm", 0.3f, "8.20"));
-    const auto local = pluginFolder().getChildFile ("User/Warm.fx");
-    local.getParentDirectory().createDirectory();
-    ASSERT_TRUE (local.replaceWithText (presetText ("Warm", 0.6f)));
+    // The process remembers the last name it asked an update for: a name of this run's own
+    // keeps the test apart from every other test and from its own repetitions.
+    static int runs = 0;
+    const auto name = "Warm" + juce::String (++runs);
 
-    auto current = makeCurrent ("Warm");
+    server.setAnswer (downloadPath, presetText (name, 0.3f, "8.20"));
+    const auto local = pluginFolder().getChildFile ("User/" + name + ".fx");
+    local.getParentDirectory().createDirectory();
+    ASSERT_TRUE (local.replaceWithText (presetText (name, 0.6f)));
+
+    auto current = makeCurrent (name);
     current.setProperty ("product_version", 8.09, nullptr);
 
-    processor->applyPresetInfo (infoFor ({ { "product_name", "Reverb" }, { "name", "Warm" }, { "product_version", 8.05 }, { "tags", "older" } }));
+    processor->applyPresetInfo (infoFor ({ { "product_name", "Reverb" }, { "name", name }, { "product_version", 8.05 }, { "tags", "older" } }));
     EXPECT_FALSE (processor->presetInfo.hasProperty ("tags"));
 
-    processor->applyPresetInfo (infoFor ({ { "product_name", "Reverb" }, { "name", "Warm" }, { "product_version", 8.20 }, { "tags", "newer" } }));
+    processor->applyPresetInfo (infoFor ({ { "product_name", "Reverb" }, { "name", name }, { "product_version", 8.20 }, { "tags", "newer" } }));
     EXPECT_EQ (processor->presetInfo["tags"].toString(), "newer");
     ASSERT_TRUE (server.waitForRequests (downloadPath, 1));
-    EXPECT_EQ (server.requestsFor (downloadPath)[0].field ("preset_name"), "Warm");
+    EXPECT_EQ (server.requestsFor (downloadPath)[0].field ("preset_name"), name);
     EXPECT_EQ (server.requestsFor (downloadPath)[0].field ("product_name"), "Reverb");
     EXPECT_TRUE (local.existsAsFile());
     EXPECT_TRUE (downloadsSettle());
