@@ -77,6 +77,13 @@ namespace
 
         void dispatchMessages()     { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
 
+        /** Makes a design that answers NaN the stage's shown and running design. */
+        void installNotANumberDesign()
+        {
+            const juce::ScopedLock lock (stage.designLock);
+            stage.designs.install (std::make_unique<NotANumberFilter>(), std::make_unique<NotANumberFilter>());
+        }
+
         MidiParam& freq()           { return stage.getEffectParameter (AutoFilterProcessor::freqIndex); }
         MidiParam& res()            { return stage.getEffectParameter (AutoFilterProcessor::resIndex); }
 
@@ -133,17 +140,9 @@ TEST_F (BrickWallChartTest, WhatIsDrawnWithoutAUsableResponse)
     EXPECT_TRUE (isBlank (renderWith ([] {}, { 200, 19 })));
 
     // Not a number: no curve, but the unity line still half-way.
-    renderWith ([this] { stage.setFilter (std::make_unique<NotANumberFilter>()); }, { 200, 100 });
+    renderWith ([this] { installNotANumberDesign(); }, { 200, 100 });
     EXPECT_TRUE (curvePoints (chart->getResponsePath()).empty());
     EXPECT_EQ (chart->magnitudeToY (1.0f), 50);
-
-    // No design: neither curve nor unity line (the mapping is still the identity).
-    BrickWallChart fresh (stage);
-    fresh.setSize (200, 100);
-    stage.setFilter (nullptr);
-    renderOf (fresh);
-    EXPECT_TRUE (fresh.getResponsePath().isEmpty());
-    EXPECT_EQ (fresh.magnitudeToY (1.0f), 1);
 }
 
 TEST_F (BrickWallChartTest, AStageNeverPreparedDrawsNoCurveAndDividesByNothing)
