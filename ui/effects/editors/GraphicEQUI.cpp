@@ -6,6 +6,8 @@
 #include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "ui/effects/graphs/PadEditing.h"
 
+#include <cmath>
+
 namespace
 {
     // The bars and the spectrum fill the panel inside this border.
@@ -131,7 +133,7 @@ int GraphicEQUI::bandAt (float x) const noexcept
     return juce::jlimit (0, n - 1, (int) ((x - (float) border) / (float) inner * (float) n));
 }
 
-void GraphicEQUI::setBandFromMouse (const juce::MouseEvent& e)
+void GraphicEQUI::setBandsFromMouse (const juce::MouseEvent& e, bool isDrag)
 {
     const auto band = bandAt (e.getEventRelativeTo (this).position.x);
 
@@ -141,6 +143,22 @@ void GraphicEQUI::setBandFromMouse (const juce::MouseEvent& e)
     // The height is read where the event was delivered (a bar's top lies 4 pixels lower).
     const auto v = juce::jlimit (0.0f, 1.0f, 1.0f - e.position.y / (float) getHeight());
 
+    if (isDrag && lastBand >= 0 && std::abs (band - lastBand) > 1)
+    {
+        const auto step = band > lastBand ? 1 : -1;
+        const auto span = (float) std::abs (band - lastBand);
+
+        for (int k = lastBand + step; k != band; k += step)
+            setBand (k, juce::jmap ((float) std::abs (k - lastBand) / span, lastValue, v));
+    }
+
+    setBand (band, v);
+    lastBand = band;
+    lastValue = v;
+}
+
+void GraphicEQUI::setBand (int band, float proportion)
+{
     if (auto* parameter = processor.ObjectWithParamArray::getParameter (GraphicEQProcessor::firstBandIndex + band))
-        parameter->setNormalisedValue (v, true, 0.0);
+        parameter->setNormalisedValue (proportion, true, 0.0);
 }

@@ -42,8 +42,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** The panel's own presses and those of its bars set a band. */
-    void mouseDown (const juce::MouseEvent& e) override     { setBandFromMouse (e); }
-    void mouseDrag (const juce::MouseEvent& e) override     { setBandFromMouse (e); }
+    void mouseDown (const juce::MouseEvent& e) override     { setBandsFromMouse (e, false); }
+    void mouseDrag (const juce::MouseEvent& e) override     { setBandsFromMouse (e, true); }
 
     FFTGraphView& getSpectrumView() noexcept                { return spectrumView; }
     EQSlider* getSlider (int index) const noexcept          { return sliders[index]; }
@@ -55,12 +55,18 @@ public:
     static constexpr int defaultWidth = 450, defaultHeight = 150;
 
 private:
-    void setBandFromMouse (const juce::MouseEvent& e);
+    /** Sets the band under the pointer; a drag also sets the bands it passed over since the
+        last event, at values along the way, so a fast stroke leaves no bar out.
+    */
+    void setBandsFromMouse (const juce::MouseEvent& e, bool isDrag);
+    void setBand (int band, float proportion);
     int numBands() const noexcept;
 
     GraphicEQProcessor& processor;
     FFTGraphView spectrumView;
     juce::OwnedArray<EQSlider> sliders;
+    int lastBand = -1;
+    float lastValue = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphicEQUI)
 };

@@ -39,13 +39,12 @@ MultiBandEQ_UI::~MultiBandEQ_UI() = default;
 
 void MultiBandEQ_UI::resized()
 {
-    auto area = getLocalBounds().toFloat();
-    spectrumView.setBounds (area.removeFromTop (area.getHeight() * spectrumShare).toNearestInt());
+    const auto w = getWidth(), h = getHeight();
+    const auto knobTop = (int) (spectrumShare * (float) h);
+    spectrumView.setBounds (0, 0, w, knobTop);
 
-    const auto knobWidth = area.getWidth() / numKnobs;
-
-    for (auto* knob : knobs)
-        knob->setBounds (area.removeFromLeft (knobWidth).toNearestInt());
+    for (int i = 0; i < numKnobs; ++i)
+        knobs[(size_t) i]->setBounds (w * i / numKnobs, knobTop, w / numKnobs, h - knobTop);
 }
 
 void MultiBandEQ_UI::paint (juce::Graphics& g)

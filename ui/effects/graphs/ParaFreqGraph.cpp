@@ -122,18 +122,28 @@ void ParaFreqGraph::paint (juce::Graphics& g)
     g.fillAll (findColour (StyleSheet::schemeBackgroundId));
 
     const auto text = findColour (StyleSheet::schemeTextId);
-    const auto dim = withChannelsDarkened (text, dimming);
-    const auto active = isActive();
-
     paintGrid (g, text.withMultipliedBrightness (gridBrightness));
 
-    g.setColour (active ? juce::Colours::goldenrod : dim);
+    g.setColour (curveColour());
     g.strokePath (responsePath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
-    g.setColour (active ? text : dim);
+    g.setColour (isActive() ? text : withChannelsDarkened (text, dimming));
     g.drawRect (getLocalBounds(), 1);
 
-    paintRings (g, active);
+    paintRings (g);
+}
+
+juce::Colour ParaFreqGraph::curveColour() const
+{
+    return isActive() ? juce::Colours::goldenrod : withChannelsDarkened (findColour (StyleSheet::schemeTextId), dimming);
+}
+
+juce::Colour ParaFreqGraph::ringColour (int band) const
+{
+    if (&processor.getBand (band) == selectedBand)
+        return juce::Colours::orangered;
+
+    return isActive() ? juce::Colours::darkorange : findColour (StyleSheet::schemeRaisedId);
 }
 
 void ParaFreqGraph::paintGrid (juce::Graphics& g, juce::Colour gridColour)
@@ -175,7 +185,7 @@ bool ParaFreqGraph::ringCentre (int band, juce::Point<float>& centre) const
     return true;
 }
 
-void ParaFreqGraph::paintRings (juce::Graphics& g, bool active)
+void ParaFreqGraph::paintRings (juce::Graphics& g)
 {
     g.setFont (juce::Font (labelFontHeight, juce::Font::plain));
 
@@ -186,10 +196,7 @@ void ParaFreqGraph::paintRings (juce::Graphics& g, bool active)
         if (! ringCentre (i, centre))
             continue;
 
-        const auto colour = &processor.getBand (i) == selectedBand ? juce::Colours::orangered
-                          : active ? juce::Colours::darkorange
-                                   : findColour (StyleSheet::schemeRaisedId);
-        g.setColour (colour);
+        g.setColour (ringColour (i));
         g.drawEllipse (centre.x - ringRadius, centre.y - ringRadius, 2 * ringRadius, 2 * ringRadius, 1.0f);
         g.drawText (juce::String (i + 1), (int) (centre.x - 3), (int) (centre.y - 5), 10, 10, juce::Justification::centredLeft, false);
     }

@@ -48,6 +48,12 @@ public:
     double frequencyAt (double fraction) const noexcept;
     double fractionOf (double frequency) const noexcept;
 
+    /** The colour of the band's ring: the pick's, else the active or the switched-off one. */
+    juce::Colour ringColour (int band) const;
+
+    /** The curve's colour: goldenrod while the equaliser is on, else dimmed text. */
+    juce::Colour curveColour() const;
+
     /** The band's ring centre in the graph; false without both of its parameters. */
     bool ringCentre (int band, juce::Point<float>& centre) const;
 
@@ -64,7 +70,7 @@ public:
 private:
     void refreshFrequencyAxis();
     void paintGrid (juce::Graphics& g, juce::Colour gridColour);
-    void paintRings (juce::Graphics& g, bool active);
+    void paintRings (juce::Graphics& g);
     bool isActive() const;
     juce::Point<float> mouseFractions (const juce::MouseEvent& e) const;
     void endGestures();
