@@ -200,6 +200,8 @@ TEST_F (Reverb_EditorTest, LongNamesAreCutAndNoSendFilterLeavesTheLayout)
 
 TEST_F (Reverb_EditorTest, Screenshot)
 {
+    reverb.setPlayHead (&reverb.shared->playHead);
+    reverb.prepareToPlay (sampleRate, blockSize);
     auto ui = makeEditor();
     runWhileShown (*ui, 300);
     saveArtifact (panelShot (*ui, sheet), "Reverb_Editor-400x200");
