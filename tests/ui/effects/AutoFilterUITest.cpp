@@ -131,8 +131,7 @@ TEST_F (AutoFilterUITest, StoredTypesSurviveOpeningAndReloading)
 
 TEST_F (AutoFilterUITest, Screenshot)
 {
-    playTones (filter, sampleRate, blockSize, 0.5);
-    runWhileShown (*ui, 300);
+    showWhilePlaying (*ui, filter, sampleRate, blockSize);
     const auto shot = panelShot (*ui, sheet);
     EXPECT_EQ (shot.getHeight(), 312);
     saveArtifact (shot, "AutoFilterUI-500x312");

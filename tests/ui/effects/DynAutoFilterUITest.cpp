@@ -239,8 +239,7 @@ TEST_F (DynAutoFilterUITest, DragsPastTheEdgesHoldTheParametersAtTheirEnds)
 TEST_F (DynAutoFilterUITest, Screenshot)
 {
     choose (5, 1);
-    playTones (filter, sampleRate, blockSize, 0.5);
-    runWhileShown (*ui, 300);
+    showWhilePlaying (*ui, filter, sampleRate, blockSize);
     ui->getDisplay().timerCallback();
 
     const auto shot = panelShot (*ui, sheet);

@@ -43,8 +43,7 @@ TEST_F (MultiBandEQ_UITest, Screenshot)
     eq.prepareToPlay (sampleRate, blockSize);
     MultiBandEQ_UI ui (eq);
 
-    playTones (eq, sampleRate, blockSize, 0.5);
-    runWhileShown (ui, 400);
+    showWhilePlaying (ui, eq, sampleRate, blockSize);
     saveArtifact (panelShot (ui, sheet), "MultiBandEQ_UI-350x100");
 }
 
@@ -153,7 +152,6 @@ TEST_F (GraphicEQUITest, Screenshot)
     for (int k = 0; k < GraphicEQProcessor::numBands; ++k)
         eq.getBandGain (k).setNormalisedValue (0.55f + 0.4f * std::sin (0.3f * (float) k), true, 0.0);
 
-    playTones (eq, sampleRate, blockSize, 0.5);
-    runWhileShown (*ui, 400);
+    showWhilePlaying (*ui, eq, sampleRate, blockSize);
     saveArtifact (panelShot (*ui, sheet), "GraphicEQUI-450x150");
 }

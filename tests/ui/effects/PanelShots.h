@@ -46,3 +46,17 @@ inline void dispatchMessages (int milliseconds = 60)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
+
+/** Shows the panel while the effect plays the tones, so that its spectrum is live when the
+    picture is taken.
+*/
+inline void showWhilePlaying (juce::Component& panel, juce::AudioProcessor& effect, double sampleRate, int blockSize)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        playTones (effect, sampleRate, blockSize, 0.05);
+        runWhileShown (panel, 50);
+    }
+
+    playTones (effect, sampleRate, blockSize, 0.05);
+}
