@@ -18,8 +18,7 @@ namespace
 }
 
 MultiBandEQ_UI::MultiBandEQ_UI (MultiBandEQProcessor& processorToEdit)
-    : processor (processorToEdit),
-      hi (parameterOf (processorToEdit, P::hiIndex)),
+    : hi (parameterOf (processorToEdit, P::hiIndex)),
       mid (parameterOf (processorToEdit, P::midIndex)),
       midHi (parameterOf (processorToEdit, P::midHiIndex)),
       low (parameterOf (processorToEdit, P::lowIndex)),

@@ -34,7 +34,6 @@ public:
     static constexpr int defaultWidth = 350, defaultHeight = 100;
 
 private:
-    MultiBandEQProcessor& processor;
     VL_Slider hi, mid, midHi, low;
     FFTGraphView spectrumView;
     const std::array<VL_Slider*, numKnobs> knobs { &low, &mid, &midHi, &hi };

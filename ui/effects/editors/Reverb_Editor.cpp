@@ -15,8 +15,7 @@ namespace
     constexpr int gap = 4, rightReserve = 28, mixWidth = 20;
 }
 
-Reverb_Editor::Reverb_Editor (ReverbProcessor& processorToEdit)
-    : processor (processorToEdit)
+Reverb_Editor::Reverb_Editor (ReverbProcessor& processor)
 {
     // Every parameter but the last ("Freeze") gets a knob.
     const auto count = processor.ObjectWithParamArray::getNumParameters();

@@ -18,7 +18,7 @@ class ReverbProcessor;
 class Reverb_Editor  : public ColorShiftingComponent
 {
 public:
-    explicit Reverb_Editor (ReverbProcessor& processorToEdit);
+    explicit Reverb_Editor (ReverbProcessor& processor);
     ~Reverb_Editor() override;
 
     void resized() override;
@@ -32,7 +32,6 @@ public:
     static constexpr int defaultWidth = 400, defaultHeight = 200;
 
 private:
-    ReverbProcessor& processor;
     juce::OwnedArray<VL_Slider> sliders;
     std::unique_ptr<juce::Component> filterEditor;
 
