@@ -1,12 +1,24 @@
 #include "ui/effects/EffectPanels.h"
 
+#include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
+#include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/parametric_eq/ParametricEQProcessor.h"
+#include "effects/reverb/ReverbProcessor.h"
+#include "ui/effects/editors/AutoFilterUI.h"
 #include "ui/effects/editors/CompressorUI.h"
+#include "ui/effects/editors/DynAutoFilterUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/GraphicEQUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/editors/MultiBandEQ_UI.h"
+#include "ui/effects/editors/ParaEQControls.h"
+#include "ui/effects/editors/Reverb_Editor.h"
 #include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
@@ -35,6 +47,12 @@ namespace
             { WaveGenProcessor::typeId,               panelOf<WaveGenProcessor, LFOUI> },
             { FFTProcessor::effectTypeNumber,         panelOf<FFTProcessor, FFTGraphView> },
             { CompressorProcessor::effectTypeNumber,  panelOf<CompressorProcessor, CompressorUI> },
+            { DynFilterProcessor::effectTypeNumber,   panelOf<DynFilterProcessor, DynAutoFilterUI> },
+            { AutoFilterProcessor::effectTypeNumber,  panelOf<AutoFilterProcessor, AutoFilterUI> },
+            { ReverbProcessor::effectTypeNumber,      panelOf<ReverbProcessor, Reverb_Editor> },
+            { MultiBandEQProcessor::effectTypeNumber, panelOf<MultiBandEQProcessor, MultiBandEQ_UI> },
+            { GraphicEQProcessor::effectTypeNumber,   panelOf<GraphicEQProcessor, GraphicEQUI> },
+            { ParametricEQProcessor::effectTypeNumber, panelOf<ParametricEQProcessor, ParaEQControls> },
         };
         return rows;
     }

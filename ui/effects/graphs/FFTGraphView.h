@@ -29,6 +29,7 @@ public:
 
     /** The share of each pixel's alpha the trail keeps per frame; 0 keeps only the newest curve. */
     void setFade (float newFade) noexcept           { fade = newFade; }
+    float getFade() const noexcept                  { return fade; }
 
     /** Follows the analyser's activity (see activityLevel) and repaints, while showing. */
     void timerCallback() override;
