@@ -1,12 +1,26 @@
 #include "ui/effects/EffectPanels.h"
 
+#include "effects/bit_crusher/BitCrusherProcessor.h"
+#include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
+#include "effects/flanger/FlangerProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
+#include "effects/tolvex/TolvexProcessor.h"
+#include "effects/tremolo/TremoloProcessor.h"
+#include "effects/vibrato/VibratoProcessor.h"
+#include "ui/effects/editors/BitCrusherUI.h"
+#include "ui/effects/editors/ChorusUI.h"
 #include "ui/effects/editors/CompressorUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/FlangerUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/editors/RingModUI.h"
+#include "ui/effects/editors/TolvexUI.h"
+#include "ui/effects/editors/TremoloUI.h"
+#include "ui/effects/editors/VibratoUI.h"
 #include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
@@ -35,6 +49,13 @@ namespace
             { WaveGenProcessor::typeId,               panelOf<WaveGenProcessor, LFOUI> },
             { FFTProcessor::effectTypeNumber,         panelOf<FFTProcessor, FFTGraphView> },
             { CompressorProcessor::effectTypeNumber,  panelOf<CompressorProcessor, CompressorUI> },
+            { FlangerProcessor::effectTypeNumber,     panelOf<FlangerProcessor, FlangerUI> },
+            { VibratoProcessor::effectTypeNumber,     panelOf<VibratoProcessor, VibratoUI> },
+            { TremoloProcessor::typeId,               panelOf<TremoloProcessor, TremoloUI> },
+            { ChorusProcessor::effectTypeNumber,      panelOf<ChorusProcessor, ChorusUI> },
+            { RingModProcessor::effectTypeNumber,     panelOf<RingModProcessor, RingModUI> },
+            { BitCrusherProcessor::effectTypeNumber,  panelOf<BitCrusherProcessor, BitCrusherUI> },
+            { TolvexProcessor::effectTypeNumber,      panelOf<TolvexProcessor, TolvexUI> },
         };
         return rows;
     }
