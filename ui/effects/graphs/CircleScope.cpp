@@ -93,7 +93,7 @@ juce::Path CircleScope::plotTrace (int n, juce::Point<float>& previousLast)
         // image, the newest not at all.
         p += (p.transformedBy (feedbackTransform) - p) * (float) (1.0 - s / n);
 
-        if (trace.isEmpty())
+        if (s == 0.0)
             trace.startNewSubPath (p);
         else
             trace.lineTo (p);
