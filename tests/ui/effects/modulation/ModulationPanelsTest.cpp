@@ -1,11 +1,17 @@
+#include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
+#include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
 #include "support/GuiTestSupport.h"
 #include "support/oscillators/ModulationTestRig.h"
+#include "ui/effects/editors/BitCrusherUI.h"
 #include "ui/effects/editors/ChorusUI.h"
 #include "ui/effects/editors/FlangerUI.h"
+#include "ui/effects/editors/RingModUI.h"
+#include "ui/effects/editors/TolvexUI.h"
 #include "ui/effects/editors/TremoloUI.h"
 #include "ui/effects/editors/VibratoUI.h"
 
@@ -236,4 +242,25 @@ TEST_F (ModulationPanelsTest, PanelsOfAFewPixelsAndScreenshotsAtTheirSizes)
         panel->createComponentSnapshot (panel->getLocalBounds());
         panel->setBounds (size);
     }
+}
+
+TEST_F (ModulationPanelsTest, EachEffectsPanelIsItsModulationEditor)
+{
+    const auto panelOf = [] (InternalEffect& effect) { return std::unique_ptr<juce::Component> (effect.createPanel()); };
+
+    FlangerProcessor flanger;
+    VibratoProcessor vibrato;
+    TremoloProcessor tremolo;
+    ChorusProcessor chorus;
+    RingModProcessor ringMod;
+    BitCrusherProcessor crusher;
+    TolvexProcessor tolvex;
+
+    EXPECT_NE (dynamic_cast<FlangerUI*> (panelOf (flanger).get()), nullptr);
+    EXPECT_NE (dynamic_cast<VibratoUI*> (panelOf (vibrato).get()), nullptr);
+    EXPECT_NE (dynamic_cast<TremoloUI*> (panelOf (tremolo).get()), nullptr);
+    EXPECT_NE (dynamic_cast<ChorusUI*> (panelOf (chorus).get()), nullptr);
+    EXPECT_NE (dynamic_cast<RingModUI*> (panelOf (ringMod).get()), nullptr);
+    EXPECT_NE (dynamic_cast<BitCrusherUI*> (panelOf (crusher).get()), nullptr);
+    EXPECT_NE (dynamic_cast<TolvexUI*> (panelOf (tolvex).get()), nullptr);
 }
