@@ -93,3 +93,15 @@ TEST_F (BitCrusherUITest, TheGoniometerPadDrivesNoiseAndSpread)
     EXPECT_FLOAT_EQ (parameter (P::noiseIndex).getProportion(), 1.0f);
     EXPECT_FLOAT_EQ (parameter (P::spreadIndex).getProportion(), 1.0f);
 }
+
+TEST_F (BitCrusherUITest, APanelDeletedWhileItsTimersRunIgnoresLaterChangeMessages)
+{
+    {
+        BitCrusherUI panel (processor);
+        processor.sendChangeMessage();
+    }
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    processor.sendChangeMessage();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
