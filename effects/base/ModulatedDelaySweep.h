@@ -42,6 +42,9 @@ public:
 
     double getPreviousDelay() const noexcept     { return previousDelay; }
 
+    /** The modulation (samples) the last block ended on, per channel. */
+    double getLastModulation (int channel) const noexcept   { return lastModulation[(size_t) channel]; }
+
 private:
     std::array<double, numChannels> lastModulation {};
     std::array<double, numChannels> startPositions {};

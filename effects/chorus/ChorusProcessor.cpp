@@ -110,6 +110,7 @@ void ChorusProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
 
     writePosition %= delayRing.getNumSamples();
     lfoEffect->prepareToPlay (sampleRate, preparedBlockSize);
+    publishSweep();
 }
 
 double ChorusProcessor::getDelayInSamples() const noexcept
@@ -131,6 +132,14 @@ void ChorusProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::M
 
     handPlayHeadOn();
     ModulatedDelayRings::forEachChunk (buffer, preparedBlockSize, [this] (auto& chunk) { processChunk (chunk); });
+    publishSweep();
+}
+
+void ChorusProcessor::publishSweep() noexcept
+{
+    shownDelay = sweep.getPreviousDelay();
+    shownModulation = sweep.getLastModulation (0);
+    shownRingLength = delayRing.getNumSamples();
 }
 
 void ChorusProcessor::processChunk (juce::AudioBuffer<float>& block)

@@ -2,6 +2,7 @@
 
 #include "effects/base/ModulatedDelayEffect.h"
 #include "effects/base/ModulatedDelaySweep.h"
+#include "dsp/oscillators/RelaxedAtomic.h"
 #include "effects/lfo/WaveGenProcessor.h"
 
 #include <memory>
@@ -47,12 +48,20 @@ public:
 
     WaveGenProcessor& getLfo() const noexcept        { return *lfoEffect; }
 
+    /** What the last block left, published for the panel's markers: the delay it drifted to,
+        channel one's modulation offset and the delay ring's length, all in samples.
+    */
+    double getShownDelay() const noexcept            { return shownDelay; }
+    double getShownModulation() const noexcept       { return shownModulation; }
+    int getShownRingLength() const noexcept          { return shownRingLength; }
+
     bool smoothingOn = true;
 
 private:
     void addParameters();
     void processChunk (juce::AudioBuffer<float>& block);
     void valueObjectChanged (ParameterValueObject& changed) override;
+    void publishSweep() noexcept;
 
     std::unique_ptr<WaveGenProcessor> lfoEffect;
     juce::AudioBuffer<float> delayRing, wetBuffer;
@@ -61,6 +70,9 @@ private:
 
     int preparedBlockSize = 0;
     int writePosition = 0;
+
+    RelaxedAtomic<double> shownDelay { 0.0 }, shownModulation { 0.0 };
+    RelaxedAtomic<int> shownRingLength { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChorusProcessor)
 };

@@ -1,24 +1,38 @@
 #include "ui/effects/EffectPanels.h"
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
+#include "effects/bit_crusher/BitCrusherProcessor.h"
+#include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
+#include "effects/flanger/FlangerProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
+#include "effects/tolvex/TolvexProcessor.h"
+#include "effects/tremolo/TremoloProcessor.h"
+#include "effects/vibrato/VibratoProcessor.h"
 #include "ui/effects/editors/AutoFilterUI.h"
+#include "ui/effects/editors/BitCrusherUI.h"
+#include "ui/effects/editors/ChorusUI.h"
 #include "ui/effects/editors/CompressorUI.h"
 #include "ui/effects/editors/DynAutoFilterUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/FlangerUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
 #include "ui/effects/editors/LFOUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
 #include "ui/effects/editors/ParaEQControls.h"
 #include "ui/effects/editors/Reverb_Editor.h"
+#include "ui/effects/editors/RingModUI.h"
+#include "ui/effects/editors/TolvexUI.h"
+#include "ui/effects/editors/TremoloUI.h"
+#include "ui/effects/editors/VibratoUI.h"
 #include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
@@ -53,6 +67,13 @@ namespace
             { MultiBandEQProcessor::effectTypeNumber, panelOf<MultiBandEQProcessor, MultiBandEQ_UI> },
             { GraphicEQProcessor::effectTypeNumber,   panelOf<GraphicEQProcessor, GraphicEQUI> },
             { ParametricEQProcessor::effectTypeNumber, panelOf<ParametricEQProcessor, ParaEQControls> },
+            { FlangerProcessor::effectTypeNumber,     panelOf<FlangerProcessor, FlangerUI> },
+            { VibratoProcessor::effectTypeNumber,     panelOf<VibratoProcessor, VibratoUI> },
+            { TremoloProcessor::typeId,               panelOf<TremoloProcessor, TremoloUI> },
+            { ChorusProcessor::effectTypeNumber,      panelOf<ChorusProcessor, ChorusUI> },
+            { RingModProcessor::effectTypeNumber,     panelOf<RingModProcessor, RingModUI> },
+            { BitCrusherProcessor::effectTypeNumber,  panelOf<BitCrusherProcessor, BitCrusherUI> },
+            { TolvexProcessor::effectTypeNumber,      panelOf<TolvexProcessor, TolvexUI> },
         };
         return rows;
     }

@@ -8,3 +8,18 @@ void addParameterSliders (juce::Component& owner, const ObjectWithParamArray& pa
     for (int i = 0; i < parameters.getNumParameters(); ++i)
         owner.addAndMakeVisible (sliders.add (new VL_Slider (parameters.getParameter (i))));
 }
+
+void placeSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, juce::Rectangle<int> bounds)
+{
+    if (auto* slider = sliders[index])
+        slider->setBounds (bounds);
+}
+
+void labelSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, const juce::String& label)
+{
+    if (auto* slider = sliders[index])
+    {
+        slider->setName (label);
+        slider->updateNameLabel();
+    }
+}

@@ -9,3 +9,9 @@ class ObjectWithParamArray;
 */
 void addParameterSliders (juce::Component& owner, const ObjectWithParamArray& parameters,
                           juce::OwnedArray<VL_Slider>& sliders);
+
+/** Gives sliders[index] its bounds; nothing when the processor had fewer parameters. */
+void placeSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, juce::Rectangle<int> bounds);
+
+/** Names sliders[index] and shows the name on it; nothing for a missing slider. */
+void labelSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, const juce::String& label);
