@@ -30,7 +30,7 @@ namespace
             InstalledStyleSheet::TearDown();
         }
 
-        const Dsp::Filter* design() const
+        const Dsp::Filter* design()
         {
             const juce::ScopedLock lock (filter.designLock);
             return filter.getDesign();

@@ -73,13 +73,13 @@ namespace
             pick (ui->getTypeBox(), type);
         }
 
-        juce::Point<int> designIds() const
+        juce::Point<int> designIds()
         {
             const juce::ScopedLock lock (filter.designLock);
             return { filter.getDesign()->getFamilyId(), filter.getDesign()->getTypeId() };
         }
 
-        double designValue (int paramId) const
+        double designValue (int paramId)
         {
             const juce::ScopedLock lock (filter.designLock);
             const auto* design = filter.getDesign();
@@ -169,8 +169,14 @@ TEST_F (DynAutoFilterUITest, ValuesCarryOverAndTheKnobsAndPadFollowTheDesign)
     EXPECT_EQ (parameter (P::levelIndex).getNormalisableRange().end, 60.0f);
     EXPECT_EQ (ui->getDisplay().yParam, &parameter (P::widthIndex)) << "no BW, Gain or Q: the pad keeps its axes";
 
+    // A label shows a value that just changed for a moment, then its knob's name.
     for (int i = 0; i < ui->getNumSliders(); ++i)
-        EXPECT_EQ (ui->getSlider (i)->getNameLabel()->getText(), parameter ((P) i).getName (10)) << i;
+    {
+        EXPECT_EQ (ui->getSlider (i)->getName(), parameter ((P) i).getName (10)) << i;
+
+        if (! ui->getSlider (i)->getNameLabel()->isShowingValue())
+            EXPECT_EQ (ui->getSlider (i)->getNameLabel()->getText(), parameter ((P) i).getName (10)) << i;
+    }
 }
 
 TEST_F (DynAutoFilterUITest, BoxesWithoutADesignKeepTheFilter)
@@ -208,7 +214,11 @@ TEST_F (DynAutoFilterUITest, TheResponseFillsTheDisplayAndOddResponsesDrawNoCurv
     for (const auto& c : odd)
     {
         SCOPED_TRACE (testing::Message() << c.value << " at width " << c.width);
-        filter.setFilter (std::make_unique<ConstantFilter> (c.value));
+        {
+            // The display reads the shown design, so the odd response is installed as that.
+            const juce::ScopedLock lock (filter.designLock);
+            filter.designs.install (std::make_unique<ConstantFilter> (c.value), std::make_unique<ConstantFilter> (c.value));
+        }
         display.setSize (c.width, 200);
         display.timerCallback();
 
