@@ -164,7 +164,9 @@ void CircleScope::paint (juce::Graphics& g)
     const auto trace = plotTrace (n, previousLast);
     const auto bounds = trace.getBounds();
 
-    if (bounds.getWidth() <= 0.0f || bounds.getHeight() <= 0.0f)
+    // A trace of silence lies on the centre; the feedback's rotation about the centre in floats
+    // can still spread it by a fraction of a pixel, which counts as silence too.
+    if (bounds.getWidth() < silentTraceExtent || bounds.getHeight() < silentTraceExtent)
     {
         drawInsetFrame (g, *this);
         return;

@@ -50,6 +50,10 @@ public:
     static constexpr int trailSize = 600;
     static constexpr int tickIntervalMs = 40;
     static constexpr int minimumBatch = 10;
+
+    /** A trace narrower or lower than this (in trail pixels) draws nothing: float rounding of
+        the feedback about the centre, not a signal. */
+    static constexpr float silentTraceExtent = 0.01f;
     static constexpr int sampleRoom = 512;
 
     MidiParam* xParam = nullptr;
