@@ -44,9 +44,7 @@ VL_Slider::VL_Slider (MidiParam* parameter)
     setOpaque (false);
     setWantsKeyboardFocus (false);
 
-    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
-    attachment->sendInitialUpdate();
-    param->addChangeListener (this);
+    attachToParam();
     startTimer (refreshIntervalMilliseconds);
 
     refreshFromParam();
@@ -59,6 +57,46 @@ VL_Slider::~VL_Slider()
     setComponentEffect (nullptr);
     nameLabel.reset();
     attachment.reset();
+}
+
+void VL_Slider::attachToParam()
+{
+    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
+    attachment->sendInitialUpdate();
+    param->addChangeListener (this);
+}
+
+void VL_Slider::setParameter (MidiParam* newParameter)
+{
+    if (newParameter == nullptr || newParameter == param)
+        return;
+
+    param->removeChangeListener (this);
+    setComponentEffect (nullptr);
+
+    param = newParameter;
+    linked = true;
+    attachToParam();
+
+    // The name label follows the value of the parameter it was made with: make it anew.
+    if (nameLabel != nullptr)
+    {
+        nameLabel.reset();
+        updateNameLabel();
+    }
+
+    if (param->getValueObject() != nullptr)
+    {
+        refreshFromParam();
+        setEnabled (true);
+    }
+    else
+    {
+        setName ("none");
+        updateNameLabel();
+    }
+
+    repaint();
 }
 
 //==============================================================================

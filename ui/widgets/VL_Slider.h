@@ -48,6 +48,12 @@ public:
     /** Hands a value object to the parameter and enables the slider; null names it "none". */
     void linkValueObject (ParameterValueObject* valueObject);
 
+    /** Binds the slider to another parameter (nothing when it is the bound one already); a
+        parameter without a value object leaves the slider captioned "none". The parameter stays
+        its owner's and must outlive the binding.
+    */
+    void setParameter (MidiParam* newParameter);
+
     MidiParam* getMidiParam() const noexcept                { return param; }
 
     /** Opens the slider menu at the mouse (a right-click does); nothing without a display. */
@@ -130,6 +136,7 @@ protected:
     void timerCallback() override;
 
 private:
+    void attachToParam();
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
     void copyColoursToLabel();
