@@ -168,13 +168,15 @@ void AutomationList::setAutomationShown (int index, bool show)
 
     if (show)
     {
-        parameter->getOrCreateAutomator().setEnabled (true);
+        // The row stands for the first parameter of the name, so that is the one switched on.
+        auto& automator = firstParameterNamed (name)->getOrCreateAutomator();
+        automator.setEnabled (true);
         rowNames.addIfNotAlreadyThere (name);
 
         if (getSelectedAutomator() == nullptr)
         {
             selectedRow = rowNames.size() - 1;
-            selectedAutomator = &firstParameterNamed (name)->getOrCreateAutomator();
+            selectedAutomator = &automator;
             sendChangeMessage();
         }
 
