@@ -72,6 +72,10 @@ void AutomationControl::setUpPlaceholders()
         slider.updateNameLabel();
     };
 
+    // The strips beside and under the graph are thinner than a bar may be: they are faders.
+    rangeSlider.sliderStyle = juce::Slider::LinearVertical;
+    frequencySlider.sliderStyle = juce::Slider::LinearHorizontal;
+
     caption (rangeSlider, "%");
     rangeParam.setRange (0.0f, 100.0f);
     rangeParam.setUnits ("%");

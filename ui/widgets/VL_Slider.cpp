@@ -53,7 +53,10 @@ VL_Slider::VL_Slider (MidiParam* parameter)
 VL_Slider::~VL_Slider()
 {
     stopTimer();
-    param->removeChangeListener (this);
+
+    if (! paramIsGone())
+        param->removeChangeListener (this);
+
     setComponentEffect (nullptr);
     nameLabel.reset();
     attachment.reset();
@@ -61,7 +64,7 @@ VL_Slider::~VL_Slider()
 
 void VL_Slider::attachToParam()
 {
-    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
+    attachment = std::make_unique<ParameterValueWatch> (*param, [this] (float) { repaint(); });
     attachment->sendInitialUpdate();
     param->addChangeListener (this);
 }
@@ -71,19 +74,18 @@ void VL_Slider::setParameter (MidiParam* newParameter)
     if (newParameter == nullptr || newParameter == param)
         return;
 
-    param->removeChangeListener (this);
+    if (! paramIsGone())
+        param->removeChangeListener (this);
+
     setComponentEffect (nullptr);
+    nameLabel.reset();
 
     param = newParameter;
     linked = true;
     attachToParam();
 
-    // The name label follows the value of the parameter it was made with: make it anew.
-    if (nameLabel != nullptr)
-    {
-        nameLabel.reset();
-        updateNameLabel();
-    }
+    // The name label followed the old parameter's value: it is made anew for this one.
+    updateNameLabel();
 
     if (param->getValueObject() != nullptr)
     {
@@ -318,7 +320,7 @@ void VL_Slider::resized()
 bool VL_Slider::canTakeMouse() const
 {
     // isEnabled is false while a parent is disabled, too.
-    return hasParameter() && param->getValueObject() != nullptr && isEnabled();
+    return ! paramIsGone() && hasParameter() && param->getValueObject() != nullptr && isEnabled();
 }
 
 void VL_Slider::mouseDown (const juce::MouseEvent& e)
@@ -362,6 +364,9 @@ void VL_Slider::mouseDrag (const juce::MouseEvent& e)
 
 void VL_Slider::mouseUp (const juce::MouseEvent&)
 {
+    if (paramIsGone())
+        return;
+
     if (! isParamActive())
         setEnabled (false);
 
@@ -383,7 +388,8 @@ void VL_Slider::mouseDoubleClick (const juce::MouseEvent&)
 
 void VL_Slider::focusLost (FocusChangeType)
 {
-    param->endGesture();
+    if (! paramIsGone())
+        param->endGesture();
 }
 
 void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
@@ -424,12 +430,13 @@ void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
 //==============================================================================
 void VL_Slider::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    refreshFromParam();
+    if (! paramIsGone())
+        refreshFromParam();
 }
 
 void VL_Slider::timerCallback()
 {
-    if (param->getValueObject() != nullptr && param->isAutomationPlaying())
+    if (! paramIsGone() && param->getValueObject() != nullptr && param->isAutomationPlaying())
         repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "base/style/ColorShiftingComponent.h"
 #include "ui/widgets/NameAndValueLabel.h"
 #include "ui/widgets/ParamLinkableComponent.h"
+#include "ui/widgets/ParameterValueWatch.h"
 #include "params/model/MidiParam.h"
 
 /**
@@ -137,6 +138,10 @@ protected:
 
 private:
     void attachToParam();
+
+    /** The bound parameter was deleted under the slider (its owner unbinds it next). */
+    bool paramIsGone() const noexcept                   { return attachment != nullptr && ! attachment->isWatching(); }
+
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
     void copyColoursToLabel();
@@ -157,7 +162,7 @@ private:
     std::unique_ptr<MidiParam> ownedParam;
     MidiParam* param = nullptr;
     bool linked = false;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::unique_ptr<ParameterValueWatch> attachment;
     float valueAtMouseDown = 0.0f;
     std::unique_ptr<NameAndValueLabel> nameLabel;
 
