@@ -29,8 +29,8 @@ ParameterEditor::ParameterEditor (MidiParam* parameterToEdit)
         if (full.end > full.start)
             rangeSlider.setRange (full.start, full.end, 0.0);
 
-        rangeSlider.setMinValue (current.start, juce::dontSendNotification);
-        rangeSlider.setMaxValue (current.end, juce::sendNotificationSync);
+        // Both at once: a lower thumb set alone could not pass the upper one's initial place.
+        rangeSlider.setMinAndMaxValues (current.start, current.end, juce::dontSendNotification);
     }
 
     rangeSlider.onValueChange = [this]

@@ -198,8 +198,17 @@ TEST_F (AutomationControlTest, ScreenshotWithOneAutomation)
 {
     panel.setPlugin (processor.get());
     automate (GroupedProcessor::cutoff);
-    processor->param (GroupedProcessor::cutoff).getAutomator()->getGenerator().setShape ((int) LfoShape::Triangle);
+    auto& generator = processor->param (GroupedProcessor::cutoff).getAutomator()->getGenerator();
+    generator.setShape ((int) LfoShape::Triangle);
     panel.updateFromSelection();
+
+    // Two periods of the wave, as running blocks would queue them for the graph.
+    std::vector<float> wave (WaveGeneratorGraph::historyLength);
+
+    for (size_t k = 0; k < wave.size(); ++k)
+        wave[k] = generator.shapeValue (juce::MathConstants<float>::twoPi * 2.0f * (float) k / (float) wave.size());
+
+    generator.displayQueue.write (wave.data(), (int) wave.size());
 
     juce::Component window;
     window.addAndMakeVisible (panel);
