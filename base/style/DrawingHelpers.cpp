@@ -15,6 +15,15 @@ namespace
     constexpr int minimumFrameSize = 8;
 
     constexpr float panelCornerSize = 4.0f;
+
+    // Outlines round their corners by a 25th of the shorter side, within these bounds.
+    constexpr float outlineCornerDivisor = 25.0f;
+    constexpr float smallestOutlineCorner = 2.0f, largestOutlineCorner = 5.32f;
+    constexpr float outlineThickness = 1.0f;
+
+    // The inner shadow fades from this alpha at the edge to nothing this many pixels inside.
+    constexpr float innerShadowAlpha = 0.35f;
+    constexpr float innerShadowDepth = 6.0f;
     constexpr int titleStripHeight = 30;
     constexpr float titleFontHeight = 20.0f;
 
@@ -214,6 +223,41 @@ void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour 
 
     g.setGradientFill (juce::ColourGradient (dark, 0.2f * w, 0.2f * h, light, 0.9f * w, 0.9f * h, true));
     g.drawRoundedRectangle (x + 0.75f, y + 0.75f, juce::jmax (0.0f, w - 1.5f), juce::jmax (0.0f, h - 1.5f), panelCornerSize, 1.5f);
+}
+
+void drawOutline (juce::Graphics& g, juce::Component& c, std::optional<juce::Colour> colour)
+{
+    if (hasNoArea (c))
+        return;
+
+    const auto area = c.getLocalBounds().toFloat();
+    const auto corner = juce::jlimit (smallestOutlineCorner, largestOutlineCorner,
+                                      juce::jmin (area.getWidth(), area.getHeight()) / outlineCornerDivisor);
+
+    g.setColour (colour.value_or (c.findColour (StyleSheet::schemeRaisedId)));
+    g.drawRoundedRectangle (area.reduced (outlineThickness * 0.5f), corner, outlineThickness);
+}
+
+void drawInnerShadow (juce::Graphics& g, juce::Component& c)
+{
+    if (hasNoArea (c))
+        return;
+
+    const auto area = c.getLocalBounds().toFloat();
+    const auto edge = c.findColour (StyleSheet::schemeTextId).withAlpha (innerShadowAlpha);
+    const auto clear = edge.withAlpha (0.0f);
+    const auto depth = juce::jmin (innerShadowDepth, area.getWidth() * 0.5f, area.getHeight() * 0.5f);
+
+    const auto fillEdge = [&] (juce::Rectangle<float> strip, juce::Point<float> from, juce::Point<float> to)
+    {
+        g.setGradientFill (juce::ColourGradient (edge, from, clear, to, false));
+        g.fillRect (strip);
+    };
+
+    fillEdge (area.withHeight (depth), area.getTopLeft(), area.getTopLeft().translated (0.0f, depth));
+    fillEdge (area.withTrimmedTop (area.getHeight() - depth), area.getBottomLeft(), area.getBottomLeft().translated (0.0f, -depth));
+    fillEdge (area.withWidth (depth), area.getTopLeft(), area.getTopLeft().translated (depth, 0.0f));
+    fillEdge (area.withTrimmedLeft (area.getWidth() - depth), area.getTopRight(), area.getTopRight().translated (-depth, 0.0f));
 }
 
 void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String& title)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /*  Drawing shared by the style sheet's overrides and by the widgets' own paint methods: the
     shaded, position-tinted button body, the bevel lit from the centre of the screen, the corner
     sheen, the spinner arrows, the rounded panel box and the titled panel.
@@ -35,6 +37,14 @@ bool isLightScheme();
 
 /** A rounded box filled with colour, with a two-line shaded outline. */
 void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+
+/** c's rounded outline (corner min (w, h) / 25 within 2 .. 5.32) in colour, or in c's colour
+    10020 when colour is left out.
+*/
+void drawOutline (juce::Graphics& g, juce::Component& c, std::optional<juce::Colour> colour = std::nullopt);
+
+/** A soft shadow along c's inner edges in its colour 10006. */
+void drawInnerShadow (juce::Graphics& g, juce::Component& c);
 
 /** A panel box over the whole of c with a 30-pixel title strip. */
 void drawTitledPanel (juce::Graphics& g, juce::Component& c, const juce::String& title);

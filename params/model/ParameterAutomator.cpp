@@ -37,9 +37,6 @@ namespace
     constexpr float longestPeriod = 4.0f;
     constexpr float centrePeriod = 0.5f;
 
-    // Note lengths straight, dotted or triplet.
-    constexpr int noteLengthQuantisation = 5;
-
     // Shorter periods than this are no musical rate (and would divide by zero): they run at
     // this many cycles per second.
     constexpr double shortestMeasures = 1.0 / 256.0;
@@ -62,10 +59,8 @@ namespace
         object->setValue (defaultRate);
         object->setUnits ("Hz");
         object->setCurrentRange (slowestFreeRate, fastestFreeRate);
-
-        const auto centreSkew = std::log (0.5f) / std::log ((centrePeriod - shortestPeriod) / (longestPeriod - shortestPeriod));
-        object->setModeRange (ValueModeKind::Beat, { shortestPeriod, longestPeriod, 0.0f, centreSkew }, false);
-        object->setBeatQuantisation (noteLengthQuantisation);
+        object->setModeRange (ValueModeKind::Beat, ParameterAutomator::periodRange(), false);
+        object->setBeatQuantisation (ParameterAutomator::noteLengthQuantisation);
         return object;
     }
 
@@ -79,6 +74,17 @@ namespace
 }
 
 //==============================================================================
+juce::NormalisableRange<float> ParameterAutomator::freeRateRange() noexcept
+{
+    return { slowestFreeRate, fastestFreeRate };
+}
+
+juce::NormalisableRange<float> ParameterAutomator::periodRange() noexcept
+{
+    const auto centreSkew = std::log (0.5f) / std::log ((centrePeriod - shortestPeriod) / (longestPeriod - shortestPeriod));
+    return { shortestPeriod, longestPeriod, 0.0f, centreSkew };
+}
+
 ParameterAutomator::ParameterAutomator (MidiParam* targetToMove)
     : target (targetToMove),
       range (makeSetting (0.0f, percent, defaultRange, "%")),

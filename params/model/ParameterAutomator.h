@@ -35,6 +35,9 @@ public:
     ~ParameterAutomator() override;
 
     bool isBound() const noexcept                       { return target != nullptr; }
+
+    /** The parameter the automator moves; null when it is not bound. */
+    MidiParam* getTarget() const noexcept               { return target; }
     bool isEnabled() const noexcept                     { return enabled.load(); }
     bool isActive() const noexcept                      { return isBound() && isEnabled(); }
 
@@ -54,6 +57,15 @@ public:
     ParameterValueObject& getSkew() const noexcept      { return *skew; }
     ParameterValueObject& getPhase() const noexcept     { return *phase; }
     LFO_Generator& getGenerator() noexcept              { return generator; }
+
+    /** The rate's free range in Hz and its Beat range in measures, from a 1/64 note to four
+        bars with half a measure at the middle; controls that stand in for a rate take them over.
+    */
+    static juce::NormalisableRange<float> freeRateRange() noexcept;
+    static juce::NormalisableRange<float> periodRange() noexcept;
+
+    /** The rate's Beat quantisation: note lengths straight, dotted or triplet. */
+    static constexpr int noteLengthQuantisation = 5;
 
     //==============================================================================
     /** Sets the generator's increments from the rate, the sample rate and the shared tempo and

@@ -48,6 +48,9 @@ public:
     */
     void openUpdates();
 
+    /** The automation panel on the processor, in a settings window titled "Automation". */
+    void openAutomation();
+
     //==============================================================================
     /** Ids of the main menu's entries. */
     enum MenuId

@@ -2,6 +2,7 @@
 
 #include "base/style/StyleSheet.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/params/AutomationControl.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ juce::PopupMenu AP_Layout::createMainMenu() const
         menu.addItem (iconItem (audioMidiItem, "Audio & Midi", IconSet::gear, true));
 
     menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, true));
-    menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, false));
+    menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, true));
     menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, true));
 
     if (sharedData->isPrivilegedAccount())
@@ -81,6 +82,10 @@ void AP_Layout::handleMenuResult (int result)
             openColourEditor();
             break;
 
+        case automationItem:
+            openAutomation();
+            break;
+
         case updatesItem:
             openUpdates();
             break;
@@ -107,4 +112,12 @@ void AP_Layout::handleMenuResult (int result)
         default:
             break;
     }
+}
+
+void AP_Layout::openAutomation()
+{
+    auto panel = std::make_unique<AutomationControl>();
+    panel->drawBackground = false;
+    panel->setPlugin (dynamic_cast<InternalPlugin*> (&processor));
+    showInWindow (std::move (panel), "Automation");
 }

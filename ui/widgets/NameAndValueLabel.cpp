@@ -80,7 +80,7 @@ NameAndValueLabel::NameAndValueLabel (VL_Slider* owner, const juce::String& labe
     if (slider != nullptr && slider->getMidiParam() != nullptr)
     {
         // No initial update: the label starts with the name, and shows a value after a change.
-        attachment = std::make_unique<juce::ParameterAttachment> (*slider->getMidiParam(), [this] (float v)
+        attachment = std::make_unique<ParameterValueWatch> (*slider->getMidiParam(), [this] (float v)
         {
             if (! std::isnan (v))
                 showValue();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ParameterValueWatch.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class VL_Slider;
@@ -92,7 +94,7 @@ private:
     VL_Slider* const slider;
     juce::String nameText;
     juce::String offeredText;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::unique_ptr<ParameterValueWatch> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameAndValueLabel)
 };

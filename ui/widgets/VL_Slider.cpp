@@ -45,9 +45,7 @@ VL_Slider::VL_Slider (MidiParam* parameter)
     setOpaque (false);
     setWantsKeyboardFocus (false);
 
-    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
-    attachment->sendInitialUpdate();
-    param->addChangeListener (this);
+    attachToParam();
     startTimer (refreshIntervalMilliseconds);
 
     refreshFromParam();
@@ -56,10 +54,52 @@ VL_Slider::VL_Slider (MidiParam* parameter)
 VL_Slider::~VL_Slider()
 {
     stopTimer();
-    param->removeChangeListener (this);
+
+    if (! paramIsGone())
+        param->removeChangeListener (this);
+
     setComponentEffect (nullptr);
     nameLabel.reset();
     attachment.reset();
+}
+
+void VL_Slider::attachToParam()
+{
+    attachment = std::make_unique<ParameterValueWatch> (*param, [this] (float) { repaint(); });
+    attachment->sendInitialUpdate();
+    param->addChangeListener (this);
+}
+
+void VL_Slider::setParameter (MidiParam* newParameter)
+{
+    if (newParameter == nullptr || newParameter == param)
+        return;
+
+    if (! paramIsGone())
+        param->removeChangeListener (this);
+
+    setComponentEffect (nullptr);
+    nameLabel.reset();
+
+    param = newParameter;
+    linked = true;
+    attachToParam();
+
+    // The name label followed the old parameter's value: it is made anew for this one.
+    updateNameLabel();
+
+    if (param->getValueObject() != nullptr)
+    {
+        refreshFromParam();
+        setEnabled (true);
+    }
+    else
+    {
+        setName ("none");
+        updateNameLabel();
+    }
+
+    repaint();
 }
 
 //==============================================================================
@@ -282,7 +322,7 @@ void VL_Slider::resized()
 bool VL_Slider::canTakeMouse() const
 {
     // isEnabled is false while a parent is disabled, too.
-    return hasParameter() && param->getValueObject() != nullptr && isEnabled();
+    return ! paramIsGone() && hasParameter() && param->getValueObject() != nullptr && isEnabled();
 }
 
 void VL_Slider::mouseDown (const juce::MouseEvent& e)
@@ -325,6 +365,9 @@ void VL_Slider::mouseDrag (const juce::MouseEvent& e)
 
 void VL_Slider::mouseUp (const juce::MouseEvent&)
 {
+    if (paramIsGone())
+        return;
+
     if (! isParamActive())
         setEnabled (false);
 
@@ -346,7 +389,8 @@ void VL_Slider::mouseDoubleClick (const juce::MouseEvent&)
 
 void VL_Slider::focusLost (FocusChangeType)
 {
-    param->endGesture();
+    if (! paramIsGone())
+        param->endGesture();
 }
 
 void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
@@ -387,12 +431,13 @@ void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
 //==============================================================================
 void VL_Slider::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    refreshFromParam();
+    if (! paramIsGone())
+        refreshFromParam();
 }
 
 void VL_Slider::timerCallback()
 {
-    if (param->getValueObject() != nullptr && param->isAutomationPlaying())
+    if (! paramIsGone() && param->getValueObject() != nullptr && param->isAutomationPlaying())
         repaint();
 }
 

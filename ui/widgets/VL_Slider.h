@@ -3,6 +3,7 @@
 #include "base/style/ColorShiftingComponent.h"
 #include "ui/widgets/NameAndValueLabel.h"
 #include "ui/widgets/ParamLinkableComponent.h"
+#include "ui/widgets/ParameterValueWatch.h"
 #include "params/model/MidiParam.h"
 
 /**
@@ -47,6 +48,12 @@ public:
 
     /** Hands a value object to the parameter and enables the slider; null names it "none". */
     void linkValueObject (ParameterValueObject* valueObject);
+
+    /** Binds the slider to another parameter (nothing when it is the bound one already); a
+        parameter without a value object leaves the slider captioned "none". The parameter stays
+        its owner's and must outlive the binding.
+    */
+    void setParameter (MidiParam* newParameter);
 
     MidiParam* getMidiParam() const noexcept                { return param; }
 
@@ -137,6 +144,11 @@ protected:
     void timerCallback() override;
 
 private:
+    void attachToParam();
+
+    /** The bound parameter was deleted under the slider (its owner unbinds it next). */
+    bool paramIsGone() const noexcept                   { return attachment != nullptr && ! attachment->isWatching(); }
+
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
     void copyColoursToLabel();
@@ -158,7 +170,7 @@ private:
     std::unique_ptr<MidiParam> ownedParam;
     MidiParam* param = nullptr;
     bool linked = false;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::unique_ptr<ParameterValueWatch> attachment;
     float valueAtMouseDown = 0.0f;
     std::unique_ptr<NameAndValueLabel> nameLabel;
 

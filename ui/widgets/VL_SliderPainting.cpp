@@ -76,6 +76,9 @@ namespace
 //==============================================================================
 void VL_Slider::paint (juce::Graphics& g)
 {
+    if (paramIsGone())
+        return;
+
     if (! hasParameter())
     {
         g.fillAll (findColour (StyleSheet::schemeDeepBackgroundId).withAlpha (placeholderAlpha));

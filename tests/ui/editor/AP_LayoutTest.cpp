@@ -2,6 +2,7 @@
 
 #include "ui/editor/AP_Layout.h"
 #include "ui/editor/AudioSettingsLayout.h"
+#include "ui/params/AutomationControl.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "base/style/StyleSheet.h"
 #include "ui/windows/ColorShifter.h"
@@ -185,6 +186,41 @@ TEST_F (MainLayout, MenuResultsOpenTheAudioPageAndTheDebugHeader)
     EXPECT_TRUE (layout.debugButton.isVisible());
     EXPECT_EQ (layout.debugButton.getParentComponent(), &layout);
     shared->developerMode = false;
+}
+
+TEST_F (MainLayout, AutomationOpensTheAutomationPanelOnTheProcessor)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    const auto menu = layout.createMainMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == AP_Layout::automationItem)
+            EXPECT_TRUE (it.getItem().isEnabled);
+
+    layout.handleMenuResult (AP_Layout::automationItem);
+    auto* window = settingsWindowTitled ("Automation");
+    ASSERT_NE (window, nullptr);
+
+    auto* panel = dynamic_cast<AutomationControl*> (window->getContent());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_FALSE (panel->drawBackground);
+    EXPECT_EQ (panel->getList().getPlugin(), processor.get());
+
+    int windows = 0;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        for (auto* child : desktop.getComponent (i)->getChildren())
+            if (auto* w = dynamic_cast<SettingsWindow*> (child); w != nullptr && w->getTitle() == "Automation")
+                ++windows;
+
+    EXPECT_EQ (windows, 1);
+
+    window->getCloseButton().triggerClick();
+    pumpMessages (100);
+    EXPECT_EQ (settingsWindowTitled ("Automation"), nullptr);
 }
 
 TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)

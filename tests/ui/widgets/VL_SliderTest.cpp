@@ -97,6 +97,31 @@ namespace
         }
     }
 
+    TEST_F (SliderTest, ABoundParameterCanBeSwappedAndMayGoFirst)
+    {
+        auto other = std::make_unique<MidiParam> ("Resonance", juce::NormalisableRange<float> (0.0f, 1.0f));
+        slider->setSize (60, 20);
+        slider->updateNameLabel();
+
+        slider->setParameter (other.get());
+        EXPECT_EQ (slider->getMidiParam(), other.get());
+        EXPECT_TRUE (slider->isEnabled());
+        ASSERT_NE (slider->getNameLabel(), nullptr);
+
+        MidiParam bare ("Bare", juce::NormalisableRange<float> (0.0f, 1.0f));
+        bare.setValueObject (nullptr);
+        slider->setParameter (&bare);
+        EXPECT_EQ (slider->getName(), "none");
+
+        // A parameter deleted under the slider is not touched by paint, mouse or re-binding.
+        slider->setParameter (other.get());
+        other.reset();
+        renderOf (*slider);
+        click ({ 30.0f, 10.0f });
+        slider->setParameter (param);
+        EXPECT_EQ (slider->getMidiParam(), param);
+    }
+
     TEST_F (SliderTest, LabelLayoutFollowsTheShape)
     {
         slider->setVisible (true);

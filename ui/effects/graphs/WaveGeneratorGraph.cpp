@@ -68,6 +68,16 @@ WaveGeneratorGraph::~WaveGeneratorGraph()
     waveformBox.removeChangeListener (this);
 }
 
+void WaveGeneratorGraph::setGenerator (LFO_Generator* generatorToShow)
+{
+    if (generatorToShow == generator)
+        return;
+
+    generator = generatorToShow;
+    refreshWaveform();
+    repaint();
+}
+
 void WaveGeneratorGraph::refreshWaveform()
 {
     if (generator != nullptr)

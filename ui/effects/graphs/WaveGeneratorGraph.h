@@ -34,6 +34,10 @@ public:
     explicit WaveGeneratorGraph (LFO_Generator* generatorToShow);
     ~WaveGeneratorGraph() override;
 
+    /** Shows another oscillator (or none) from the next paint on, its shape in the selector. */
+    void setGenerator (LFO_Generator* generatorToShow);
+    LFO_Generator* getGenerator() const noexcept            { return generator; }
+
     /** Shows the oscillator's current shape in the selector. */
     void refreshWaveform();
 

@@ -191,10 +191,36 @@ TEST_F (DrawingHelpersTest, EmptyAreasDrawNothing)
         [] (juce::Graphics& g, juce::Component& c) { drawTitledPanel (g, c, "Title"); },
         [] (juce::Graphics& g, juce::Component&) { drawPanelBox (g, { 0, 0, 0, 0 }, juce::Colours::white); },
         [] (juce::Graphics& g, juce::Component&) { drawPanelBox (g, { 0, 0, -5, -3 }, juce::Colours::white); },
+        [] (juce::Graphics& g, juce::Component& c) { drawOutline (g, c); },
+        [] (juce::Graphics& g, juce::Component& c) { drawInnerShadow (g, c); },
     };
 
     for (const auto& draw : helpers)
         EXPECT_TRUE (isBlank (paintOf (empty, draw)));
+}
+
+TEST_F (DrawingHelpersTest, OutlineAndInnerShadowKeepToTheEdges)
+{
+    juce::Component c;
+    c.setBounds (0, 0, 100, 60);
+    c.setColour (StyleSheet::schemeRaisedId, juce::Colours::red);
+
+    // The outline runs along the edge in the given colour, or the component's 10020.
+    for (const auto& [colour, expected] : { std::pair { std::optional<juce::Colour> (juce::Colours::blue), juce::Colours::blue },
+                                            { std::optional<juce::Colour>(), juce::Colours::red } })
+    {
+        const auto image = paintOf (c, [colour = colour] (juce::Graphics& g, juce::Component& comp) { drawOutline (g, comp, colour); });
+        const auto edge = image.getPixelAt (50, 0);
+        EXPECT_GT (edge.getAlpha(), 100);
+        EXPECT_EQ (edge.withAlpha ((juce::uint8) 255), expected);
+        EXPECT_TRUE (isBlank (image.getClippedImage ({ 2, 2, 96, 56 })));
+    }
+
+    // The shadow is strongest at the edges and gone in the middle.
+    const auto shadow = paintOf (c, [] (juce::Graphics& g, juce::Component& comp) { drawInnerShadow (g, comp); });
+    EXPECT_GT (shadow.getPixelAt (50, 0).getAlpha(), shadow.getPixelAt (50, 4).getAlpha());
+    EXPECT_GT (shadow.getPixelAt (0, 30).getAlpha(), 0);
+    EXPECT_TRUE (isBlank (shadow.getClippedImage ({ 8, 8, 84, 44 })));
 }
 
 TEST_F (DrawingHelpersTest, SpinnerArrowsSitInTheRightHandSquare)
