@@ -21,7 +21,7 @@ namespace
     constexpr float cornerSize = 4.0f;
 
     // Tints of the body and rim, of a hovered pad and of a hovered icon.
-    constexpr float hoverBrightening = 1.3f, bodyLight = 0.8f, bodyShade = 0.4f, rimLight = 1.5f, hueStep = 0.1f;
+    constexpr float hoverBrightening = 1.3f, bodyLightening = 0.8f, bodyShade = 0.4f, rimLight = 1.5f, hueStep = 0.1f;
     constexpr float iconBoost = 1.6f, iconHueStep = 0.05f, iconFillLight = 1.5f, iconOutlineShade = 0.6f, iconStroke = 4.0f;
 
     // A pad that is drop-hovered or selected turns this far towards gold.
@@ -265,12 +265,14 @@ void SamplerPad::paint (juce::Graphics& g)
 {
     updateShiftedColours();
 
-    auto n = player.getStateColour();
+    const auto state = player.getStateColour();
+    auto n = state;
 
     if (isMouseOver (true))
         n = withBrightnessTimes (n, hoverBrightening);
 
-    paintBody (g, n);
+    if (getWidth() > 0 && getHeight() > 0)
+        paintBody (g, n);
 
     if (dragHover)
         n = n.interpolatedWith (gold, goldMix);
@@ -282,7 +284,7 @@ void SamplerPad::paint (juce::Graphics& g)
 
     if (! paintDownloadRing (g, n))
     {
-        paintLandscape (g);
+        paintLandscape (g, state);
         paintIcon (g, n);
     }
 
@@ -307,10 +309,20 @@ void SamplerPad::paintBody (juce::Graphics& g, juce::Colour n)
             light = centre + (topCentre - centre) * (w * (distance / (float) top->getWidth()) / distance);
     }
 
-    g.setGradientFill (juce::ColourGradient (withBrightnessTimes (n, bodyLight), light,
-                                             withBrightnessTimes (n, bodyShade).withRotatedHue (hueStep),
-                                             light + juce::Point<float> (w / 2.0f, h / 2.0f), true));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
+    if (bodyImage.getWidth() != getWidth() || bodyImage.getHeight() != getHeight() || bodyColour != n || bodyLight != light)
+    {
+        bodyImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        bodyColour = n;
+        bodyLight = light;
+
+        juce::Graphics body (bodyImage);
+        body.setGradientFill (juce::ColourGradient (withBrightnessTimes (n, bodyLightening), light,
+                                                    withBrightnessTimes (n, bodyShade).withRotatedHue (hueStep),
+                                                    light + juce::Point<float> (w / 2.0f, h / 2.0f), true));
+        body.fillRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
+    }
+
+    g.drawImageAt (bodyImage, 0, 0);
 }
 
 void SamplerPad::paintRim (juce::Graphics& g, juce::Colour n)
@@ -386,7 +398,7 @@ juce::Path SamplerPad::buildLandscape() const
     return landscape;
 }
 
-void SamplerPad::paintLandscape (juce::Graphics& g)
+void SamplerPad::paintLandscape (juce::Graphics& g, juce::Colour state)
 {
     const auto landscape = buildLandscape();
 
@@ -395,7 +407,6 @@ void SamplerPad::paintLandscape (juce::Graphics& g)
 
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto level = juce::jlimit (0.0f, 1.0f, player.outputLevel());
-    const auto state = player.getStateColour();
 
     auto c = state.interpolatedWith (state.withBrightness (1.0f), 0.5f);
     c = c.interpolatedWith (levelGreen, level / 3.0f);

@@ -104,8 +104,14 @@ private:
     void paintBody (juce::Graphics& g, juce::Colour n);
     void paintRim (juce::Graphics& g, juce::Colour n);
     bool paintDownloadRing (juce::Graphics& g, juce::Colour n);
-    void paintLandscape (juce::Graphics& g);
+    void paintLandscape (juce::Graphics& g, juce::Colour state);
     void paintIcon (juce::Graphics& g, juce::Colour n);
+
+    // The body's radial fill is the costliest step of a frame; it is kept as an image and drawn
+    // anew only when its colour, light point or size changes (a waiting pad's never do).
+    juce::Image bodyImage;
+    juce::Colour bodyColour;
+    juce::Point<float> bodyLight;
 
     MidiParam* launchParameter = nullptr;
     SamplePlayer& player;

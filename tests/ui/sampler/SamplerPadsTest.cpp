@@ -304,9 +304,10 @@ TEST_F (SamplerPadsTest, TheLandscapeStandsOnItsBaseLineAndADownloadDrawsARingIn
     EXPECT_GT (landscapeRows (76, 87), 40 * 10);
     EXPECT_EQ (landscapeRows (89, 100), 0);
 
-    // Zero size: no landscape.
+    // Zero size: no landscape, and a paint draws nothing.
     pad->setSize (0, 0);
     EXPECT_TRUE (pad->buildLandscape().isEmpty());
+    EXPECT_TRUE (isBlank (renderOf (*pad)));
     pad->setSize (100, 100);
 }
 
