@@ -263,6 +263,9 @@ void SamplerPad::addPluginByIdentifier (const juce::String& identifier)
 //==============================================================================
 void SamplerPad::paint (juce::Graphics& g)
 {
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
     updateShiftedColours();
 
     const auto state = player.getStateColour();
@@ -271,8 +274,7 @@ void SamplerPad::paint (juce::Graphics& g)
     if (isMouseOver (true))
         n = withBrightnessTimes (n, hoverBrightening);
 
-    if (getWidth() > 0 && getHeight() > 0)
-        paintBody (g, n);
+    paintBody (g, n);
 
     if (dragHover)
         n = n.interpolatedWith (gold, goldMix);
