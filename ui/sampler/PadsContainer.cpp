@@ -29,6 +29,8 @@ PadsContainer::PadsContainer (const juce::Array<SamplePlayer*>& playersToShow, i
         if (player != nullptr)
             addAndMakeVisible (pads.add (new SamplerPad (*player)));
 
+    // The pads take their own presses; the card still hears of them as a mouse listener.
+    setInterceptsMouseClicks (true, true);
     setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setWantsKeyboardFocus (false);
     setSize (minimumWidth, minimumHeight);

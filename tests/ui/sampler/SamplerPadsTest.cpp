@@ -126,6 +126,11 @@ TEST_F (SamplerPadsTest, TheCardIsNamedLimitedAndCopiesItsPlayersAndRows)
     EXPECT_EQ (pads->getPlayers(), container.getPlayers());
     EXPECT_EQ (pads->getNumRows(), 2);
 
+    // Presses on a pad reach the pad.
+    container.setSize (300, 200);
+    container.setVisible (true);
+    EXPECT_EQ (container.getComponentAt (container.getPad (1)->getBounds().getCentre()), container.getPad (1));
+
     // At 100 pixels high the card paints nothing of its own; above, its box and title.
     container.setSize (300, 100);
     EXPECT_TRUE (isBlank (renderOf (container)));
