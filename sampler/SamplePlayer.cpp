@@ -1,5 +1,6 @@
 #include "sampler/SamplePlayer.h"
 
+#include "base/shell/InstalledHook.h"
 #include "host/chain/EffectsHost.h"
 #include "sampler/clip/ClipMetadata.h"
 #include "sampler/SampleTiming.h"
@@ -39,6 +40,23 @@ namespace
 
     // The rate ramp holds this many times the largest block.
     constexpr int rateRampBlocks = 10;
+
+    InstalledHook<juce::Component* (SamplePlayer&)>& panelMaker()
+    {
+        static InstalledHook<juce::Component* (SamplePlayer&)> hook;
+        return hook;
+    }
+}
+
+void SamplePlayer::setPanelMaker (PanelMaker maker)
+{
+    panelMaker().install (std::move (maker));
+}
+
+juce::Component* SamplePlayer::createPanel()
+{
+    const auto maker = panelMaker().get();
+    return maker != nullptr ? maker (*this) : nullptr;
 }
 
 SamplePlayer::SamplePlayer()

@@ -70,7 +70,19 @@ public:
 
     //==============================================================================
     const juce::String getName() const override                 { return "Sample Player"; }
-    juce::Component* createPanel() override                     { return nullptr; }
+
+    /** The player's panel from the installed maker (see `setPanelMaker`), owned by the caller;
+        none while no maker is installed.
+    */
+    juce::Component* createPanel() override;
+
+    /** Makes a player's panel; the caller owns what it returns. */
+    using PanelMaker = std::function<juce::Component* (SamplePlayer&)>;
+
+    /** Installs the maker `createPanel` asks. The panel is a view, a higher layer than the
+        player: the program's start-up code installs it. An empty maker uninstalls.
+    */
+    static void setPanelMaker (PanelMaker maker);
 
     void prepareInternal (double sampleRate, int maximumBlockSize) override;
     void processInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

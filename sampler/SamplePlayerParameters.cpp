@@ -14,6 +14,27 @@ namespace
 
     // The range the envelope's attack and release take in the sample player, in ms.
     constexpr float shortestEnvelopeMs = 0.1f, longestEnvelopeMs = 6000.0f;
+
+    /** Three stacked layers, the picture of "Stack": grey while off, red while a layer records. */
+    std::unique_ptr<juce::DrawablePath> makeLayersIcon (juce::Colour colour)
+    {
+        juce::Path layers;
+        layers.addTriangle (10.0f, 0.0f, 0.0f, 5.0f, 20.0f, 5.0f);
+        layers.addTriangle (0.0f, 5.0f, 20.0f, 5.0f, 10.0f, 10.0f);
+
+        for (const auto y : { 10.0f, 15.0f })
+        {
+            layers.startNewSubPath (0.0f, y);
+            layers.lineTo (10.0f, y + 5.0f);
+            layers.lineTo (20.0f, y);
+        }
+
+        auto icon = std::make_unique<juce::DrawablePath>();
+        icon->setPath (layers);
+        icon->setFill (colour.withAlpha (0.5f));
+        icon->setStrokeFill (colour);
+        return icon;
+    }
 }
 
 void SamplePlayer::addSwitch (const juce::String& name)
@@ -43,6 +64,9 @@ void SamplePlayer::createParameters()
     // The transport: launch, record, play, stop, stack and reset.
     for (const auto* name : { "Launch", "Record", "Play", "Stop", "Stack", "Reset" })
         addSwitch (name);
+
+    param (stackIndex)->getValueObject()->setIcon (makeLayersIcon (juce::Colours::lightgrey));
+    param (stackIndex)->getValueObject()->setSecondIcon (makeLayersIcon (juce::Colours::red));
 
     for (int i = 1; i <= numPlayPoints; ++i)
         addSwitch ("Point " + juce::String (i));

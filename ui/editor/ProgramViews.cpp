@@ -13,7 +13,9 @@
 #include "ui/deck/ql_Slicer.h"
 #include "ui/editor/AP_Editor.h"
 #include "ui/effects/EffectPanels.h"
+#include "sampler/SamplePlayer.h"
 #include "ui/host/PluginListWindow.h"
+#include "ui/sampler/SamplePlayerUI.h"
 #include "ui/widgets/ControlsContainer.h"
 
 namespace
@@ -70,6 +72,8 @@ void installProgramViews()
                                            { return new ControlsContainer (&host); } });
 
     installEffectPanels();
+
+    SamplePlayer::setPanelMaker ([] (SamplePlayer& player) -> juce::Component* { return new SamplePlayerUI (&player); });
 
     MySharedData::setManagePluginsAction ([] { new PluginListWindow(); });   // owns itself
 }

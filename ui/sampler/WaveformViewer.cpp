@@ -5,6 +5,7 @@
 #include "library/LibraryManager.h"
 #include "sampler/SamplePlayer.h"
 #include "ui/sampler/PositionIndicator.h"
+#include "ui/sampler/SampleDrops.h"
 #include "ui/sampler/WaveNavigator.h"
 
 namespace
@@ -33,11 +34,7 @@ WaveformViewer::WaveformViewer (SamplePlayer* playerToShow)
                 {
                     menu.showMenuAsync (options, std::move (done));
                 }),
-      dragFileOut ([this] (const juce::File& file)
-                   {
-                       // Under Linux this may reach no other application; it then does nothing.
-                       juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this);
-                   })
+      dragFileOut ([this] (const juce::File& file) { SampleDrops::dragOut (*this, file); })
 {
     hueShift = 0.01f;
     saturationFactor = 1.01f;

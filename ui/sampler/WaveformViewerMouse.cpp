@@ -1,9 +1,7 @@
 #include "ui/sampler/WaveformViewer.h"
 
-#include "appdata/MySharedData.h"
-#include "base/shell/ProgramConstants.h"
-#include "library/LibraryManager.h"
 #include "sampler/SamplePlayer.h"
+#include "ui/sampler/SampleDrops.h"
 
 namespace
 {
@@ -81,8 +79,7 @@ void WaveformViewer::mouseExit (const juce::MouseEvent& e)
 
 bool WaveformViewer::wantsDragOut (const juce::MouseEvent& e) const
 {
-    return player != nullptr && player->isOwned() && ! getLocalBounds().contains (e.getPosition())
-        && e.getDistanceFromDragStart() > dragOutDistance;
+    return player != nullptr && SampleDrops::wantsDragOut (*this, *player, e, dragOutDistance);
 }
 
 //==============================================================================
@@ -157,27 +154,12 @@ void WaveformViewer::setDragHover (bool hovering)
 
 void WaveformViewer::loadDroppedFile (const juce::File& file)
 {
-    // Anything but an audio file the program reads would empty the clip that is loaded now.
-    auto* library = shared->getLibraryManager();
-
-    if (player == nullptr || library == nullptr || ! file.existsAsFile()
-         || library->formatManager.findFormatForFileExtension (file.getFileExtension()) == nullptr)
-        return;
-
-    player->loadAudioFile (file);
+    if (player != nullptr)
+        SampleDrops::loadFile (*player, file);
 }
 
 void WaveformViewer::loadDroppedAddress (const juce::URL& address)
 {
-    if (player == nullptr)
-        return;
-
-    // A file fetched before loads at once; another is fetched into "Downloads" and loads when it
-    // has arrived. The address may name a preset place, which is not the view's to fill.
-    const auto local = API_Adaptor::localFileForUrl (address);
-
-    if (local.existsAsFile())
-        loadDroppedFile (local);
-    else if (local.isAChildOf (downloadsFolder) && ! local.isDirectory())
-        player->serviceClient.downloadMedia (address);
+    if (player != nullptr)
+        SampleDrops::loadAddress (*player, address);
 }

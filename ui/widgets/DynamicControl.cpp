@@ -73,6 +73,11 @@ DynamicControl::~DynamicControl()
     overlay.reset();
 }
 
+void DynamicControl::setSizeLimits (int minimumWidth, int minimumHeight, int maximumWidth, int maximumHeight)
+{
+    constrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+}
+
 void DynamicControl::flashHighlight()
 {
     highlight.flash (findColour (StyleSheet::schemeOutlineId), flashLevel, flashTickMs);

@@ -50,6 +50,9 @@ public:
     std::function<void (DynamicControl&)> onRemoveRequested;
 
     const juce::ComponentBoundsConstrainer& getConstrainer() const noexcept { return constrainer; }
+
+    /** Sets the sizes the corner grip allows, for cards whose limits differ from the defaults. */
+    void setSizeLimits (int minimumWidth, int minimumHeight, int maximumWidth, int maximumHeight);
     HighlightAnimator& getHighlight() noexcept                  { return highlight; }
     juce::ResizableCornerComponent& getResizeGrip() noexcept    { return *resizeGrip; }
 

@@ -19,6 +19,25 @@ namespace
 
         return y;
     }
+
+    /** How often the path's y changes between above and below 0 (zeros count as neither). */
+    int signChanges (const juce::Path& p)
+    {
+        int changes = 0, lastSign = 0;
+
+        for (juce::Path::Iterator it (p); it.next();)
+        {
+            const auto sign = it.y1 < 0.0f ? -1 : (it.y1 > 0.0f ? 1 : 0);
+
+            if (sign != 0 && lastSign != 0 && sign != lastSign)
+                ++changes;
+
+            if (sign != 0)
+                lastSign = sign;
+        }
+
+        return changes;
+    }
 }
 
 TEST_F (WaveformComboBoxTest, IconsWaitForARealSizeAndAreDrawnAnewOnEachResize)
@@ -68,6 +87,10 @@ TEST_F (WaveformComboBoxTest, DefaultShapesShowFourWholePeriodsInShapeOrder)
 
     for (const auto& p : shapes)
         EXPECT_NEAR (p.getBounds().getWidth(), (float) (w - 1), 0.01f);
+
+    // Four whole periods: eight half-waves of alternating sign, so seven changes of sign.
+    for (size_t shape = 0; shape < shapes.size(); ++shape)
+        EXPECT_EQ (signChanges (shapes[shape]), 7) << shape;
 }
 
 TEST_F (WaveformComboBoxTest, StereoAddsAnUpsideDownCopyBelowAndTinySizesDrawNothing)

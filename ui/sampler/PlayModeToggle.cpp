@@ -1,0 +1,48 @@
+#include "ui/sampler/PlayModeToggle.h"
+
+#include "base/style/DrawingHelpers.h"
+#include "base/style/StyleSheet.h"
+#include "sampler/SamplePlayer.h"
+
+namespace
+{
+    constexpr float nameFontHeight = 14.0f;
+}
+
+PlayModeToggle::PlayModeToggle (SamplePlayer& playerToShow)
+    : player (playerToShow)
+{
+    setName ("mode");
+    setTooltip (tooltipText);
+    setRepaintsOnMouseActivity (true);
+    player.addChangeListener (this);
+}
+
+PlayModeToggle::~PlayModeToggle()
+{
+    player.removeChangeListener (this);
+}
+
+juce::String PlayModeToggle::getShownName() const
+{
+    return SamplePlayer::getPlayModeName (player.getPlayMode());
+}
+
+void PlayModeToggle::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isLeftButtonDown())
+        return;
+
+    player.cyclePlayMode();
+    repaint();
+}
+
+void PlayModeToggle::paint (juce::Graphics& g)
+{
+    updateShiftedColours();
+    drawButtonShape (g, *this, isMouseOverOrDragging (true), isMouseButtonDown(), true);
+
+    g.setColour (findColour (StyleSheet::schemeTextId));
+    g.setFont (juce::Font (nameFontHeight));
+    g.drawFittedText (getShownName(), getLocalBounds().reduced (2), juce::Justification::centred, 1);
+}

@@ -1,0 +1,14 @@
+#include "ui/sampler/RecButton.h"
+
+#include "base/style/IconSet.h"
+#include "sampler/SamplePlayer.h"
+
+bool RecButton::isLit() const
+{
+    return player.recording.load() || player.armToRec;
+}
+
+void RecButton::makeIcon (juce::DrawablePath& icon) const
+{
+    copyStyleIcon (player.recording.load() ? IconSet::ringRed : IconSet::ringDark, icon);
+}

@@ -1,0 +1,28 @@
+#include "ui/sampler/StackButton.h"
+
+#include "sampler/SamplePlayer.h"
+#include "ui/widgets/ParameterIcons.h"
+
+namespace
+{
+    // The parameter's icons carry no stroke width of their own.
+    constexpr float iconStroke = 1.5f;
+}
+
+bool StackButton::isLit() const
+{
+    return ! isStacking (player);
+}
+
+void StackButton::makeIcon (juce::DrawablePath& icon) const
+{
+    if (auto* valueObject = getMidiParam() != nullptr ? getMidiParam()->getValueObject() : nullptr)
+    {
+        if (isStacking (player))
+            makeOnIcon (*valueObject, icon);
+        else
+            makeOffIcon (*valueObject, icon);
+
+        icon.setStrokeThickness (iconStroke);
+    }
+}
