@@ -1,12 +1,18 @@
 #include "ui/effects/EffectPanels.h"
 
+#include "effects/chance_gate/GaterProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "effects/stutter/StutterProcessor.h"
+#include "effects/zidorid/GlitchProcessor.h"
 #include "ui/effects/editors/CompressorUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/GaterMachineUI.h"
+#include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/editors/StutterUI.h"
 #include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
@@ -35,6 +41,9 @@ namespace
             { WaveGenProcessor::typeId,               panelOf<WaveGenProcessor, LFOUI> },
             { FFTProcessor::effectTypeNumber,         panelOf<FFTProcessor, FFTGraphView> },
             { CompressorProcessor::effectTypeNumber,  panelOf<CompressorProcessor, CompressorUI> },
+            { GlitchProcessor::effectTypeNumber,      panelOf<GlitchProcessor, GlitchMachineUI> },
+            { GaterProcessor::effectTypeNumber,       panelOf<GaterProcessor, GaterMachineUI> },
+            { StutterProcessor::effectTypeNumber,     panelOf<StutterProcessor, StutterUI> },
         };
         return rows;
     }
