@@ -6,19 +6,28 @@ void MeasureSnapshot::reserve (int numChannels, int numSamples)
     copy.reserve (numChannels, numSamples);
 }
 
-void MeasureSnapshot::takeCompletedHalf (const juce::AudioBuffer<float>& measure, int length, int writeEnd, int n) noexcept
+void MeasureSnapshot::takeCompletedHalf (const juce::AudioBuffer<float>& measure, int length, int writeEnd) noexcept
 {
-    if (length < numHalves || n <= 0)
+    if (length < numHalves)
         return;
 
-    const auto begin = writeEnd - juce::jmin (n, length);
+    const auto wrapped = [length] (int position) { return (position % length + length) % length; };
+    const auto moved = wrapped (writeEnd - lastWriteEnd);
+    const auto known = length == lastLength;
 
+    lastWriteEnd = writeEnd;
+    lastLength = length;
+
+    if (! known || moved == 0)
+        return;
+
+    // The writing may skip a sample where the song position rounds: a half counts as complete
+    // once the writing has passed its end.
     for (int half = 0; half < numHalves; ++half)
     {
-        // The half is complete when its last sample lies among the ones just written.
-        const auto lastSample = halfEnd (half, length) - 1;
+        const auto toEnd = wrapped (halfEnd (half, length) - (writeEnd - moved));
 
-        if (((lastSample - begin) % length + length) % length < juce::jmin (n, length))
+        if (toEnd > 0 && toEnd <= moved)
             copyHalf (measure, length, half);
     }
 }
@@ -39,8 +48,10 @@ void MeasureSnapshot::copyHalf (const juce::AudioBuffer<float>& measure, int len
     if (count <= 0)
         return;
 
+    // Copied by pointer: the buffers' "is clear" flags do not see writes made through other
+    // views of the owner's storage.
     for (int channel = 0; channel < channels; ++channel)
-        destination.copyFrom (channel, start, measure, channel, start, count);
+        juce::FloatVectorOperations::copy (destination.getWritePointer (channel, start), measure.getReadPointer (channel, start), count);
 
     landings[(size_t) half].fetch_add (1, std::memory_order_release);
 }

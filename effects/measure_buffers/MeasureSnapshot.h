@@ -24,10 +24,12 @@ public:
     /** Allocates channels × samples (cleared). Not the audio thread, nor while a block runs. */
     void reserve (int numChannels, int numSamples);
 
-    /** The owner has written n samples into `measure` (length samples long) ending just before
-        writeEnd: copies each half the write completed. Audio thread; skips what meets a read.
+    /** The owner has written into `measure` (length samples long) up to just before writeEnd:
+        copies each half whose end the writing passed since the last call. The first call after
+        a change of length only notes where the writing stands. Audio thread; skips what meets
+        a read.
     */
-    void takeCompletedHalf (const juce::AudioBuffer<float>& measure, int length, int writeEnd, int n) noexcept;
+    void takeCompletedHalf (const juce::AudioBuffer<float>& measure, int length, int writeEnd) noexcept;
 
     /** Zeroes the copy; skipped while a read holds it. Audio thread. */
     void clear() noexcept;
@@ -55,6 +57,9 @@ private:
     mutable ReservedMeasure copy;
     mutable juce::SpinLock lock;
     std::array<std::atomic<int>, numHalves> landings {};
+
+    // Where the last call found the writing, in a measure of that length (audio thread).
+    int lastWriteEnd = 0, lastLength = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MeasureSnapshot)
 };

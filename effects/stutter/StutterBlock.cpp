@@ -216,7 +216,7 @@ void StutterProcessor::record (const juce::AudioBuffer<float>& block, double pha
     recordPosition = (n + recordPosition) % length;
 
     // A half of the measure was completed in this block: the panel gets it whole.
-    halfSnapshot.takeCompletedHalf (ring, length, recordPosition, n);
+    halfSnapshot.takeCompletedHalf (ring, length, recordPosition);
 }
 
 void StutterProcessor::feedHistory (const juce::AudioBuffer<float>& block) noexcept

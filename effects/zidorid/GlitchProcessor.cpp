@@ -307,7 +307,7 @@ void GlitchProcessor::processChunk (juce::AudioBuffer<float>& block, juce::MidiB
     writeBlockToRing (capture.getBuffer(), (int) measurePosition, block, 1.0f, 1.0f);
 
     const auto writeEnd = ((int) measurePosition + numSamples) % captureLength;
-    captureSnapshot.takeCompletedHalf (capture.getBuffer(), captureLength, writeEnd, numSamples);
+    captureSnapshot.takeCompletedHalf (capture.getBuffer(), captureLength, writeEnd);
     writePosition = writeEnd;
 
     wetBuffer.setSize (glitchChannels, numSamples, false, false, true);
