@@ -59,6 +59,7 @@ asan_folders=(
     effects/overdrive
     effects/impulse_tester
     library
+    ui/effects/threads
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
