@@ -261,6 +261,20 @@ TEST_F (StutterUITest, ThePadPlaysTheEffectAndSetsPositionAndSize)
     parameter (P::sizeIndex).removeListener (&size);
 }
 
+TEST_F (StutterUITest, AViewerOfAFewPixelsDrawsAndTakesPresses)
+{
+    record (tone, blockSize);
+    viewer().setSize (3, 2);
+    record (tone, measure);
+    viewer().timerCallback();
+    renderOf (viewer());
+
+    const juce::Point<float> at { 1.0f, 1.0f };
+    viewer().mouseDown (mouseEventOn (viewer(), at, at));
+    viewer().mouseUp (mouseEventOn (viewer(), at, at));
+    EXPECT_NEAR (parameter (P::positionIndex).getValue(), 1.0f / 3.0f, 0.02f);
+}
+
 TEST_F (StutterUITest, Screenshot)
 {
     record ([] (int, int t) { return (float) (std::sin (t * 0.02) * (0.2 + 0.6 * std::fmod (t / 12000.0, 1.0))); }, measure + blockSize);
