@@ -60,6 +60,7 @@ asan_folders=(
     effects/impulse_tester
     library
     ui/effects/modulation
+    ui/effects/threads
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

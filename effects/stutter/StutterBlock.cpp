@@ -86,7 +86,7 @@ void StutterProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
     recordBuffer.reserve (stutterChannels, reserved);
     halfSnapshot.reserve (stutterChannels, reserved);
     recordBuffer.setLength (juce::jmax (ReservedMeasure::shortestMeasure, shared->getSamplesPerMeasure()));
-    halfSnapshot.setLength (recordBuffer.getLength());
+    publishedLength = recordBuffer.getLength();
 
     // The grain holds half a measure read at the fastest rate, and its closing sample.
     grainBuffer.reserve (stutterChannels, reserved * 2 + 2);
@@ -135,6 +135,8 @@ void StutterProcessor::processInternal (juce::AudioBuffer<float>& buffer, juce::
                                         juce::jmin (chunkLength, buffer.getNumSamples() - start));
         processChunk (chunk, phase, start);
     }
+
+    publishedReadPosition = grainReadPosition;
 }
 
 bool StutterProcessor::followMeasure() noexcept
@@ -142,8 +144,10 @@ bool StutterProcessor::followMeasure() noexcept
     const auto measure = juce::jmax (ReservedMeasure::shortestMeasure, shared->getSamplesPerMeasure());
     const auto previous = recordBuffer.getLength();
 
-    if (! recordBuffer.setLength (measure) || ! halfSnapshot.setLength (measure))
+    if (! recordBuffer.setLength (measure))
         return false;
+
+    publishedLength = measure;
 
     if (measure != previous)
     {
@@ -212,16 +216,7 @@ void StutterProcessor::record (const juce::AudioBuffer<float>& block, double pha
     recordPosition = (n + recordPosition) % length;
 
     // A half of the measure was completed in this block: the panel gets it whole.
-    const auto half = length / 2;
-
-    if (half > 0 && recordPosition % half < n)
-    {
-        const auto start = recordPosition < n ? half : 0;
-        auto& snapshot = halfSnapshot.getBuffer();
-
-        for (int channel = 0; channel < stutterChannels; ++channel)
-            snapshot.copyFrom (channel, start, ring, channel, start, juce::jmin (half, length - start));
-    }
+    halfSnapshot.takeCompletedHalf (ring, length, recordPosition);
 }
 
 void StutterProcessor::feedHistory (const juce::AudioBuffer<float>& block) noexcept
@@ -390,6 +385,7 @@ void StutterProcessor::resetAfterBadInput() noexcept
     resampler.reset();
     fadeTail.prepare (fadeTail.getTailLength());
     grainReadPosition = 0.0;
+    publishedReadPosition = 0.0;
 }
 
 bool StutterProcessor::isOn() const noexcept
@@ -399,12 +395,12 @@ bool StutterProcessor::isOn() const noexcept
 
 double StutterProcessor::grainLengthSamples() const noexcept
 {
-    return samplesFor (getEffectParameter (sizeIndex), recordBuffer.getLength(), getSampleRate());
+    return samplesFor (getEffectParameter (sizeIndex), publishedLength.get(), getSampleRate());
 }
 
 double StutterProcessor::windowLengthSamples() const noexcept
 {
-    return samplesFor (getEffectParameter (windowIndex), recordBuffer.getLength(), getSampleRate());
+    return samplesFor (getEffectParameter (windowIndex), publishedLength.get(), getSampleRate());
 }
 
 float StutterProcessor::rateTarget() const noexcept

@@ -174,7 +174,7 @@ void StutterProcessor::setGateMode (bool shouldGate) noexcept
 void StutterProcessor::timerCallback()
 {
     const auto& position = getEffectParameter (positionIndex);
-    const auto length = recordBuffer.getLength();
+    const auto length = getMeasureLength();
 
     if (length <= 1)
         return;

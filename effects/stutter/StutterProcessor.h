@@ -2,8 +2,10 @@
 
 #include "dsp/blocks/FadeTailBuffer.h"
 #include "dsp/blocks/SampleFifo.h"
+#include "dsp/oscillators/RelaxedAtomic.h"
 #include "dsp/resampling/VarispeedResampler.h"
 #include "effects/base/InternalEffect.h"
+#include "effects/measure_buffers/MeasureSnapshot.h"
 #include "effects/measure_buffers/ReservedMeasure.h"
 
 #include <atomic>
@@ -73,24 +75,27 @@ public:
     bool isDynamicsMode() const noexcept                    { return dynamicsMode.load(); }
 
     //==============================================================================
-    /** The grain and the window in samples of the current measure. */
+    /** The grain and the window in samples of the current measure. Any thread. */
     double grainLengthSamples() const noexcept;
     double windowLengthSamples() const noexcept;
 
     /** The playback rate "Freq" asks for: 2^(semitones / 12), within 0.25..4. */
     float rateTarget() const noexcept;
 
-    int getMeasureLength() const noexcept                   { return recordBuffer.getLength(); }
+    // What the panel reads while blocks run: values the audio thread publishes.
+    int getMeasureLength() const noexcept                   { return publishedLength.get(); }
     int getGrainStart() const noexcept                      { return grainStart.load (std::memory_order_relaxed); }
+    double getGrainReadPosition() const noexcept            { return publishedReadPosition.get(); }
+
+    /** The grain's length in samples; audio thread. */
     int getGrainLength() const noexcept                     { return grainLength; }
-    double getGrainReadPosition() const noexcept            { return grainReadPosition; }
     float getOutputGain() const noexcept                    { return levelMatch.getCurrentValue(); }
     float getDryGain() const noexcept                       { return dryGate.getCurrentValue(); }
 
     const juce::AudioBuffer<float>& getGrain() noexcept     { return grainView; }
 
     /** Each half of the measure lands here as soon as it has been recorded completely. */
-    ReservedMeasure halfSnapshot;
+    MeasureSnapshot halfSnapshot;
 
     /** A thinned copy of the input (channel 0, about 1000 samples a measure) for the panel. */
     SampleFifo historyFifo;
@@ -147,6 +152,9 @@ private:
     int maximumChunk = 0;
 
     std::atomic<bool> gateMode { false }, dynamicsMode { false };
+
+    RelaxedAtomic<int> publishedLength { ReservedMeasure::shortestMeasure };
+    RelaxedAtomic<double> publishedReadPosition { 0.0 };
 
     // Requests for the next block (see the class notes).
     std::atomic<float> pendingPosition { noPosition };

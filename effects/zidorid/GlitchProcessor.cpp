@@ -239,6 +239,7 @@ void GlitchProcessor::prepareInternal (double sampleRate, int maximumBlockSize)
     wetBuffer.clear();
 
     capture.reserve (glitchChannels, (int) std::ceil (ReservedMeasure::reservedSeconds * sampleRate));
+    captureSnapshot.reserve (glitchChannels, (int) std::ceil (ReservedMeasure::reservedSeconds * sampleRate));
     captureLength = 0;
     clearSegment();
 
@@ -304,6 +305,10 @@ void GlitchProcessor::processChunk (juce::AudioBuffer<float>& block, juce::MidiB
     const auto measurePosition = std::fmod (transport.phase * captureLength + offset, (double) captureLength);
 
     writeBlockToRing (capture.getBuffer(), (int) measurePosition, block, 1.0f, 1.0f);
+
+    const auto writeEnd = ((int) measurePosition + numSamples) % captureLength;
+    captureSnapshot.takeCompletedHalf (capture.getBuffer(), captureLength, writeEnd);
+    writePosition = writeEnd;
 
     wetBuffer.setSize (glitchChannels, numSamples, false, false, true);
     wetBuffer.clear();
@@ -517,6 +522,7 @@ void GlitchProcessor::clearSegment() noexcept
 void GlitchProcessor::resetAfterBadInput() noexcept
 {
     capture.clear();
+    captureSnapshot.clear();
     wetBuffer.clear();
     filter.reset();
     clearSegment();

@@ -3,6 +3,7 @@
 #include "dsp/oscillators/RelaxedAtomic.h"
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/chance_sequence/ChanceSequence.h"
+#include "effects/measure_buffers/MeasureSnapshot.h"
 #include "effects/measure_buffers/ReservedMeasure.h"
 
 /** "Radide Zidorid": a tempo-locked beat repeater.
@@ -21,7 +22,8 @@
     The state holds the inner filter's state as a child and the sixteen step probabilities.
 
     Threads: `processInternal` runs on the audio thread and alone writes the capture buffer,
-    positions and meter levels; the panel reads them (atomics where they are single values).
+    positions and meter levels; the panel reads the single values (atomics) and the measure
+    through `captureSnapshot`, never the capture itself.
     A measure longer than the reservation is allocated on the message thread; meanwhile the
     input passes with "Dry" only.
 */
@@ -79,6 +81,12 @@ public:
 
     /** The wet (left, right) and dry (left, right) levels for the panel's meters. */
     RelaxedAtomic<float> wetLevels[2], dryLevels[2];
+
+    /** The captured measure as the panel sees it: each half once it has been recorded. */
+    MeasureSnapshot captureSnapshot;
+
+    /** Where the next input sample goes in the captured measure. */
+    RelaxedAtomic<int> writePosition { 0 };
 
     RelaxedAtomic<double> readPosition { 0.0 };
     RelaxedAtomic<int> segmentStart { 0 }, segmentEnd { 0 };

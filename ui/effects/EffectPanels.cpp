@@ -2,6 +2,7 @@
 
 #include "effects/auto_filter/AutoFilterProcessor.h"
 #include "effects/bit_crusher/BitCrusherProcessor.h"
+#include "effects/chance_gate/GaterProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
@@ -14,9 +15,11 @@
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "effects/stutter/StutterProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "effects/zidorid/GlitchProcessor.h"
 #include "ui/effects/editors/AutoFilterUI.h"
 #include "ui/effects/editors/BitCrusherUI.h"
 #include "ui/effects/editors/ChorusUI.h"
@@ -24,12 +27,15 @@
 #include "ui/effects/editors/DynAutoFilterUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
 #include "ui/effects/editors/FlangerUI.h"
+#include "ui/effects/editors/GaterMachineUI.h"
+#include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
 #include "ui/effects/editors/LFOUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
 #include "ui/effects/editors/ParaEQControls.h"
 #include "ui/effects/editors/Reverb_Editor.h"
 #include "ui/effects/editors/RingModUI.h"
+#include "ui/effects/editors/StutterUI.h"
 #include "ui/effects/editors/TolvexUI.h"
 #include "ui/effects/editors/TremoloUI.h"
 #include "ui/effects/editors/VibratoUI.h"
@@ -74,6 +80,9 @@ namespace
             { RingModProcessor::effectTypeNumber,     panelOf<RingModProcessor, RingModUI> },
             { BitCrusherProcessor::effectTypeNumber,  panelOf<BitCrusherProcessor, BitCrusherUI> },
             { TolvexProcessor::effectTypeNumber,      panelOf<TolvexProcessor, TolvexUI> },
+            { GlitchProcessor::effectTypeNumber,      panelOf<GlitchProcessor, GlitchMachineUI> },
+            { GaterProcessor::effectTypeNumber,       panelOf<GaterProcessor, GaterMachineUI> },
+            { StutterProcessor::effectTypeNumber,     panelOf<StutterProcessor, StutterUI> },
         };
         return rows;
     }

@@ -327,18 +327,27 @@ TEST_F (StutterTest, ALiveSwitchOnStartsAGrainAtTheRecordPosition)
 TEST_F (StutterTest, CompletedHalvesLandInTheSnapshot)
 {
     const auto ramp = [] (int, int t) { return (float) (t % measure) / measure; };
-    auto& halves = stutter.halfSnapshot.getBuffer();
+    const auto sampleAt = [this] (int channel, int index)
+    {
+        float sample = -1.0f;
+        stutter.halfSnapshot.read ([&] (const juce::AudioBuffer<float>& halves) { sample = halves.getSample (channel, index); });
+        return sample;
+    };
 
     run (ramp, measure / 2 / blockSize);
-    EXPECT_EQ (halves.getSample (0, 1000), 0.0f);
+    EXPECT_EQ (sampleAt (0, 1000), 0.0f);
+    EXPECT_EQ (stutter.halfSnapshot.getLandings (0), 0);
 
     run (ramp, 1);
-    EXPECT_FLOAT_EQ (halves.getSample (0, 1000), 1000.0f / measure);
-    EXPECT_FLOAT_EQ (halves.getSample (1, measure / 2 - 1), (measure / 2 - 1.0f) / measure);
-    EXPECT_EQ (halves.getSample (0, measure / 2 + 10), 0.0f);
+    EXPECT_FLOAT_EQ (sampleAt (0, 1000), 1000.0f / measure);
+    EXPECT_FLOAT_EQ (sampleAt (1, measure / 2 - 1), (measure / 2 - 1.0f) / measure);
+    EXPECT_EQ (sampleAt (0, measure / 2 + 10), 0.0f);
+    EXPECT_EQ (stutter.halfSnapshot.getLandings (0), 1);
+    EXPECT_EQ (stutter.halfSnapshot.getLandings (1), 0);
 
     run (ramp, measure / 2 / blockSize + 1);
-    EXPECT_FLOAT_EQ (halves.getSample (0, measure - 1), (measure - 1.0f) / measure);
+    EXPECT_FLOAT_EQ (sampleAt (0, measure - 1), (measure - 1.0f) / measure);
+    EXPECT_EQ (stutter.halfSnapshot.getLandings (1), 1);
 }
 
 TEST_F (StutterTest, LoadingHoldsMoveInsideItsRange)
