@@ -84,6 +84,10 @@ void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
 
 void VL_PluginStandaloneApp::shutdown()
 {
+    // An animation still running (a drag image flying back) keeps a window of its own; it must
+    // go while the display is open: the framework closes the display before it deletes them.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
     // A second instance never started: it leaves the devices and their saved set-up alone.
     if (! audioHost.isStarted())
         return;

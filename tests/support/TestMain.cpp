@@ -22,5 +22,11 @@ int main (int argc, char** argv)
     // The views every deliverable installs at start-up.
     installProgramViews();
 
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+
+    // An animation still running (a drag image flying back, a fading window) keeps a window of
+    // its own on the desktop; it must go while the display is open, before the framework's
+    // shut-down closes it, or deleting that window talks to a closed display.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    return result;
 }
