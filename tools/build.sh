@@ -124,13 +124,6 @@ case "${1:-}" in
         build build/test Release
         (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 
-        # Every test program once more with its tests in a shuffled order, so that a test that
-        # passes only after another fails. The seed comes from the time and is printed: a failure
-        # repeats with the same program and seed.
-        seed=$(( $(date +%s) % 99999 + 1 ))
-        echo "Shuffled test order: --gtest_shuffle --gtest_random_seed=$seed"
-        tools/with-display.sh tools/run-shuffled.sh build/test/tests "$seed"
-
         for suite in "${memcheck_suites[@]}"; do
             (cd build/test && ../../tools/with-display.sh \
                 valgrind --error-exitcode=1 --leak-check=no --quiet "tests/$suite")

@@ -20,6 +20,15 @@ namespace
     protected:
         QuorlaneVst3Test() : Vst3BundleTest (QUORLANE_VST3_BUNDLE) {}
 
+        /** Every test starts from the module's default settings: an instance saves its settings
+            when it goes, and a test that writes a record type would otherwise set up the next.
+        */
+        void SetUp() override
+        {
+            moduleMidiMapsFolder().getChildFile ("Quorlane").deleteFile();
+            Vst3BundleTest::SetUp();
+        }
+
         static std::vector<float> parameterValues (juce::AudioProcessor& processor)
         {
             std::vector<float> values;
