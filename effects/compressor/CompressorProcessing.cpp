@@ -133,6 +133,7 @@ void CompressorProcessor::processPiece (juce::AudioBuffer<float>& block, juce::M
             block.copyFrom (channel, 0, detection, channel, 0, numSamples);
 
     recoverIfNotFinite (block);
+    measureOutput (block, settings.detectionChannel);
 }
 
 CompressorProcessor::BlockSettings CompressorProcessor::readBlockSettings (int numChannels) const noexcept
@@ -164,6 +165,12 @@ void CompressorProcessor::measureInput (const juce::AudioBuffer<float>& block, i
         inputLevels[(size_t) j] = d + j < block.getNumChannels() ? block.getRMSLevel (d + j, 0, block.getNumSamples()) : 0.0f;
 
     inputLevel = 0.5f * (inputLevels[0] + inputLevels[1]);
+}
+
+void CompressorProcessor::measureOutput (const juce::AudioBuffer<float>& block, int d) noexcept
+{
+    for (int j = 0; j < 2; ++j)
+        channelOutputLevels[(size_t) j] = d + j < block.getNumChannels() ? block.getRMSLevel (d + j, 0, block.getNumSamples()) : 0.0f;
 }
 
 void CompressorProcessor::applyPreGain (juce::AudioBuffer<float>& block) noexcept

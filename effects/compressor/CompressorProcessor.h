@@ -153,6 +153,11 @@ public:
     std::atomic<float> inputLevel { 0.0f }, outputLevel { 0.0f };
     std::array<std::atomic<float>, 2> detectorLevel {};
 
+    /** The RMS of the detection pair (channels 0 and 1, or 2 and 3 on the side-chain) at the
+        end of each block, after all processing: the multiband panel's band levels.
+    */
+    std::array<std::atomic<float>, 2> channelOutputLevels {};
+
     /** How much the active output shapers moved the block's peak, as a share of it (0 … 1; 0
         while none acts): the panel's shaper lamp.
     */
@@ -210,6 +215,7 @@ private:
     void applyMakeup (juce::AudioBuffer<float>& block, const BlockSettings& settings) noexcept;
     void applyShapers (juce::AudioBuffer<float>& block) noexcept;
     void recoverIfNotFinite (juce::AudioBuffer<float>& block) noexcept;
+    void measureOutput (const juce::AudioBuffer<float>& block, int d) noexcept;
     void resetDetector() noexcept;
 
     float proportionOf (ParameterIndex index) const noexcept;

@@ -875,3 +875,30 @@ TEST_F (CompressorTest, ShaperLevelIsTheShareOfThePeakTheShapersMoved)
         EXPECT_NEAR (compressor.shaperLevel.load(), c.level, 1.0e-3f);
     }
 }
+
+TEST_F (CompressorTest, ChannelOutputLevelsAreTheDetectionPairsRmsAfterProcessing)
+{
+    // At "Ratio" 0 the compressor leaves the level alone, so once the make-up gain has glided
+    // in the read-out is the input's RMS.
+    set (P::ratioIndex, 0.0f);
+    run (sine (1000.0, toDb (0.5)));
+
+    for (auto& level : compressor.channelOutputLevels)
+        EXPECT_NEAR (level.load(), 0.5f, 0.01f);
+
+    // With the side-chain on the pair is channels 2 and 3: here silent, while 0 and 1 are loud.
+    set (P::sidechainIndex, 1.0f);
+    run (sine (1000.0, toDb (0.5), { 0, 1 }), 4, 0.2);
+
+    for (auto& level : compressor.channelOutputLevels)
+        EXPECT_EQ (level.load(), 0.0f);
+
+    set (P::sidechainIndex, 0.0f);
+    auto block = noiseBlock (blockSize, 5, 2);
+    block.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    block.setSample (1, 20, std::numeric_limits<float>::infinity());
+    process (block);
+
+    for (auto& level : compressor.channelOutputLevels)
+        EXPECT_TRUE (std::isfinite (level.load()));
+}

@@ -205,3 +205,13 @@ TEST_F (MBandCompressorTest, BadBlocksGiveFiniteOutputWithoutAllocating)
 
     EXPECT_EQ (counter.getCount(), 0u);
 }
+
+TEST_F (MBandCompressorTest, ABassToneShowsInTheLowBandsOutputLevelOnly)
+{
+    toneGainsDb ({ { 100.0, 0.5 } });
+
+    const auto low = multiband.getBandCompressor (0).channelOutputLevels[0].load();
+    const auto high = multiband.getBandCompressor (2).channelOutputLevels[0].load();
+    EXPECT_GT (low, 0.1f);
+    EXPECT_LT (high, 0.01f * low);
+}
