@@ -11,10 +11,13 @@
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
+#include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
+#include "effects/sarvoni/SarvoniProcessor.h"
 #include "effects/stutter/StutterProcessor.h"
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
@@ -31,10 +34,13 @@
 #include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/editors/MBandCompressorUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
+#include "ui/effects/editors/OverdriveUI.h"
 #include "ui/effects/editors/ParaEQControls.h"
 #include "ui/effects/editors/Reverb_Editor.h"
 #include "ui/effects/editors/RingModUI.h"
+#include "ui/effects/editors/SarvoniProcessorUI.h"
 #include "ui/effects/editors/StutterUI.h"
 #include "ui/effects/editors/TolvexUI.h"
 #include "ui/effects/editors/TremoloUI.h"
@@ -83,6 +89,9 @@ namespace
             { GlitchProcessor::effectTypeNumber,      panelOf<GlitchProcessor, GlitchMachineUI> },
             { GaterProcessor::effectTypeNumber,       panelOf<GaterProcessor, GaterMachineUI> },
             { StutterProcessor::effectTypeNumber,     panelOf<StutterProcessor, StutterUI> },
+            { MBandCompressorProcessor::effectTypeNumber, panelOf<MBandCompressorProcessor, MBandCompressorUI> },
+            { OverdriveProcessor::effectTypeNumber,   panelOf<OverdriveProcessor, OverdriveUI> },
+            { SarvoniProcessor::effectTypeNumber,     panelOf<SarvoniProcessor, SarvoniProcessorUI> },
         };
         return rows;
     }
