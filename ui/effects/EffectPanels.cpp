@@ -11,6 +11,7 @@
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
+#include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
@@ -34,6 +35,7 @@
 #include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
 #include "ui/effects/editors/LFOUI.h"
+#include "ui/effects/editors/LimiterUI.h"
 #include "ui/effects/editors/MBandCompressorUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
 #include "ui/effects/editors/OverdriveUI.h"
@@ -89,6 +91,7 @@ namespace
             { GlitchProcessor::effectTypeNumber,      panelOf<GlitchProcessor, GlitchMachineUI> },
             { GaterProcessor::effectTypeNumber,       panelOf<GaterProcessor, GaterMachineUI> },
             { StutterProcessor::effectTypeNumber,     panelOf<StutterProcessor, StutterUI> },
+            { LimiterProcessor::effectTypeNumber,     panelOf<LimiterProcessor, LimiterUI> },
             { MBandCompressorProcessor::effectTypeNumber, panelOf<MBandCompressorProcessor, MBandCompressorUI> },
             { OverdriveProcessor::effectTypeNumber,   panelOf<OverdriveProcessor, OverdriveUI> },
             { SarvoniProcessor::effectTypeNumber,     panelOf<SarvoniProcessor, SarvoniProcessorUI> },

@@ -1,9 +1,11 @@
 #include "effects/base/InternalEffectFactory.h"
+#include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/sarvoni/SarvoniProcessor.h"
 #include "ui/effects/PanelShots.h"
 #include "ui/effects/editors/GraphicEQUI.h"
+#include "ui/effects/editors/LimiterUI.h"
 #include "ui/effects/editors/MBandCompressorUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
 #include "ui/effects/editors/OverdriveUI.h"
@@ -32,8 +34,9 @@ namespace
     }
 }
 
-TEST_F (ChainPanelsTest, TheChainAndMultibandEffectsGetTheirPanels)
+TEST_F (ChainPanelsTest, TheFourEffectsGetTheirPanels)
 {
+    EXPECT_TRUE (makesPanel<LimiterUI> (LimiterProcessor::effectTypeNumber));
     EXPECT_TRUE (makesPanel<MBandCompressorUI> (MBandCompressorProcessor::effectTypeNumber));
     EXPECT_TRUE (makesPanel<OverdriveUI> (OverdriveProcessor::effectTypeNumber));
     EXPECT_TRUE (makesPanel<SarvoniProcessorUI> (SarvoniProcessor::effectTypeNumber));
