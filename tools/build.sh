@@ -60,6 +60,7 @@ asan_folders=(
     effects/impulse_tester
     library
     ui/effects/modulation
+    ui/effects/dynamics
     ui/effects/threads
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"

@@ -6,6 +6,8 @@
 #include "effects/compressor/CompressorProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
+#include "effects/limiter/LimiterProcessor.h"
+#include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
@@ -145,9 +147,24 @@ namespace
                 sink = sink + (float) std::abs (equaliser->getMagnitudeResponse (fraction));
 
         if (auto* compressor = dynamic_cast<CompressorProcessor*> (&processor))
+        {
             for (auto* fifos : { &compressor->inputHistoryFifo, &compressor->outputHistoryFifo, &compressor->gainHistoryFifo })
                 for (auto& fifo : *fifos)
                     drain (fifo);
+
+            sink = sink + compressor->channelOutputLevels[0].load() + compressor->channelOutputLevels[1].load();
+        }
+
+        if (auto* multiband = dynamic_cast<MBandCompressorProcessor*> (&processor))
+            for (int band = 0; band < MBandCompressorProcessor::numBands; ++band)
+                sink = sink + multiband->getBandCompressor (band).channelOutputLevels[0].load();
+
+        if (auto* limiter = dynamic_cast<LimiterProcessor*> (&processor))
+            for (auto* stage : { &limiter->compressor, &limiter->expander, &limiter->gate })
+            {
+                drain (stage->inputHistoryFifo[0]);
+                drain (stage->outputHistoryFifo[0]);
+            }
 
         if (auto* crusher = dynamic_cast<BitCrusherProcessor*> (&processor))
             for (auto& fifo : crusher->scopeFifos)
