@@ -33,7 +33,6 @@ public:
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void mouseDrag (const juce::MouseEvent&) override      {}
 
     /** The stages in parameter order: Comp, Exp, Gate. */
     enum Stage { compStage = 0, expStage, gateStage, numStages };
