@@ -12,6 +12,7 @@
 #include "effects/flanger/FlangerProcessor.h"
 #include "effects/gain/GainProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
+#include "effects/grivelle/GrivelleProcessor.h"
 #include "effects/impulse_tester/ConvolutionProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
@@ -37,6 +38,7 @@
 #include "ui/effects/editors/GaterMachineUI.h"
 #include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
+#include "ui/effects/editors/GrivelleUI.h"
 #include "ui/effects/editors/LFOUI.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
 #include "ui/effects/editors/ParaEQControls.h"
@@ -106,6 +108,7 @@ namespace
             { DelayProcessor::effectTypeNumber,       panelOf<DelayProcessor, DelayUI> },
             { Vocoder::effectTypeNumber,              vocoderPanel },
             { ConvolutionProcessor::effectTypeNumber, panelOf<ConvolutionProcessor, FIRImpulseFilterUI> },
+            { GrivelleProcessor::effectTypeNumber,    panelOf<GrivelleProcessor, GrivelleUI> },
         };
         return rows;
     }
