@@ -92,7 +92,8 @@ public:
 
     /** What the picture chooser does with its result: a PNG or JPEG file becomes the space's
         picture and, for an online clip, is sent to the store as the clip's thumbnail. Anything
-        else is ignored, and so is every choice outside the developer view.
+        else (another kind, a folder, a damaged file) is ignored, and so is every choice outside
+        the developer view.
     */
     void setSpaceImageFile (const juce::String& path);
 

@@ -129,7 +129,8 @@ void GrivelleUI::setSpaceImageFile (const juce::String& path)
     const auto isPicture = std::any_of (std::begin (pictureExtensions), std::end (pictureExtensions),
                                         [&] (const char* e) { return extension.containsIgnoreCase (e); });
 
-    if (! isPicture || ! picture.existsAsFile())
+    // A file that holds no picture (a folder, a damaged file) is neither shown nor sent.
+    if (! isPicture || ! juce::ImageFileFormat::loadFrom (picture).isValid())
         return;
 
     spaceImage.setSource (picture.getFullPathName());

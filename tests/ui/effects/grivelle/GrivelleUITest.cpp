@@ -317,6 +317,8 @@ TEST_F (GrivelleUITest, AChosenPictureIsShownAndSentForAnOnlineClipInTheDevelope
     const auto gif = writePicture (appData.getRoot().getChildFile ("pics").getChildFile ("Hall.gif"));
     const auto folder = appData.getRoot().getChildFile ("pics").getChildFile ("folder.png");
     folder.createDirectory();
+    const auto broken = appData.getRoot().getChildFile ("pics").getChildFile ("Broken.png");
+    broken.replaceWithText ("no picture in here");
     server.setAnswer (audioInfoPath, R"({"id":7})");
     server.setAnswer (thumbnailPath, R"({"ok":true})");
     describePreset (7, "Big Hall");
@@ -328,7 +330,7 @@ TEST_F (GrivelleUITest, AChosenPictureIsShownAndSentForAnOnlineClipInTheDevelope
     signInAsDeveloper();
     auto& ui = makePanel();
 
-    for (const auto& ignored : { gif, folder, juce::File() })
+    for (const auto& ignored : { gif, folder, broken, juce::File() })
     {
         ui.setSpaceImageFile (ignored.getFullPathName());
         EXPECT_TRUE (ui.getSpaceImage().getSource().isEmpty()) << ignored.getFullPathName();
@@ -445,4 +447,9 @@ TEST_F (GrivelleUITest, ThePanelLeavesAScreenshotWithItsControlsAndBrowserOpen)
     click (ui.getShowBrowserButton());
     runWhileShown (ui, 200);
     EXPECT_TRUE (saveArtifact (shotOf (ui), "GrivelleUI").existsAsFile());
+
+    signInAsDeveloper();
+    auto& developer = makePanel();
+    runWhileShown (developer, 200);
+    EXPECT_TRUE (saveArtifact (shotOf (developer), "GrivelleUI-Developer").existsAsFile());
 }
