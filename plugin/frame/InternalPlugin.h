@@ -219,6 +219,11 @@ public:
     juce::ValueTree copyPresetList() const;
     juce::ValueTree getPresetInfo() const                       { return presetInfo; }
 
+    /** The current preset's "id" in the store: -1 when it has none, or one that is no
+        whole number of zero or more.
+    */
+    int getPresetId() const;
+
     /** "name" of `presetInfo`, else "preset_name", else "presetName". */
     juce::String getCurrentPresetName() const;
 

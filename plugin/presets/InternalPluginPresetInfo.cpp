@@ -4,6 +4,8 @@
 
 #include "library/LibraryManager.h"
 
+#include <limits>
+
 namespace
 {
     const juce::Identifier idProperty ("id"), nameProperty ("name"), presetNameProperty ("preset_name"),
@@ -201,6 +203,23 @@ void InternalPlugin::setOwned (bool owned)
 }
 
 //==============================================================================
+int InternalPlugin::getPresetId() const
+{
+    const auto id = presetInfo[idProperty];
+
+    if (id.isInt() || id.isInt64())
+        return (juce::int64) id >= 0 && (juce::int64) id <= std::numeric_limits<int>::max() ? (int) id : -1;
+
+    // Up to nine digits always fit an int.
+    const auto text = id.toString().trim();
+    constexpr int longestId = 9;
+
+    if (text.isEmpty() || text.length() > longestId || ! text.containsOnly ("0123456789"))
+        return -1;
+
+    return text.getIntValue();
+}
+
 int InternalPlugin::getAssetId()
 {
     return intOf (getAssetNode(), idProperty);

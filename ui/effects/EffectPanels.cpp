@@ -5,11 +5,15 @@
 #include "effects/chance_gate/GaterProcessor.h"
 #include "effects/chorus/ChorusProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/delay/DelayProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/fft/FFTProcessor.h"
 #include "effects/flanger/FlangerProcessor.h"
+#include "effects/gain/GainProcessor.h"
 #include "effects/graphic_eq/GraphicEQProcessor.h"
+#include "effects/grivelle/GrivelleProcessor.h"
+#include "effects/impulse_tester/ConvolutionProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
 #include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
@@ -23,17 +27,22 @@
 #include "effects/tolvex/TolvexProcessor.h"
 #include "effects/tremolo/TremoloProcessor.h"
 #include "effects/vibrato/VibratoProcessor.h"
+#include "effects/vocoder/Vocoder.h"
 #include "effects/zidorid/GlitchProcessor.h"
 #include "ui/effects/editors/AutoFilterUI.h"
 #include "ui/effects/editors/BitCrusherUI.h"
 #include "ui/effects/editors/ChorusUI.h"
 #include "ui/effects/editors/CompressorUI.h"
+#include "ui/effects/editors/DelayUI.h"
 #include "ui/effects/editors/DynAutoFilterUI.h"
 #include "ui/effects/editors/EnvFollowerUI.h"
+#include "ui/effects/editors/FIRImpulseFilterUI.h"
 #include "ui/effects/editors/FlangerUI.h"
+#include "ui/effects/editors/GainUI.h"
 #include "ui/effects/editors/GaterMachineUI.h"
 #include "ui/effects/editors/GlitchMachineUI.h"
 #include "ui/effects/editors/GraphicEQUI.h"
+#include "ui/effects/editors/GrivelleUI.h"
 #include "ui/effects/editors/LFOUI.h"
 #include "ui/effects/editors/LimiterUI.h"
 #include "ui/effects/editors/MBandCompressorUI.h"
@@ -47,6 +56,7 @@
 #include "ui/effects/editors/TolvexUI.h"
 #include "ui/effects/editors/TremoloUI.h"
 #include "ui/effects/editors/VibratoUI.h"
+#include "ui/effects/editors/VocoderUI.h"
 #include "ui/effects/graphs/FFTGraphView.h"
 
 #include <map>
@@ -63,6 +73,17 @@ namespace
     {
         auto* processor = dynamic_cast<Processor*> (&effect);
         return processor != nullptr ? new Panel (*processor) : nullptr;
+    }
+
+    /** The vocoder's panel at the size the rack gives it, smaller than the panel's own. */
+    juce::Component* vocoderPanel (InternalEffect& effect)
+    {
+        auto* panel = panelOf<Vocoder, VocoderUI> (effect);
+
+        if (panel != nullptr)
+            panel->setSize (VocoderUI::rackWidth, VocoderUI::rackHeight);
+
+        return panel;
     }
 
     /** One row per effect type number that has a panel of its own. */
@@ -95,6 +116,11 @@ namespace
             { MBandCompressorProcessor::effectTypeNumber, panelOf<MBandCompressorProcessor, MBandCompressorUI> },
             { OverdriveProcessor::effectTypeNumber,   panelOf<OverdriveProcessor, OverdriveUI> },
             { SarvoniProcessor::effectTypeNumber,     panelOf<SarvoniProcessor, SarvoniProcessorUI> },
+            { GainProcessor::effectTypeNumber,        panelOf<GainProcessor, GainUI> },
+            { DelayProcessor::effectTypeNumber,       panelOf<DelayProcessor, DelayUI> },
+            { Vocoder::effectTypeNumber,              vocoderPanel },
+            { ConvolutionProcessor::effectTypeNumber, panelOf<ConvolutionProcessor, FIRImpulseFilterUI> },
+            { GrivelleProcessor::effectTypeNumber,    panelOf<GrivelleProcessor, GrivelleUI> },
         };
         return rows;
     }

@@ -4,8 +4,10 @@
 #include "effects/base/InternalEffectFactory.h"
 #include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/delay/DelayProcessor.h"
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/envelopes/EnvFollowerProcessor.h"
+#include "effects/grivelle/GrivelleProcessor.h"
 #include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_compressor/MBandCompressorProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
@@ -136,10 +138,32 @@ namespace
             drain (dynamic->analyser.captureFifo);
         }
 
-        if (auto* autoFilter = dynamic_cast<AutoFilterProcessor*> (&processor))
+        const auto readFilterStage = [&] (AutoFilterProcessor& stage)
         {
-            readResponse (autoFilter->designLock, [] (InternalPlugin& p) { return static_cast<AutoFilterProcessor&> (p).getDesign(); });
-            drain (autoFilter->analyser.captureFifo);
+            {
+                const juce::ScopedLock sl (stage.designLock);
+
+                for (auto fraction : { 0.001, 0.01, 0.1, 0.4 })
+                    sink = sink + (float) std::abs (stage.getDesign()->response (fraction));
+            }
+
+            drain (stage.analyser.captureFifo);
+        };
+
+        if (auto* autoFilter = dynamic_cast<AutoFilterProcessor*> (&processor))
+            readFilterStage (*autoFilter);
+
+        if (auto* delay = dynamic_cast<DelayProcessor*> (&processor))
+            for (int tap = 0; tap < DelayProcessor::numTaps; ++tap)
+                readFilterStage (delay->getTap (tap).filter);
+
+        // The Grivelle panel's meter and feedback alert; a click on the alert clears the flag.
+        if (auto* grivelle = dynamic_cast<GrivelleProcessor*> (&processor))
+        {
+            sink = sink + grivelle->outputLevels[0].load() + grivelle->outputLevels[1].load();
+
+            if (grivelle->feedbackDetected.load())
+                grivelle->feedbackDetected = false;
         }
 
         if (auto* equaliser = dynamic_cast<ParametricEQProcessor*> (&processor))

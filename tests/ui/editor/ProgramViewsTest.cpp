@@ -105,9 +105,9 @@ TEST_F (ProgramViews, AnInstalledMakerGetsItsProcessorAndTheCallerOwnsWhatItMake
 
     EXPECT_EQ (made.getComponent(), nullptr);
 
-    // This effect has no panel of its own yet, so the program's maker gives none.
+    // The program's maker gives the effect its own panel.
     installProgramViews();
-    EXPECT_EQ (std::unique_ptr<juce::Component> (effect->createPanel()), nullptr);
+    EXPECT_NE (std::unique_ptr<juce::Component> (effect->createPanel()), nullptr);
 }
 
 TEST_F (ProgramViews, ManagePluginsRunsTheInstalledActionOnly)

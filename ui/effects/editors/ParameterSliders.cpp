@@ -23,3 +23,9 @@ void labelSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, const j
         slider->updateNameLabel();
     }
 }
+
+void hideNameLabels (const juce::OwnedArray<VL_Slider>& sliders)
+{
+    for (auto* slider : sliders)
+        slider->hideNameLabel();
+}

@@ -15,3 +15,6 @@ void placeSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, juce::R
 
 /** Names sliders[index] and shows the name on it; nothing for a missing slider. */
 void labelSlider (const juce::OwnedArray<VL_Slider>& sliders, int index, const juce::String& label);
+
+/** Hides every slider's name label (showing a slider shows its label). */
+void hideNameLabels (const juce::OwnedArray<VL_Slider>& sliders);
