@@ -61,6 +61,7 @@ EffectPanel::EffectPanel (PluginReferencer* slotToShow)
         slot->addChangeListener (this);
 
     setSize (50, 200);
+    refresh();
 }
 
 EffectPanel::~EffectPanel()

@@ -155,7 +155,7 @@ void EffectRowUI::update()
     presets.setVisible (showsPlugin());
     saveButton.setVisible (showsPlugin());
     browseButton.setVisible (showsPlugin());
-    loadButton.setToggleState (getSlot().getNode()->getPlugin() != nullptr, juce::dontSendNotification);
+    loadButton.setToggleState (showsPlugin(), juce::dontSendNotification);
     resized();
 }
 
@@ -378,6 +378,9 @@ void EffectRowUI::embedPanelOf (InternalPlugin& plugin)
         return;
 
     rowsWithPanels().addIfNotAlreadyThere (this);
+
+    // A plug-in loaded into a row that already exists is automated from here on as well.
+    bindAutomation (&plugin);
     embeddedPanel->setFocusContainerType (FocusContainerType::focusContainer);
     embeddedPanel->setWantsKeyboardFocus (true);
     copyAllExplicitColoursTo (*embeddedPanel);

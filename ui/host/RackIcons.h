@@ -7,7 +7,7 @@
 /** The style sheet's icons on the rack's buttons. */
 struct RackIcons
 {
-    static constexpr int add = IconSet::plus, loaded = IconSet::cross, view = IconSet::zoomIn,
+    static constexpr int add = IconSet::download, loaded = IconSet::cross, view = IconSet::zoomIn,
                          automation = IconSet::sine, save = IconSet::save, browse = IconSet::search;
 
     /** Puts icon on button, and onIcon (when not negative) for its on state. */

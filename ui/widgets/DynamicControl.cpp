@@ -106,6 +106,10 @@ void DynamicControl::mouseUp (const juce::MouseEvent& e)
     if (! isInCollapsingRow() || e.getDistanceFromDragStart() >= clickMovement)
         return;
 
+    // The enable button sits in the collapsing strip; pressing it only switches.
+    if (enableButton != nullptr && (e.eventComponent == enableButton.get() || enableButton->isParentOf (e.eventComponent)))
+        return;
+
     if (isCollapsed())
         expand();
     else if (e.getEventRelativeTo (this).x < collapsedWidth)
