@@ -323,6 +323,14 @@ juce::PluginDescription PluginEffect::getPluginDescription() const
     return description;
 }
 
+int PluginEffect::getNumHostedParameters() const
+{
+    if (internalPlugin != nullptr)
+        return internalPlugin->ObjectWithParamArray::getNumParameters();
+
+    return plugin != nullptr ? plugin->getParameters().size() : 0;
+}
+
 int PluginEffect::getIndexInHost() const
 {
     return host != nullptr ? host->indexOfNode (this) : -1;

@@ -89,6 +89,11 @@ public:
     bool hostsPlugin() const noexcept                           { return hosting.load(); }
     juce::PluginDescription getPluginDescription() const;
     bool isNative() const noexcept                              { return internalPlugin != nullptr; }
+
+    /** How many parameters the hosted plug-in has (its parameter array for an internal one);
+        0 without a plug-in.
+    */
+    int getNumHostedParameters() const;
     int getIndexInHost() const;
     EffectsHost* getHost() const noexcept                       { return host; }
 

@@ -403,7 +403,7 @@ void EffectRowUI::layOutSliderGrid()
 
     auto& node = *getSlot().getNode();
     const auto e = getHeight() / 2;
-    const auto n = juce::jmin (node.getPlugin()->getParameters().size(), node.getNumParameters());
+    const auto n = juce::jmin (node.getNumHostedParameters(), node.getNumParameters());
 
     // Rows lower than this leave no room for a slider (the cell would be empty or negative).
     if (n == 0 || e <= smallestGridCell)

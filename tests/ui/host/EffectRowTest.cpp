@@ -1,7 +1,10 @@
 #include "RackFixture.h"
 
 #include "ui/host/EffectRowUI.h"
+#include "ui/presets/PresetSavePanel.h"
 #include "ui/widgets/CollapsingRowUI.h"
+#include "ui/windows/Screen.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace
 {
@@ -19,6 +22,29 @@ namespace
     };
 
     juce::KeyPress key (int code, juce::ModifierKeys mods = {})     { return juce::KeyPress (code, mods, 0); }
+
+    /** An internal effect with as many parameters as asked and no panel of its own. */
+    struct ManyParameters  : public InternalEffect
+    {
+        explicit ManyParameters (int count)  : InternalEffect ("Many", 997)
+        {
+            for (int i = 0; i < count; ++i)
+                addParameter (std::make_unique<MidiParam> ("many" + juce::String (i), juce::NormalisableRange<float> (0.0f, 1.0f)));
+        }
+
+        void processInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    };
+
+    Screen* findScreen()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return nullptr;
+    }
 }
 
 class Rows  : public RackFixture
@@ -231,6 +257,50 @@ TEST_F (Rows, APluginThatFailsToLoadLeavesTheRowEmpty)
     EXPECT_FALSE (r.getPresets().isVisible());
     EXPECT_TRUE (r.getLoadButton().isVisible());
     EXPECT_FALSE (r.getViewButton().isVisible());
+}
+
+TEST_F (Rows, AGridShowsTwoRowsOfSlidersAtMostAndNoneForAPluginWithoutParameters)
+{
+    struct Case { int parameters, shown; };
+
+    for (const auto& c : { Case { 300, 10 }, Case { 3, 3 }, Case { 0, 0 } })
+    {
+        auto& r = rowOf (300, 150);
+        chain.getSlot (0)->getNode()->hostInternalPlugin (std::make_unique<ManyParameters> (c.parameters));
+        r.update();
+
+        auto shown = 0;
+
+        for (auto* slider : r.getParamSliders())
+            shown += slider->isVisible() ? 1 : 0;
+
+        EXPECT_EQ (shown, c.shown) << c.parameters;
+        row.reset();
+        chain.getSlot (0)->getNode()->unloadPlugin();
+    }
+}
+
+TEST_F (Rows, SaveOpensTheSavePanelForAnInternalPluginOnly)
+{
+    auto& slot = *chain.getSlot (0);
+    auto& r = rowOf (250, 150);
+    ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
+    r.getSaveButton().triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (findScreen(), nullptr);
+
+    ASSERT_TRUE (load (slot, internalType ("Gain")));
+    r.getSaveButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([] { return findScreen() != nullptr; }));
+
+    juce::Component::SafePointer<Screen> screen (findScreen());
+    auto* window = dynamic_cast<SettingsWindow*> (screen->getContent());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getTitle(), "Save Preset");
+    EXPECT_NE (dynamic_cast<PresetSavePanel*> (window->getContent()), nullptr);
+
+    window->getCloseButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen == nullptr; }));
 }
 
 //==============================================================================

@@ -311,6 +311,7 @@ TEST_F (Cards, TheContainerCoversItselfWithTheHostSelectorWhileItHasNoHost)
     EXPECT_EQ (&screen.getReferencer(), none.getHostReference());
     EXPECT_EQ (screen.getReferencer().getHost(), nullptr);
     EXPECT_EQ (screen.getBox().getBounds(), juce::Rectangle<int> (75, 30, 150, 20));
+    saveArtifact (none.createComponentSnapshot (none.getLocalBounds()), "host-selector-screen");
 
     ControlsContainer hosted (&host);
     hosted.setSize (300, 100);
