@@ -110,6 +110,30 @@ TEST_F (Rows, TheButtonsCarryTheirTooltipsAndTheEnableButtonIsGold)
     EXPECT_EQ (r.getMeter().getBounds(), juce::Rectangle<int> (235, 100, 10, 40));
     EXPECT_EQ (r.getMeter().getSlider()->getMidiParam(), chain.getSlot (0)->getNode()->volumeParam.get());
     saveArtifact (snapshotOf (r), "effect-row-empty");
+
+    auto copy = r.createCopy();
+    auto* copiedRow = dynamic_cast<EffectRowUI*> (copy.get());
+    ASSERT_NE (copiedRow, nullptr);
+    EXPECT_EQ (&copiedRow->getSlot(), &r.getSlot());
+}
+
+TEST_F (Rows, AnInstrumentsRowRunsFromThePanelColourToADarkerOne)
+{
+    juce::Component c;
+    c.setSize (300, 150);
+    c.setColour (StyleSheet::schemePanelId, juce::Colour (0xff6080a0));
+    c.setColour (StyleSheet::schemeOutlineId, juce::Colours::white);
+
+    juce::Image image (juce::Image::ARGB, 300, 150, true);
+    juce::Graphics g (image);
+    PluginRow::paintGradientPanel (g, c);
+
+    const auto left = image.getPixelAt (5, 75), right = image.getPixelAt (294, 75);
+    EXPECT_NEAR (left.getBrightness(), juce::Colour (0xff6080a0).getBrightness(), 0.02f);
+    EXPECT_NEAR (right.getBrightness(), 0.75f * left.getBrightness(), 0.03f);
+    // Rounded corners, and the outline colour along the edge.
+    EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 64);
+    EXPECT_GT (image.getPixelAt (150, 0).getBrightness(), left.getBrightness() + 0.1f);
 }
 
 TEST_F (Rows, AnExternalPluginGetsAtMostTwoRowsOfSlidersOnItsParameters)
