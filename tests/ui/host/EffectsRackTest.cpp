@@ -2,6 +2,7 @@
 
 #include "ui/host/EffectsRack.h"
 #include "ui/host/PluginMenu.h"
+#include "support/UserInput.h"
 
 using Rack = RackFixture;
 
@@ -217,6 +218,37 @@ TEST_F (PluginMenus, ResultsSortEveryMenuChooseATypeOrDoNothing)
     ASSERT_GE (twelve, 0);
     PluginMenu::handleResult (PluginReferencer::firstPluginMenuItemId + twelve, slot);
     EXPECT_EQ (slot.getWanted().name, TestPluginFolder::twelveName);
+}
+
+/** These tests open menus on the display and choose from them with the pointer. */
+using OpenPluginMenus = PluginMenus;
+
+TEST_F (OpenPluginMenus, ASelectorsMenuChosenWithTheMouseLoadsThePlugin)
+{
+    auto& slot = *chain.getSlot (0);
+    EffectPanel panel (&slot);
+    ASSERT_TRUE (UserInput::showInWindow (panel, { 80, 80, 100, 200 }));
+
+    UserInput::click (panel.getSelector());
+    ASSERT_NE (UserInput::pointAtMenuItem ("Quorlane Tests"), nullptr);
+    ASSERT_TRUE (UserInput::chooseMenuItem (TestPluginFolder::gainName));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return slot.getNode()->getPlugin() != nullptr; }));
+    EXPECT_EQ (slot.getNode()->getPlugin()->getName(), TestPluginFolder::gainName);
+    EXPECT_EQ (panel.getSelector().getCaption(), TestPluginFolder::gainName);
+}
+
+TEST_F (OpenPluginMenus, AMenuWhoseSelectorIsGoneTakesNoResult)
+{
+    auto panel = std::make_unique<EffectPanel> (chain.getSlot (0));
+    ASSERT_TRUE (UserInput::showInWindow (*panel, { 80, 80, 100, 200 }));
+    UserInput::click (panel->getSelector());
+    ASSERT_NE (UserInput::pointAtMenuItem ("Sort By"), nullptr);
+
+    // The closed menu's result arrives after the panel has gone.
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    panel.reset();
+    pumpMessages (100);
+    EXPECT_TRUE (chain.getSlot (0)->getWanted().name.isEmpty());
 }
 
 //==============================================================================
