@@ -60,43 +60,24 @@ EffectRowUI::EffectRowUI (PluginReferencer* slotToShow)
 
     meter = std::make_unique<AudioLevelIndicator> (node, "name", true);
 
-    setInterceptsMouseClicks (true, true);
-    setWantsKeyboardFocus (true);
-    setMouseClickGrabsKeyboardFocus (true);
+    // The row hears its own keys (Delete unloads).
     setVisible (true);
-    addMouseListener (this, true);
     addKeyListener (this);
-    setFocusContainerType (FocusContainerType::focusContainer);
 
     setName ("Effect");
     setComponentID ("Effect" + juce::String (node.getIndexInHost()));
 
-    addAndMakeVisible (loadButton);
+    setUpButton (loadButton, RackIcons::add, "Load\nLoad a sample, or manage the library", allEdges, RackIcons::loaded);
     loadButton.setButtonText ("load");
-    loadButton.setConnectedEdges (allEdges);
-    loadButton.addListener (this);
-    RackIcons::apply (loadButton, RackIcons::add, RackIcons::loaded);
-    loadButton.setWantsKeyboardFocus (false);
-    loadButton.setTooltip ("Load\nLoad a sample, or manage the library");
     loadButton.setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
     loadButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
 
-    addAndMakeVisible (viewButton);
+    setUpButton (viewButton, RackIcons::view, "View Plugin\nView the UI", allEdges);
     viewButton.setButtonText ("viewUI");
-    viewButton.addListener (this);
-    viewButton.setConnectedEdges (allEdges);
-    RackIcons::apply (viewButton, RackIcons::view);
     viewButton.setAlwaysOnTop (true);
-    viewButton.setWantsKeyboardFocus (false);
-    viewButton.setTooltip ("View Plugin\nView the UI");
 
-    addAndMakeVisible (automationButton);
-    automationButton.setConnectedEdges (leftAndRight);
+    setUpButton (automationButton, RackIcons::automation, "Automation Control", leftAndRight);
     automationButton.setClickingTogglesState (true);
-    automationButton.addListener (this);
-    RackIcons::apply (automationButton, RackIcons::automation);
-    automationButton.setTooltip ("Automation Control");
-    automationButton.setWantsKeyboardFocus (false);
 
     setExpandedWidth (automationWidth);
 
@@ -104,19 +85,10 @@ EffectRowUI::EffectRowUI (PluginReferencer* slotToShow)
     meter->setSliderShown (false);
     meter->setBounds (getWidth() - 15, getHeight() - 50, 10, 40);
     meter->setWantsKeyboardFocus (false);
+
     addAndMakeVisible (presets);
-
-    addAndMakeVisible (saveButton);
-    saveButton.addListener (this);
-    RackIcons::apply (saveButton, RackIcons::save);
-    saveButton.setTooltip ("save preset");
-    saveButton.setConnectedEdges (leftAndRight);
-
-    addAndMakeVisible (browseButton);
-    browseButton.addListener (this);
-    RackIcons::apply (browseButton, RackIcons::browse);
-    browseButton.setTooltip ("browse presets");
-    browseButton.setConnectedEdges (topAndBottom);
+    setUpButton (saveButton, RackIcons::save, "save preset", leftAndRight);
+    setUpButton (browseButton, RackIcons::browse, "browse presets", topAndBottom);
 
     addAndMakeVisible (automation);
     automation.setSize (0, 0);
@@ -133,6 +105,16 @@ EffectRowUI::EffectRowUI (PluginReferencer* slotToShow)
     setEnableButton (std::move (enable));
 
     update();
+}
+
+void EffectRowUI::setUpButton (juce::DrawableButton& button, int icon, const juce::String& tooltip, int edges, int onIcon)
+{
+    addAndMakeVisible (button);
+    button.addListener (this);
+    RackIcons::apply (button, icon, onIcon);
+    button.setTooltip (tooltip);
+    button.setConnectedEdges (edges);
+    button.setWantsKeyboardFocus (false);
 }
 
 EffectRowUI::~EffectRowUI()

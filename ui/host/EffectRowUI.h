@@ -66,6 +66,7 @@ public:
     static constexpr int automationWidth = 250;
 
 private:
+    void setUpButton (juce::DrawableButton& button, int icon, const juce::String& tooltip, int edges, int onIcon = -1);
     void showEmpty();
     void layOutPresetControls();
     void layOutInternal (InternalPlugin& plugin);
