@@ -12,9 +12,9 @@ namespace
         return hook;
     }
 
-    InstalledHook<juce::Component* (TurntableEffectsHost&)>& stripMaker()
+    InstalledHook<juce::Array<juce::Component*> (TurntableEffectsHost&)>& stripMaker()
     {
-        static InstalledHook<juce::Component* (TurntableEffectsHost&)> hook;
+        static InstalledHook<juce::Array<juce::Component*> (TurntableEffectsHost&)> hook;
         return hook;
     }
 }
@@ -110,12 +110,7 @@ void TurntableEffectsHost::updateExtras()
 juce::Array<juce::Component*> TurntableEffectsHost::createExtraNodeViews()
 {
     const auto maker = stripMaker().get();
-    auto* strip = maker != nullptr ? maker (*this) : nullptr;
-
-    if (strip == nullptr)
-        return {};
-
-    return { strip };
+    return maker != nullptr ? maker (*this) : juce::Array<juce::Component*>();
 }
 
 //==============================================================================

@@ -54,8 +54,8 @@ public:
     /** Points the decks' "focused turntable" and "focused item" at this host. */
     void updateExtras() override;
 
-    /** The deck's strip of rack components (its panel chooser) from the installed views;
-        empty when none are installed.
+    /** The deck's strip of rack components from the installed views (its mixing strip, its
+        panel chooser and a row per slot), owned by the caller; empty when none are installed.
     */
     juce::Array<juce::Component*> createExtraNodeViews() override;
 
@@ -65,7 +65,7 @@ public:
     struct ViewMakers
     {
         std::function<juce::Component* (Turntable&, PanelIndex)> panel;
-        std::function<juce::Component* (TurntableEffectsHost&)> strip;
+        std::function<juce::Array<juce::Component*> (TurntableEffectsHost&)> strip;
     };
 
     /** Installs the makers every deck's host asks; empty makers uninstall. */

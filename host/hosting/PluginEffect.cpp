@@ -1,5 +1,6 @@
 #include "host/hosting/PluginEffect.h"
 
+#include "base/shell/InstalledHook.h"
 #include "base/shell/ProgramConstants.h"
 #include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
@@ -55,6 +56,46 @@ namespace
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
     }
+
+    using PluginHook = InstalledHook<void (juce::AudioProcessor&)>;
+
+    PluginHook& windowCloser()
+    {
+        static PluginHook hook;
+        return hook;
+    }
+
+    PluginHook& rowResetter()
+    {
+        static PluginHook hook;
+        return hook;
+    }
+
+    void callHook (const PluginHook& hook, juce::AudioProcessor* plugin)
+    {
+        if (const auto function = hook.get(); function != nullptr && plugin != nullptr)
+            function (*plugin);
+    }
+}
+
+void PluginEffect::setViewHooks (ViewHooks hooks)
+{
+    windowCloser().install (std::move (hooks.closeWindows));
+    rowResetter().install (std::move (hooks.resetRows));
+}
+
+void PluginEffect::closeWindowsOfPlugin()
+{
+    // Windows live on the message thread; another thread reaches them under its lock.
+    const juce::MessageManagerLock messageLock (juce::Thread::getCurrentThread());
+
+    if (messageLock.lockWasGained())
+        callHook (windowCloser(), plugin.get());
+}
+
+void PluginEffect::resetRowsOfPlugin()
+{
+    callHook (rowResetter(), plugin.get());
 }
 
 PluginEffect::PluginEffect (EffectsHost* owningHost)
@@ -148,6 +189,8 @@ void PluginEffect::loadPlugin()
         return;
     }
 
+    closeWindowsOfPlugin();
+
     const auto [sampleRate, blockSize] = sharedRateAndBlock (shared);
     juce::String error;
     auto instance = shared.formatManager.createPluginInstance (*type, sampleRate, blockSize, error);
@@ -234,6 +277,8 @@ void PluginEffect::unloadPlugin()
 
     {
         const juce::ScopedLock callbackLock (plugin->getCallbackLock());
+        closeWindowsOfPlugin();
+        resetRowsOfPlugin();
         plugin->removeListener (this);
     }
 
@@ -276,6 +321,14 @@ juce::PluginDescription PluginEffect::getPluginDescription() const
         plugin->fillInPluginDescription (description);
 
     return description;
+}
+
+int PluginEffect::getNumHostedParameters() const
+{
+    if (internalPlugin != nullptr)
+        return internalPlugin->ObjectWithParamArray::getNumParameters();
+
+    return plugin != nullptr ? plugin->getParameters().size() : 0;
 }
 
 int PluginEffect::getIndexInHost() const

@@ -89,7 +89,26 @@ public:
     bool hostsPlugin() const noexcept                           { return hosting.load(); }
     juce::PluginDescription getPluginDescription() const;
     bool isNative() const noexcept                              { return internalPlugin != nullptr; }
+
+    /** How many parameters the hosted plug-in has (its parameter array for an internal one);
+        0 without a plug-in.
+    */
+    int getNumHostedParameters() const;
     int getIndexInHost() const;
+    EffectsHost* getHost() const noexcept                       { return host; }
+
+    /** What the user interface does when a node lets a plug-in go: it closes the plug-in's
+        windows, and on an unload also empties the rack rows that show the plug-in. The views
+        belong to a higher layer, which installs these at start-up; empty ones do nothing.
+    */
+    struct ViewHooks
+    {
+        std::function<void (juce::AudioProcessor&)> closeWindows;
+        std::function<void (juce::AudioProcessor&)> resetRows;
+    };
+
+    /** Installs the hooks every node calls; empty functions uninstall. */
+    static void setViewHooks (ViewHooks hooks);
 
     /** Replaceable report of a failed load (title, text); by default an asynchronous warning box. */
     std::function<void (const juce::String&, const juce::String&)> showLoadError;
@@ -109,6 +128,8 @@ private:
     MidiParam* appendMirrorParameter (const juce::String& identifier, const juce::String& name);
     void mirrorExternalParameter (MidiParam& mirror, juce::AudioProcessorParameter& source);
     void replacePlugin (std::unique_ptr<juce::AudioPluginInstance> newPlugin);
+    void closeWindowsOfPlugin();
+    void resetRowsOfPlugin();
     void prepareHosted (double sampleRate, int blockSize);
 
     void handleMidi (juce::MidiBuffer& midi);

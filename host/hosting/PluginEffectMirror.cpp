@@ -93,6 +93,8 @@ void PluginEffect::refresh()
     // "enabled" and "Live" are saved like an internal one's.
     if (storedState.isValid())
         readState (storedState);
+    else if (internalPlugin != nullptr && ! internalPlugin->defaultPresetRequested.exchange (true))
+        internalPlugin->loadPreset (internalPlugin->defaultPresetName);
 
     sendChangeMessage();
 }

@@ -63,6 +63,7 @@ void PluginReferencer::setWanted (const juce::PluginDescription& description, bo
     }
 
     wanted = description;
+    unloadPending = false;
 
     // Only the internal effects' entries are renewed; the user's scanned plug-ins stay listed.
     if (wanted.uniqueId == 0 && isNativeDescription (wanted))
@@ -108,6 +109,7 @@ void PluginReferencer::clearSelection()
 
     node->enabledParam.setUnitValue (0.0f);
     wanted = {};
+    unloadPending = true;
     node->clearStoredState();
     selectionChanged.sendChangeMessage();
 }
@@ -147,6 +149,8 @@ void PluginReferencer::sync()
             return;
     }
 
+    // The node hosts what is wanted now, so nothing is left to unload.
+    unloadPending = false;
     node->refresh();
     mirrorParameters (node.get());
     sendChangeMessage();
@@ -175,6 +179,8 @@ void PluginReferencer::hostWantedPlugin()
 
 void PluginReferencer::unloadAndReset()
 {
+    unloadPending = false;
+
     if (node->getPlugin() == nullptr)
         return;
 

@@ -43,8 +43,11 @@ public:
     */
     static void selectProgramFromMenu (int result, juce::AudioProcessor* processor);
 
-    /** Chooses no plug-in. */
+    /** Chooses no plug-in; the slot's unload is pending until `sync` has unloaded it. */
     void clearSelection();
+
+    /** Whether the plug-in still hosted is about to go: views show the slot as empty. */
+    bool isUnloadPending() const noexcept                       { return unloadPending; }
 
     /** Makes the node host the wanted plug-in and links the slot parameters to it. */
     void sync();
@@ -78,6 +81,7 @@ private:
     juce::SharedResourcePointer<MySharedData> shared;
     juce::ChangeBroadcaster selectionChanged;
     juce::PluginDescription wanted;
+    bool unloadPending = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginReferencer)
     JUCE_DECLARE_NON_COPYABLE (PluginReferencer)

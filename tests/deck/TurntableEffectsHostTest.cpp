@@ -106,13 +106,13 @@ TEST_F (DeckEffectsHost, AMouseDownOnACardFocusesItsHost)
     EXPECT_EQ (manager.focusedTurntable->getHost(), &host (1));
 }
 
-TEST_F (DeckEffectsHost, TheStripOfAnEmptyChainIsItsPanelChooser)
+TEST_F (DeckEffectsHost, TheStripOfAnEmptyChainIsItsMixingStripAndPanelChooser)
 {
     juce::OwnedArray<juce::Component> views;
     views.addArray (host (0).createExtraNodeViews());
-    ASSERT_EQ (views.size(), 1);
+    ASSERT_EQ (views.size(), 2);
 
-    auto* chooser = dynamic_cast<ControlsContainer*> (views[0]);
+    auto* chooser = dynamic_cast<ControlsContainer*> (views[1]);
     ASSERT_NE (chooser, nullptr);
     EXPECT_EQ (chooser->getHost(), &host (0));
 }

@@ -14,7 +14,11 @@
 #include "ui/editor/AP_Editor.h"
 #include "ui/effects/EffectPanels.h"
 #include "sampler/SamplePlayer.h"
+#include "ui/host/AudioNodeUI.h"
+#include "ui/host/EffectRowUI.h"
+#include "ui/host/EffectsRack.h"
 #include "ui/host/PluginListWindow.h"
+#include "ui/host/PluginWindow.h"
 #include "ui/sampler/SamplePlayerUI.h"
 #include "ui/widgets/ControlsContainer.h"
 
@@ -45,19 +49,38 @@ namespace
         return editor;
     }
 
-    /** The deck's panels that exist; the rack's panel comes later. */
     juce::Component* createDeckPanel (Turntable& deck, TurntableEffectsHost::PanelIndex index)
     {
         switch (index)
         {
             case TurntableEffectsHost::deckControlPanel:  return new DeckControl (&deck);
             case TurntableEffectsHost::loopRollPanel:     return new LoopRoller (&deck);
+            case TurntableEffectsHost::effectsRackPanel:  return new EffectsRack (&deck.getEffectsHost());
             case TurntableEffectsHost::cuesPanel:         return new ql_Cues (&deck);
             case TurntableEffectsHost::scratchingPanel:   return new ql_ScratchControl (&deck);
             case TurntableEffectsHost::slicerPanel:       return new ql_Slicer (&deck);
-            case TurntableEffectsHost::effectsRackPanel:
             default:                                      return nullptr;
         }
+    }
+
+    /** The deck's strip: its mixing strip, its panel chooser and a row for every slot. */
+    juce::Array<juce::Component*> createDeckStrip (TurntableEffectsHost& host)
+    {
+        juce::Array<juce::Component*> views { new AudioNodeUI (&host.getDeck().meterNode, host.hostName.toString()),
+                                              new ControlsContainer (&host) };
+
+        for (int i = 0; i < host.getNumSlots(); ++i)
+            if (auto* slot = host.getSlot (i))
+                views.add (new EffectRowUI (slot));
+
+        return views;
+    }
+
+    /** What a hosted plug-in's node asks of the views when it lets its plug-in go. */
+    void installRackHooks()
+    {
+        PluginEffect::setViewHooks ({ [] (juce::AudioProcessor& plugin) { PluginWindow::closeWindowsFor (plugin); },
+                                      [] (juce::AudioProcessor& plugin) { EffectRowUI::resetRowsShowing (plugin); } });
     }
 }
 
@@ -67,9 +90,8 @@ void installProgramViews()
                                        [] (QL_Varazoviva_AP& processor) -> juce::Component*
                                        { return new QuorlaneEditor (processor); } });
 
-    TurntableEffectsHost::setViewMakers ({ createDeckPanel,
-                                           [] (TurntableEffectsHost& host) -> juce::Component*
-                                           { return new ControlsContainer (&host); } });
+    TurntableEffectsHost::setViewMakers ({ createDeckPanel, createDeckStrip });
+    installRackHooks();
 
     installEffectPanels();
 

@@ -1,10 +1,14 @@
 #include "ui/host/PluginListWindow.h"
 
 #include "base/shell/ProgramConstants.h"
+#include "base/style/StyleSheet.h"
 
 namespace
 {
-    constexpr int initialWidth = 600, initialHeight = 500;
+    constexpr int listTitleBarHeight = 20;
+
+    // The window leaves this much room round its content.
+    constexpr int contentMargin = 20;
 }
 
 PluginListWindow::PluginListWindow()
@@ -20,10 +24,15 @@ PluginListWindow::PluginListWindow()
                                                     sharedData->knownPluginList,
                                                     deadMansPedal,
                                                     sharedData->settings.get()),
-                     false);
-    setResizable (true, false);
-    centreWithSize (initialWidth, initialHeight);
+                     true);
     setVisible (true);
+    setAlwaysOnTop (true);
+    centreWithSize (getWidth() + contentMargin, getHeight() + contentMargin);
+
+    setTitleBarHeight (listTitleBarHeight);
+    setTitleBarButtonsRequired (juce::DocumentWindow::closeButton, false);
+    setBackgroundColour (findColour (StyleSheet::schemeBackgroundId));
+    setColour (juce::DocumentWindow::textColourId, findColour (StyleSheet::schemeAccentId));
 }
 
 void PluginListWindow::closeButtonPressed()

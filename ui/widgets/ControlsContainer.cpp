@@ -2,6 +2,7 @@
 
 #include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
+#include "ui/widgets/HostSelectorScreen.h"
 
 namespace
 {
@@ -61,12 +62,20 @@ ControlsContainer::ControlsContainer (EffectsHost* host)
         }
     }
 
+    // Shown over the container while it controls no chain.
+    auto screen = std::make_unique<HostSelectorScreen> (this);
+    selectorScreen = screen.get();
+    selectorScreen->addChangeListener (this);
+    addChildComponent (*screen);
+    overlay = std::move (screen);
+
     hostReference->addChangeListener (this);
     setSize (120, 150);
 }
 
 ControlsContainer::~ControlsContainer()
 {
+    selectorScreen->removeChangeListener (this);
     hostReference->removeChangeListener (this);
     removeKeyListener (this);
     currentPanel.reset();

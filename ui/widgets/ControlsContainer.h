@@ -2,9 +2,12 @@
 
 #include "ui/widgets/DynamicControl.h"
 
+class HostSelectorScreen;
+
 /** The card that lets the user choose one panel of its host: first a text button per panel
     name, then the chosen panel inside the card with a "load" button that closes it again.
-    A container built without a host has no buttons. Message thread only.
+    A container built without a host has no buttons; it shows the host selector screen over
+    itself while it controls no chain. Message thread only.
 */
 class ControlsContainer  : public DynamicControl,
                            public juce::Button::Listener,
@@ -34,6 +37,9 @@ public:
     const juce::OwnedArray<juce::TextButton>& getPanelButtons() const noexcept { return panelButtons; }
     juce::DrawableButton& getLoadButton() noexcept              { return loadButton; }
 
+    /** The screen the container shows while it controls no chain. */
+    HostSelectorScreen& getSelectorScreen() noexcept            { return *selectorScreen; }
+
     /** The name the container shows while it lists the panels. */
     static const juce::String listName;
 
@@ -44,6 +50,7 @@ private:
     juce::OwnedArray<juce::TextButton> panelButtons;
     juce::DrawableButton loadButton { "load", juce::DrawableButton::ImageOnButtonBackground };
     std::unique_ptr<juce::Component> currentPanel;
+    HostSelectorScreen* selectorScreen = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlsContainer)
 };

@@ -2,11 +2,21 @@
 
 #include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
+#include "ui/widgets/CollapsingRowUI.h"
 
 namespace
 {
     constexpr int gripSize = 12;
     constexpr int smallestGripSide = 50;
+
+    // A card at least this large in both directions is expanded; its size is remembered.
+    constexpr int smallestExpandedSide = 50;
+
+    // A press that moved less than this is a click that collapses or expands.
+    constexpr int clickMovement = 15;
+    constexpr int collapseAnimationMs = 100;
+
+    const juce::Rectangle<int> enableButtonPlace { 2, 2, 16, 16 };
 
     constexpr float cornerSize = 4.0f;
     constexpr float hoverBrightening = 1.3f, windowBrightening = 1.5f;
@@ -68,6 +78,7 @@ void DynamicControl::finishConstruction (bool passClicksToChildren)
 
 DynamicControl::~DynamicControl()
 {
+    shared->animator.cancelAnimation (this, false);
     removeKeyListener (this);
     resizeGrip.reset();
     overlay.reset();
@@ -88,6 +99,53 @@ void DynamicControl::mouseDown (const juce::MouseEvent&)
 {
     if (auto* host = getHost())
         host->updateExtras();
+}
+
+void DynamicControl::mouseUp (const juce::MouseEvent& e)
+{
+    if (! isInCollapsingRow() || e.getDistanceFromDragStart() >= clickMovement)
+        return;
+
+    // The enable button sits in the collapsing strip; pressing it only switches.
+    if (enableButton != nullptr && (e.eventComponent == enableButton.get() || enableButton->isParentOf (e.eventComponent)))
+        return;
+
+    if (isCollapsed())
+        expand();
+    else if (e.getEventRelativeTo (this).x < collapsedWidth)
+        collapse();
+}
+
+bool DynamicControl::isInCollapsingRow() const
+{
+    return dynamic_cast<CollapsingRowUI*> (getParentComponent()) != nullptr;
+}
+
+void DynamicControl::expand()       { animateToWidth (expandedSize.x); }
+void DynamicControl::collapse()     { animateToWidth (collapsedWidth); }
+
+void DynamicControl::animateToWidth (int width)
+{
+    shared->animator.animateComponent (this, getBounds().withWidth (width), 1.0f, collapseAnimationMs, false, 1.0, 1.0);
+}
+
+bool DynamicControl::isAnimating() const
+{
+    return shared->animator.isAnimating (const_cast<DynamicControl*> (this));
+}
+
+void DynamicControl::setEnableButton (std::unique_ptr<juce::Component> button)
+{
+    if (enableButton != nullptr)
+        removeChildComponent (enableButton.get());
+
+    enableButton = std::move (button);
+
+    if (enableButton != nullptr)
+    {
+        addAndMakeVisible (*enableButton);
+        enableButton->setBounds (enableButtonPlace);
+    }
 }
 
 juce::String DynamicControl::getTooltip()
@@ -139,6 +197,12 @@ void DynamicControl::requestRemoval()
 void DynamicControl::resized()
 {
     const auto w = getWidth(), h = getHeight();
+
+    if (w >= smallestExpandedSide && h >= smallestExpandedSide && ! isAnimating())
+        expandedSize = { w, h };
+
+    if (enableButton != nullptr)
+        enableButton->setBounds (enableButtonPlace);
     resizeGrip->setVisible (w >= smallestGripSide && h >= smallestGripSide);
     resizeGrip->setBounds (w - gripSize, h - gripSize, gripSize, gripSize);
 
@@ -159,13 +223,16 @@ void DynamicControl::resized()
 
 void DynamicControl::paint (juce::Graphics& g)
 {
+    if (isAnimating())
+        return;
+
     updateShiftedColours();
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto hueOffset = (w + h) / 15000.0f;
+    const auto gradientHue = (w + h) / 15000.0f;
 
     auto fill = findColour (StyleSheet::schemePanelId), outline = findColour (StyleSheet::schemeOutlineId);
-    auto fillEnd = fill.withRotatedHue (hueOffset), outlineEnd = outline.withRotatedHue (hueOffset);
+    auto fillEnd = fill.withRotatedHue (gradientHue), outlineEnd = outline.withRotatedHue (gradientHue);
 
     if (isMouseOverOrDragging (true))
     {

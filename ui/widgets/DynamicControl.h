@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appdata/MySharedData.h"
 #include "base/style/ColorShiftingComponent.h"
 #include "ui/widgets/HighlightAnimator.h"
 #include "host/hosting/EffectsReferencer.h"
@@ -7,6 +8,11 @@
 /** The program's movable card: a panel that belongs to an effects host, makes that host the
     focused one when clicked, resizes by a corner grip within fixed limits, flashes when it is
     created and leaves when the user presses Delete or Backspace on it.
+
+    Inside a `CollapsingRowUI` a card also collapses to a 20-pixel strip and expands again: a
+    click on a collapsed card expands it to its expanded width, a click in the left 20 pixels of
+    an expanded one collapses it, each animated over 100 ms. The card remembers its size as the
+    expanded size whenever it is at least 50 × 50.
 
     Message thread only.
 */
@@ -31,6 +37,7 @@ public:
     virtual std::unique_ptr<DynamicControl> createCopy() = 0;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void focusGained (FocusChangeType) override                 { repaint(); }
     void focusLost (FocusChangeType) override                   { repaint(); }
@@ -39,6 +46,28 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     juce::String getTooltip() override;
+
+    /** The width of a collapsed card. */
+    static constexpr int collapsedWidth = 20;
+
+    bool isCollapsed() const noexcept                           { return getWidth() <= collapsedWidth; }
+
+    /** Animates the card to its expanded width, or to the collapsed strip. */
+    void expand();
+    void collapse();
+
+    /** Whether the shared animator is moving or resizing the card now. */
+    bool isAnimating() const;
+
+    int getExpandedWidth() const noexcept                       { return expandedSize.x; }
+    void setExpandedWidth (int width) noexcept                  { expandedSize.x = width; }
+
+    /** Puts the card's enable button (owned) into its place at the top left; none removes it. */
+    void setEnableButton (std::unique_ptr<juce::Component> button);
+    juce::Component* getEnableButton() const noexcept           { return enableButton.get(); }
+
+    /** The reference through which the card follows its host. */
+    EffectsReferencer* getHostReference() const noexcept        { return hostReference.get(); }
 
     /** Starts the fading highlight in the card's outline colour. */
     void flashHighlight();
@@ -74,10 +103,15 @@ protected:
 
 private:
     void finishConstruction (bool passClicksToChildren);
+    void animateToWidth (int width);
+    bool isInCollapsingRow() const;
 
     HighlightAnimator highlight;
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizeGrip;
+    std::unique_ptr<juce::Component> enableButton;
+    juce::Point<int> expandedSize { 50, 50 };
+    juce::SharedResourcePointer<MySharedData> shared;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DynamicControl)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicControl)

@@ -301,4 +301,50 @@ namespace
         EXPECT_EQ (other->getParameter (3)->getNumMappings(), 1);
         EXPECT_EQ (other->getParameter (2)->getNumMappings(), 0);
     }
+
+    /** An internal effect that records the presets asked of it instead of loading them. */
+    struct PresetProbe  : public ProbeEffect
+    {
+        void loadPreset (const juce::String& name) override     { asked.add (name); }
+        juce::StringArray asked;
+    };
+
+    TEST_F (PluginEffectTest, AFreshInternalPluginAsksForItsDefaultPresetOnce)
+    {
+        auto probe = std::make_unique<PresetProbe>();
+        auto& hosted = *probe;
+        probe->defaultPresetName = "Warm Start";
+        node->hostInternalPlugin (std::move (probe));
+
+        // A node keeps a stored state until a choice with reset clears it.
+        node->refresh();
+        EXPECT_TRUE (hosted.asked.isEmpty());
+
+        node->clearStoredState();
+        node->refresh();
+        node->refresh();
+        EXPECT_EQ (hosted.asked, juce::StringArray ("Warm Start"));
+        EXPECT_TRUE (hosted.defaultPresetRequested.load());
+    }
+
+    TEST_F (PluginEffectTest, TheViewsHearOfEveryPluginANodeLetsGo)
+    {
+        juce::StringArray closed, reset;
+        PluginEffect::setViewHooks ({ [&] (juce::AudioProcessor& p) { closed.add (p.getName()); },
+                                      [&] (juce::AudioProcessor& p) { reset.add (p.getName()); } });
+
+        load (TestPluginFolder::gainName);
+        EXPECT_TRUE (closed.isEmpty());
+
+        load (TestPluginFolder::twelveName);
+        EXPECT_EQ (closed, juce::StringArray (TestPluginFolder::gainName));
+        EXPECT_TRUE (reset.isEmpty());
+
+        node->unloadPlugin();
+        EXPECT_EQ (closed, juce::StringArray (TestPluginFolder::gainName, TestPluginFolder::twelveName));
+        EXPECT_EQ (reset, juce::StringArray (TestPluginFolder::twelveName));
+
+        // Nothing in these tests has a view.
+        PluginEffect::setViewHooks ({});
+    }
 }

@@ -60,6 +60,27 @@ namespace
             EXPECT_EQ (slot().getParameter (i)->getName (100), "p." + juce::String (i));
     }
 
+    TEST_F (PluginReferencerTest, AnUnloadIsPendingFromTheClearedChoiceUntilTheSlotIsEmpty)
+    {
+        choose (gainEffect());
+        ASSERT_NE (slot().getNode()->getPlugin(), nullptr);
+        EXPECT_FALSE (slot().isUnloadPending());
+
+        slot().clearSelection();
+        EXPECT_TRUE (slot().isUnloadPending());
+        EXPECT_NE (slot().getNode()->getPlugin(), nullptr);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return slot().getNode()->getPlugin() == nullptr; }));
+        EXPECT_FALSE (slot().isUnloadPending());
+
+        // A new choice made before the unload happened replaces it.
+        choose (gainEffect());
+        slot().clearSelection();
+        slot().setWanted (typeOf (TestPluginFolder::gainName), true);
+        EXPECT_FALSE (slot().isUnloadPending());
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! slot().getNode()->isNative() && slot().getNode()->getPlugin() != nullptr; }));
+        EXPECT_FALSE (slot().isUnloadPending());
+    }
+
     TEST_F (PluginReferencerTest, ChoosingTheSamePluginAgainKeepsItsInstance)
     {
         choose (typeOf (TestPluginFolder::gainName));

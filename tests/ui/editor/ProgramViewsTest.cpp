@@ -8,6 +8,9 @@
 #include "ui/deck/ql_ScratchControl.h"
 #include "ui/editor/AP_Editor.h"
 #include "ui/editor/ProgramViews.h"
+#include "ui/host/AudioNodeUI.h"
+#include "ui/host/EffectRowUI.h"
+#include "ui/host/EffectsRack.h"
 #include "ui/widgets/ControlsContainer.h"
 
 namespace
@@ -51,10 +54,27 @@ TEST_F (ProgramViews, InstalledTheProcessorGivesTheProgramsEditorAndTheDecksPane
     EXPECT_NE (dynamic_cast<DeckControl*> (deckControl.get()), nullptr);
     EXPECT_NE (dynamic_cast<ql_ScratchControl*> (scratching.get()), nullptr);
 
+    // The rack's panel builds the deck's four slots, so the strip has a row for each.
+    std::unique_ptr<juce::Component> rack (host.createExtraPanel (TurntableEffectsHost::effectsRackPanel));
+    ASSERT_NE (dynamic_cast<EffectsRack*> (rack.get()), nullptr);
+    EXPECT_EQ (host.getNumSlots(), 4);
+
     juce::OwnedArray<juce::Component> strip;
     strip.addArray (host.createExtraNodeViews());
-    ASSERT_EQ (strip.size(), 1);
-    EXPECT_NE (dynamic_cast<ControlsContainer*> (strip[0]), nullptr);
+    ASSERT_EQ (strip.size(), 6);
+
+    auto* mixing = dynamic_cast<AudioNodeUI*> (strip[0]);
+    ASSERT_NE (mixing, nullptr);
+    EXPECT_EQ (mixing->getName(), host.hostName.toString());
+    EXPECT_EQ (mixing->getPanSlider().getMidiParam(), processor->getOutputDeck().meterNode.panParam.get());
+    EXPECT_NE (dynamic_cast<ControlsContainer*> (strip[1]), nullptr);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* row = dynamic_cast<EffectRowUI*> (strip[2 + i]);
+        ASSERT_NE (row, nullptr) << i;
+        EXPECT_EQ (&row->getSlot(), host.getSlot (i)) << i;
+    }
 }
 
 TEST_F (ProgramViews, WithoutViewsNothingCrashesAndEachHookGivesWhatHasNoView)

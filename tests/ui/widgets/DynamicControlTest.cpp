@@ -1,6 +1,9 @@
 #include "base/style/StyleSheet.h"
+#include "ui/widgets/CollapsingRowUI.h"
 #include "ui/widgets/ControlsContainer.h"
+#include "ui/widgets/HostSelectorScreen.h"
 #include "host/chain/EffectsHost.h"
+#include "support/GuiTestSupport.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryAppData.h"
 
@@ -258,4 +261,66 @@ TEST_F (Cards, AClickFocusesTheHost)
                                   &container, &container, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
     container.mouseDown (press);
     EXPECT_EQ (host.focusCount, before + 1);
+}
+
+//==============================================================================
+TEST_F (Cards, InARowACardCollapsesToAStripAndExpandsToItsRememberedWidth)
+{
+    CollapsingRowUI row;
+    auto& first = row.addControl (std::make_unique<PlainCard> ("first", &host));
+    auto& second = row.addControl (std::make_unique<PlainCard> ("second", &host));
+    EXPECT_EQ (second.getX(), 400);
+
+    first.setEnableButton (std::make_unique<juce::Component>());
+    EXPECT_EQ (first.getEnableButton()->getBounds(), juce::Rectangle<int> (2, 2, 16, 16));
+
+    const auto click = [] (DynamicControl& card, float x)
+    {
+        card.mouseUp (mouseEventOn (card, { x, 30.0f }, { x, 30.0f }));
+        return pumpMessagesUntil ([&] { return ! card.isAnimating(); }, 300);
+    };
+
+    // The enable button's own click only switches it.
+    first.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     first.getEnableButton(), first.getEnableButton(), juce::Time::getCurrentTime(), { 5.0f, 5.0f },
+                                     juce::Time::getCurrentTime(), 1, false));
+    EXPECT_FALSE (first.isAnimating());
+
+    ASSERT_TRUE (click (first, 10.0f));
+    EXPECT_EQ (first.getWidth(), DynamicControl::collapsedWidth);
+    EXPECT_EQ (second.getX(), DynamicControl::collapsedWidth);
+
+    ASSERT_TRUE (click (first, 10.0f));
+    EXPECT_EQ (first.getWidth(), 400);
+    EXPECT_EQ (first.getExpandedWidth(), 400);
+    EXPECT_EQ (second.getX(), 400);
+
+    // Outside a row a click changes nothing.
+    PlainCard loose ("loose", &host);
+    loose.mouseUp (mouseEventOn (loose, { 10.0f, 30.0f }, { 10.0f, 30.0f }));
+    EXPECT_FALSE (loose.isAnimating());
+}
+
+TEST_F (Cards, TheContainerCoversItselfWithTheHostSelectorWhileItHasNoHost)
+{
+    ControlsContainer none (nullptr);
+    none.setSize (300, 100);
+    auto& screen = none.getSelectorScreen();
+    EXPECT_TRUE (screen.isVisible());
+    EXPECT_EQ (screen.getBounds(), none.getLocalBounds());
+    EXPECT_EQ (&screen.getReferencer(), none.getHostReference());
+    EXPECT_EQ (screen.getReferencer().getHost(), nullptr);
+    EXPECT_EQ (screen.getBox().getBounds(), juce::Rectangle<int> (75, 30, 150, 20));
+    saveArtifact (none.createComponentSnapshot (none.getLocalBounds()), "host-selector-screen");
+
+    ControlsContainer hosted (&host);
+    hosted.setSize (300, 100);
+    EXPECT_FALSE (hosted.getSelectorScreen().isVisible());
+    EXPECT_EQ (hosted.getSelectorScreen().getReferencer().getHost(), &host);
+
+    // A screen built for no container has a reference of its own, without chain.
+    HostSelectorScreen alone (nullptr);
+    alone.setSize (300, 100);
+    EXPECT_EQ (alone.getReferencer().getHost(), nullptr);
+    EXPECT_EQ (alone.getBox().getBounds(), juce::Rectangle<int> (75, 30, 150, 20));
 }
