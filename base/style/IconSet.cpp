@@ -313,13 +313,14 @@ void IconSet::createToolIcons (const SchemeColours& scheme)
     }
     setIcon (grid, p, scheme.text, 1, transparent);
 
-    // Two bare start points stretch the bounds to 20 x 20 round the small cross.
+    // Two bare start points stretch the bounds to 20 x 20 round the small cross. The cross's
+    // segments are outlines of width 2, so they are filled: with no stroke, a clear fill drew nothing.
     p.clear();
     p.startNewSubPath (0, 0);
     p.startNewSubPath (20, 20);
     addSegment (p, 10, 5, 10, 15, 2);
     addSegment (p, 5, 10, 15, 10, 2);
-    setIcon (plus, p, scheme.accent, 0, scheme.accent.withAlpha ((juce::uint8) 0));
+    setIcon (plus, p, scheme.accent, 0, scheme.accent);
 
     p.clear();
     addSegment (p, 0, 0, 10, 10, 2);

@@ -27,6 +27,10 @@ namespace
     constexpr int hintInset = 5, hintTop = 4;
     const juce::String hintText { "Add Automation" };
 
+    // A narrow list (the rack row's automation strip) breaks the hint rather than cutting it.
+    constexpr int hintMaxLines = 2;
+    constexpr float hintMinScale = 0.8f;
+
     // The add button stands this far from the right edge and below the last row.
     constexpr int addButtonRightOffset = 19, addButtonGap = 4;
 
@@ -361,8 +365,8 @@ void AutomationList::paintOverChildren (juce::Graphics& g)
     g.setColour (isLightScheme() ? findColour (StyleSheet::schemeRaisedId)
                                  : findColour (StyleSheet::schemeTextId).withAlpha (hintAlpha));
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), "Italic", hintFontHeight));
-    g.drawText (hintText, hintInset, hintTop, getWidth() - 2 * hintInset, getHeight() - hintTop,
-                juce::Justification::centred, false);
+    g.drawFittedText (hintText, hintInset, hintTop, getWidth() - 2 * hintInset, getHeight() - hintTop,
+                      juce::Justification::centred, hintMaxLines, hintMinScale);
 }
 
 void AutomationList::resized()

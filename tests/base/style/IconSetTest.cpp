@@ -151,3 +151,28 @@ TEST (IconSet, SameSettingsGiveSameIconsExceptTheNoise)
     for (int i = 0; i < IconSet::numIcons; ++i)
         EXPECT_EQ (again[(size_t) i] == paths[(size_t) i], i != IconSet::noise) << i;
 }
+
+TEST (IconSet, EveryIconLeavesMarksWhenDrawn)
+{
+    StyleSheet sheet;
+
+    // The shapes from the unused slot on are bare paths that their callers stroke.
+    for (int i = 0; i < IconSet::unusedSlot; ++i)
+    {
+        // Drawn inset, so that strokes along a path's bounds stay inside the image.
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        {
+            juce::Graphics g (image);
+            sheet.getIcon (i)->drawWithin (g, image.getBounds().toFloat().reduced (5.0f),
+                                           juce::RectanglePlacement::centred, 1.0f);
+        }
+
+        int marked = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                marked += image.getPixelAt (x, y).getAlpha() > 64 ? 1 : 0;
+
+        EXPECT_GT (marked, 10) << "icon " << i;
+    }
+}
