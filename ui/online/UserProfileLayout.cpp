@@ -108,10 +108,11 @@ void UserProfileLayout::resized()
     const auto right = imageBox.getRight(), top = imageBox.getY();
     nameEditor.setBounds (right + nameInset, top + 2, w - right - nameRightInset, rowHeight - 4);
 
-    // Headline and address, one row each below the name.
+    // Headline and address, one row each below the name, left of the button.
     const auto bar = nameBar();
-    headlineEditor.setBounds (bar.translated (0, editorRowStep));
-    websiteEditor.setBounds (bar.translated (0, 2 * editorRowStep));
+    const auto rows = bar.withRight (loginButton.getX() - sideMargin);
+    headlineEditor.setBounds (rows.translated (0, editorRowStep));
+    websiteEditor.setBounds (rows.translated (0, 2 * editorRowStep));
 }
 
 void UserProfileLayout::paint (juce::Graphics& g)

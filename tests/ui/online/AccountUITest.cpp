@@ -46,13 +46,14 @@ TEST_F (AccountUITest, SignedOutItShowsTheLoginFormAtItsOneSize)
     EXPECT_FALSE (panel->sectionSelector.isVisible());
     EXPECT_FALSE (panel->sectionViewport.isVisible());
 
-    saveArtifact (renderOf (*panel), "AccountSignedOut");
+    saveArtifact (panel->createComponentSnapshot (panel->getLocalBounds()), "AccountSignedOut");
 }
 
 TEST_F (AccountUITest, SignedInTheListPicksTheSectionAndKeepsItAcrossALogout)
 {
     signInAs (3);
-    sharedData().userRecord.setProperty ("name", "Ada", nullptr);
+    sharedData().userRecord.setProperty ("user_name", "Ada", nullptr);
+    sharedData().userRecord.setProperty ("headline", "Breaks and jungle", nullptr);
     auto panel = makePanel();
 
     EXPECT_EQ (panel->sectionSelector.getBounds(), juce::Rectangle<int> (20, 50, 200, 352));
@@ -63,7 +64,7 @@ TEST_F (AccountUITest, SignedInTheListPicksTheSectionAndKeepsItAcrossALogout)
     EXPECT_EQ (panel->sectionViewport.getViewedComponent(), news);
     ASSERT_TRUE (pumpMessagesUntil ([news] { return static_cast<NewsList*> (news)->newsItems.size() == 2; }));
     panel->resized();
-    saveArtifact (renderOf (*panel), "AccountSignedIn");
+    saveArtifact (panel->createComponentSnapshot (panel->getLocalBounds()), "AccountSignedIn");
 
     // 116.6 rounds to 117, the first pixel of the second row; 351 lies past the third row.
     pressList (*panel, 116.6f);
@@ -71,6 +72,7 @@ TEST_F (AccountUITest, SignedInTheListPicksTheSectionAndKeepsItAcrossALogout)
     EXPECT_EQ (panel->sectionSelector.selectedSection, 1);
     EXPECT_EQ (panel->sectionViewport.getViewedComponent(), profile);
     EXPECT_EQ (profile->getBounds(), juce::Rectangle<int> (0, 0, 380, 382));
+    saveArtifact (panel->createComponentSnapshot (panel->getLocalBounds()), "AccountProfile");
 
     pressList (*panel, 351.0f);
     EXPECT_EQ (panel->sectionSelector.selectedSection, 3);

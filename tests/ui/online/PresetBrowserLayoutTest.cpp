@@ -127,6 +127,10 @@ TEST_F (PresetBrowserLayoutTest, AClipLoadsFromDiskOrIsDownloadedFirst)
 TEST_F (PresetBrowserLayoutTest, ItOpensInASettingsWindowNamedForTheProcessor)
 {
     juce::Component::SafePointer<PresetBrowserLayout> opened;
+
+    for (auto [name, pack] : { std::pair ("Warm Hall", "Rooms"), std::pair ("Cold Plate", "Rooms"), std::pair ("Long Tail", "Spaces") })
+        effect.presetList.appendChild (node ("preset", { { "name", name }, { "pack", pack } }), nullptr);
+
     PresetBrowserLayout::open (effect);
 
     auto& desktop = juce::Desktop::getInstance();
@@ -143,8 +147,12 @@ TEST_F (PresetBrowserLayoutTest, ItOpensInASettingsWindowNamedForTheProcessor)
     EXPECT_EQ (opened->getBounds().getWidth(), 450);
     EXPECT_EQ (opened->getBounds().getHeight(), 700);
 
+    for (int i = 0; i < 200 && opened->searchPanel.isSearchingLocally(); ++i)
+        pumpMessages (5);
+
+    pumpMessages (50);
     opened->resized();
-    saveArtifact (renderOf (*window), "PresetBrowser");
+    saveArtifact (window->createComponentSnapshot (window->getLocalBounds()), "PresetBrowser");
 
     window->getCloseButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&opened] { return opened == nullptr; }));

@@ -50,8 +50,6 @@ TEST_F (UserProfileLayoutTest, SignedInItLaysOutPictureNameAndLogout)
     ASSERT_TRUE (server.waitForRequests (infoPath, 1));
     EXPECT_EQ (server.requestsFor (infoPath)[0].field ("user_id"), "21");
 
-    saveArtifact (renderOf (*panel), "UserProfileLayout");
-
     panel->loginButton.triggerClick();
     pumpMessages (50);
 
