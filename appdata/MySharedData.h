@@ -227,7 +227,8 @@ public:
     juce::CriticalSection libraryManagerLock;
 
     /** Opens a web page, by default through `WebPageLauncher` (http and https only, no shell);
-        command 208 and the news cards go through it (tests replace it). */
+        command 208 and the news cards go through it (tests replace it).
+    */
     std::function<void (const juce::URL&)> openWebPage;
 
     /** Milliseconds since the system started; `saveUserRecord` asks it (tests replace it). */
