@@ -86,9 +86,6 @@ void UserImageBox::setUserId (int newUserId)
 
     userId = newUserId;
 
-    if (image.getFormat() != juce::Image::RGB)
-        image = juce::Image (juce::Image::RGB, blankSize, blankSize, false);
-
     image.clear (image.getBounds(), juce::Colour (emptyColour));
     serviceClient.requestUserInfoById (userId);
     repaint();
