@@ -1,8 +1,8 @@
 #include "ui/online/UserInfoBox.h"
 
 #include "base/style/StyleSheet.h"
-#include "ui/online/ProfileEdit.h"
 #include "service/ServiceSession.h"
+#include "ui/online/ProfileEdit.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ void UserInfoBox::setUser (const juce::ValueTree& userRecord)
     headlineEditor.setText (shownValue (user, "headline"), false);
     websiteEditor.setText (shownValue (user, "url"), false);
 
-    imageBox.setUserId (user.isValid() ? (int) user.getProperty ("id", -1) : -1);
+    imageBox.setUserId ((int) user.getProperty ("id", -1));
     updateEditability();
     repaint();
 }
@@ -65,7 +65,7 @@ void UserInfoBox::requestUserInfo (int userId)
 bool UserInfoBox::showsOwnProfile() const
 {
     const auto signedIn = sharedData->getUserId();
-    return signedIn != -1 && user.isValid() && (int) user.getProperty ("userId", -1) == signedIn;
+    return signedIn != -1 && (int) user.getProperty ("userId", -1) == signedIn;
 }
 
 void UserInfoBox::updateEditability()
