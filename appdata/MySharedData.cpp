@@ -13,6 +13,7 @@
 #include "params/model/MeasureLength.h"
 #include "params/model/SamplesPerBar.h"
 #include "platform/AppDataRoots.h"
+#include "platform/WebPageLauncher.h"
 
 #include <AccountSettings.h>
 #include <ProductIdentity.h>
@@ -63,7 +64,7 @@ const juce::String MySharedData::notSignedInAddress { AccountSettings::notSigned
 //==============================================================================
 MySharedData::MySharedData()
     : recentMidiMessages (midiLogPlaceholder()),
-      openWebPage ([] (const juce::URL& url) { url.launchInDefaultBrowser(); }),
+      openWebPage ([] (const juce::URL& url) { WebPageLauncher::open (url); }),
       getUptimeMilliseconds ([] { return juce::Time::getMillisecondCounter(); })
 {
     installStyleSheet();

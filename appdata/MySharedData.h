@@ -226,7 +226,9 @@ public:
     /** Guards the creation of `libraryManager`; only ever tried, never waited on. */
     juce::CriticalSection libraryManagerLock;
 
-    /** Opens a web page; command 208 goes through it (tests replace it). */
+    /** Opens a web page, by default through `WebPageLauncher` (http and https only, no shell);
+        command 208 and the news cards go through it (tests replace it).
+    */
     std::function<void (const juce::URL&)> openWebPage;
 
     /** Milliseconds since the system started; `saveUserRecord` asks it (tests replace it). */

@@ -176,6 +176,26 @@ public:
     juce::ValueTree registerUser (const juce::String& email, const juce::String& userName, const juce::String& password);
     juce::ValueTree loginUser (const juce::String& email, const juce::String& password);
 
+    /** Posts "registration/get_user_info/" for the address. Waited, returns the profile the
+        answer carries as a "userData" tree (empty when there is none); otherwise queues the
+        request and returns an empty tree. Account answers are neither kept nor announced.
+    */
+    juce::ValueTree requestUserInfoByEmail (const juce::String& email, bool wait);
+
+    /** Posts the signed-in user's address and every property of the profile whose text is not
+        empty (waited, the answer dropped).
+    */
+    void setUserInfo (const juce::ValueTree& profile);
+
+    /** Uploads the picture as the signed-in user's profile image (waited) and tells the user the
+        outcome; a failure is also reported by e-mail. Nothing is sent for a file that is missing
+        or larger than `largestProfileImageBytes`.
+    */
+    void uploadProfileImage (const juce::File& image);
+
+    /** The profile picture is an 80 × 80 JPEG; anything this large is no such picture. */
+    static constexpr juce::int64 largestProfileImageBytes = 1000000;
+
     /** Buys a clip with the store credit (waited). True when bought or already owned. */
     bool purchaseClip (int clipId);
 

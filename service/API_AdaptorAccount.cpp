@@ -12,18 +12,26 @@ namespace
     constexpr int registerTimeoutMs = 6000;
     constexpr int loginTimeoutMs = 8000;
     constexpr int addToPackTimeoutMs = 4000;
+    constexpr int userInfoTimeoutMs = 6000;
+    constexpr int setUserInfoTimeoutMs = 3000;
+    constexpr int profileImageTimeoutMs = 10000;
 
     /** Sends an account request and converts its answer; the answer carries the user's
         identity, so it is neither kept nor announced, and none of its fields is logged.
     */
-    juce::ValueTree accountAnswer (const juce::URL& request, int timeoutMs)
+    juce::ValueTree accountAnswer (const juce::URL& request, int timeoutMs, const juce::Identifier& type = "response")
     {
-        juce::ValueTree answer ("response");
+        juce::ValueTree answer (type);
 
         if (const auto text = ServiceConnection::post (request, timeoutMs))
             JsonToJuceReader().readJson (*text, answer);
 
         return answer;
+    }
+
+    juce::URL userInfoAddress (const juce::String& email)
+    {
+        return ServiceSession::serviceUrl ("registration/get_user_info/").withParameter ("user_email", email);
     }
 }
 
@@ -42,6 +50,64 @@ juce::ValueTree API_Adaptor::loginUser (const juce::String& email, const juce::S
                               .withParameter ("email", email)
                               .withParameter ("password", password),
                           loginTimeoutMs);
+}
+
+juce::ValueTree API_Adaptor::requestUserInfoByEmail (const juce::String& email, bool wait)
+{
+    if (! wait)
+    {
+        queueOrdinary (userInfoAddress (email));
+        return {};
+    }
+
+    return accountAnswer (userInfoAddress (email), userInfoTimeoutMs, "userData");
+}
+
+void API_Adaptor::setUserInfo (const juce::ValueTree& profile)
+{
+    auto request = ServiceSession::serviceUrl ("registration/set_user_info/")
+                       .withParameter ("user_email", ServiceFields::userEmail());
+
+    for (int i = 0; i < profile.getNumProperties(); ++i)
+    {
+        const auto name = profile.getPropertyName (i);
+        const auto value = profile[name].toString();
+        request = ServiceFields::withFieldWhen (request, value.isNotEmpty(), name.toString(), value);
+    }
+
+    ServiceConnection::post (request, setUserInfoTimeoutMs);
+}
+
+void API_Adaptor::uploadProfileImage (const juce::File& image)
+{
+    if (! image.existsAsFile() || image.getSize() > largestProfileImageBytes)
+        return;
+
+    const auto email = ServiceFields::hasUserEmail() ? ServiceFields::userEmail() : juce::String ("none");
+
+    // The part's file name is the file's own name, whatever separators the platform uses.
+    const auto text = ServiceConnection::post (ServiceSession::serviceUrl ("registration/upload_profile_image/")
+                                                   .withParameter ("user_email", email)
+                                                   .withFileToUpload ("profile_image", image, "image/jpeg"),
+                                               profileImageTimeoutMs);
+    juce::ValueTree answer ("response");
+
+    if (! text.has_value() || ! JsonToJuceReader().readJson (*text, answer))
+    {
+        showNotice ("connection error");
+        sendErrorEmail ("ERROR", "connection error trying to upload preset");
+        return;
+    }
+
+    if (answer.hasProperty ("errorMessage"))
+    {
+        const auto message = answer["errorMessage"].toString();
+        showNotice (message);
+        sendErrorEmail ("ERROR", "connection error " + message);
+        return;
+    }
+
+    showNotice ("Profile Updated");
 }
 
 bool API_Adaptor::purchaseClip (int clipId)

@@ -54,6 +54,7 @@ asan_folders=(
     params/model
     appdata
     ui/windows
+    ui/online
     effects/vocoder
     dsp/harmonics
     effects/overdrive

@@ -10,6 +10,8 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/online/AccountUI.h"
+#include "ui/online/PresetBrowserLayout.h"
 
 namespace
 {
@@ -95,9 +97,9 @@ AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginIn
     setUpHeaderButton (browseButton, juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom, "Browse presets");
     browseButton.setVisible (false);
 
-    // The preset browser comes with the preset controls.
-    browseButton.setEnabled (false);
-    saveButton.setEnabled (dynamic_cast<InternalPlugin*> (&processor) != nullptr);
+    const auto keepsPresets = dynamic_cast<InternalPlugin*> (&processor) != nullptr;
+    browseButton.setEnabled (keepsPresets);
+    saveButton.setEnabled (keepsPresets);
 
     debugButton.addListener (this);
     debugButton.setColour (juce::TextButton::buttonColourId, debugButtonColour);
@@ -321,6 +323,8 @@ void AP_Layout::buttonClicked (juce::Button* button)
         plugin->loadPreviousPreset();
     else if (button == &saveButton)
         openSavePanel();
+    else if (button == &browseButton)
+        openPresetBrowser();
 }
 
 bool AP_Layout::offersAudioSettings() const
@@ -339,6 +343,18 @@ void AP_Layout::openUpdates()
 {
     showInWindow (std::make_unique<AutoUpdaterUI> (sharedData->getAutoUpdater(), sharedData->getUserRecordCopy()),
                   "Velmora Software Plugins");
+}
+
+void AP_Layout::showAccountWindow()
+{
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+        showInWindow (std::make_unique<AccountUI> (plugin), "My Account");
+}
+
+void AP_Layout::openPresetBrowser()
+{
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+        PresetBrowserLayout::open (*plugin);
 }
 
 void AP_Layout::showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title)

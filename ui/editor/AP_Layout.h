@@ -51,6 +51,16 @@ public:
     /** The automation panel on the processor, in a settings window titled "Automation". */
     void openAutomation();
 
+    /** The account panel for the processor, in a settings window titled "My Account"; nothing
+        for a processor that is no internal plug-in.
+    */
+    void showAccountWindow();
+
+    /** The preset browser for the processor, in a settings window "<name> Presets"; nothing for
+        a processor that is no internal plug-in.
+    */
+    void openPresetBrowser();
+
     //==============================================================================
     /** Ids of the main menu's entries. */
     enum MenuId

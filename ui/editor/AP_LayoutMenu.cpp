@@ -9,11 +9,10 @@ namespace
     // Each entry of the "Admin" submenu is drawn this much further round the colour wheel.
     constexpr float adminHueStep = 0.02f;
 
-    juce::PopupMenu::Item iconItem (int id, const juce::String& text, int iconPosition, bool enabled)
+    juce::PopupMenu::Item iconItem (int id, const juce::String& text, int iconPosition)
     {
         juce::PopupMenu::Item item (text);
         item.itemID = id;
-        item.isEnabled = enabled;
 
         if (const auto* icon = StyleSheet::getInstalled().getIcon (iconPosition))
             item.image = icon->createCopy();
@@ -24,16 +23,15 @@ namespace
 
 juce::PopupMenu AP_Layout::createMainMenu() const
 {
-    // Entries whose panels the program does not have yet are shown, but cannot be chosen.
     juce::PopupMenu menu;
-    menu.addItem (iconItem (accountItem, "My Account", IconSet::home, false));
+    menu.addItem (iconItem (accountItem, "My Account", IconSet::home));
 
     if (offersAudioSettings())
-        menu.addItem (iconItem (audioMidiItem, "Audio & Midi", IconSet::gear, true));
+        menu.addItem (iconItem (audioMidiItem, "Audio & Midi", IconSet::gear));
 
-    menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare, true));
-    menu.addItem (iconItem (automationItem, "Automation", IconSet::sine, true));
-    menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download, true));
+    menu.addItem (iconItem (changeColoursItem, "Change Colors", IconSet::gradientSquare));
+    menu.addItem (iconItem (automationItem, "Automation", IconSet::sine));
+    menu.addItem (iconItem (updatesItem, "Get Updates", IconSet::download));
 
     if (sharedData->isPrivilegedAccount())
     {
@@ -49,7 +47,7 @@ juce::PopupMenu AP_Layout::createMainMenu() const
             colour = colour.withRotatedHue (adminHueStep);
         }
 
-        auto adminItem = iconItem (0, "Admin", IconSet::faders, true);
+        auto adminItem = iconItem (0, "Admin", IconSet::faders);
         adminItem.subMenu = std::make_unique<juce::PopupMenu> (std::move (admin));
         menu.addItem (std::move (adminItem));
     }
@@ -74,6 +72,10 @@ void AP_Layout::handleMenuResult (int result)
 {
     switch (result)
     {
+        case accountItem:
+            showAccountWindow();
+            break;
+
         case audioMidiItem:
             openAudioSettings();
             break;

@@ -66,6 +66,9 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* p)
     addAndMakeVisible (shareButton);
     shareButton.setToggleState ((bool) presetInfo.getProperty (sharedProperty, true), juce::dontSendNotification);
 
+    userInfoBox.setUser (sharedData->userRecord);
+    addAndMakeVisible (userInfoBox);
+
     setRepaintsOnMouseActivity (true);
     setSize (panelWidth, panelHeight);
 }
@@ -131,6 +134,7 @@ void PresetSavePanel::resized()
 
     saveButton.setEnabled (sharedData->getUserId() != -1);
     saveButton.setBounds (0, b + saveGap, w, saveHeight);
+    userInfoBox.setBounds (profileArea());
 }
 
 void PresetSavePanel::paint (juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "appdata/MySharedData.h"
 #include "base/style/ColorShiftingComponent.h"
+#include "ui/online/UserInfoBox.h"
 #include "ui/widgets/VL_ComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,6 +51,9 @@ public:
 
     VL_ComboBox packBox { "pack" };
     juce::TextEditor nameEditor { "name" }, tagsEditor { "tags" }, commentsEditor { "comments" };
+
+    /** The signed-in user, as the preset will name its author. */
+    UserInfoBox userInfoBox;
     juce::TextButton saveButton { "save" };
     juce::ToggleButton shareButton { "share online" };
 

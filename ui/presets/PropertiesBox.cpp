@@ -54,6 +54,9 @@ PropertiesBox::PropertiesBox (const juce::ValueTree& preset)
 {
     addAndMakeVisible (authorBox);
     showPreset (preset);
+
+    for (auto& pictures : imageBoxes)
+        addChildComponent (pictures);
 }
 
 PropertiesBox::~PropertiesBox() = default;
@@ -72,6 +75,10 @@ void PropertiesBox::showPreset (const juce::ValueTree& preset)
         authorBox.requestUserInfo (authorId);
 
     authorBox.setVisible (true);
+
+    for (auto& pictures : imageBoxes)
+        pictures.setVisible (false);
+
     repaint();
 }
 
@@ -87,6 +94,11 @@ void PropertiesBox::resized()
 {
     const auto top = (2 * getHeight()) / 3 + 20;
     authorBox.setBounds (4, top, getWidth() - 8, getHeight() - top - 8);
+
+    // The two pictures share the band above the author box.
+    const auto half = (getWidth() - 12) / 2;
+    imageBoxes[0].setBounds (4, commentsTop, half, top - commentsTop - 4);
+    imageBoxes[1].setBounds (8 + half, commentsTop, half, top - commentsTop - 4);
 }
 
 void PropertiesBox::paint (juce::Graphics& g)

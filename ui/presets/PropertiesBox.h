@@ -3,6 +3,7 @@
 #include "appdata/MySharedData.h"
 #include "base/style/ColorShiftingComponent.h"
 #include "ui/online/UserInfoBox.h"
+#include "ui/presets/ImageBox.h"
 
 /**
     The details pane of the preset browser: the selected preset's title, its tags as pills, its
@@ -17,7 +18,9 @@ public:
     explicit PropertiesBox (const juce::ValueTree& preset = {});
     ~PropertiesBox() override;
 
-    /** Shows the preset; an invalid tree changes nothing. */
+    /** Shows the preset with its author box in place of the pictures; an invalid tree changes
+        nothing.
+    */
     void showPreset (const juce::ValueTree& preset);
 
     /** The tags of a "tags" text: split at blanks, with a quoted phrase kept as one tag. */
@@ -31,6 +34,9 @@ public:
 
     /** The author's public profile. */
     UserInfoBox authorBox;
+
+    /** The preset's pictures; hidden while the author box shows. */
+    ImageBox imageBoxes[2];
 
 private:
     void paintBackground (juce::Graphics& g);

@@ -4,6 +4,8 @@
 #include "base/style/StyleSheet.h"
 #include "library/LibraryManager.h"
 #include "library/TreePropertySorter.h"
+#include "plugin/frame/InternalPlugin.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "ui/widgets/CustomMenuItem.h"
 #include "ui/windows/ScanForAudioWindow.h"
 
@@ -108,6 +110,8 @@ void SampleLoadCommands::handleLoadMenuResult (int itemId)
         triggerLoadDialog();
     else if (itemId == scanForAudioId)
         openScanWindow();
+    else if (itemId == browseOnlineId)
+        openBrowser();
     else if (itemId >= firstLibraryId && itemId <= lastLibraryId)
         loadLibraryEntry (itemId);
 }
@@ -128,6 +132,12 @@ void SampleLoadCommands::openScanWindow()
     // The window deletes itself when closed.
     juce::SharedResourcePointer<MySharedData> sharedData;
     new ScanForAudioWindow (sharedData->getLibraryManager());
+}
+
+void SampleLoadCommands::openBrowser()
+{
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (&target))
+        PresetBrowserLayout::open (*plugin);
 }
 
 void SampleLoadCommands::loadLibraryEntry (int uid)

@@ -86,6 +86,9 @@ private:
     static juce::PopupMenu buildArtistMenu (LibraryManager& library, juce::ValueTree list, int artistIcon,
                                             juce::Colour baseColour);
     void openScanWindow();
+
+    /** The preset browser for the player, which browses the store's clips. */
+    void openBrowser();
     void loadLibraryEntry (int uid);
 
     SampleLoadTarget& target;

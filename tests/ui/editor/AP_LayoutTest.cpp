@@ -2,6 +2,8 @@
 
 #include "ui/editor/AP_Layout.h"
 #include "ui/editor/AudioSettingsLayout.h"
+#include "ui/online/AccountUI.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "ui/params/AutomationControl.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "base/style/StyleSheet.h"
@@ -221,6 +223,34 @@ TEST_F (MainLayout, AutomationOpensTheAutomationPanelOnTheProcessor)
     window->getCloseButton().triggerClick();
     pumpMessages (100);
     EXPECT_EQ (settingsWindowTitled ("Automation"), nullptr);
+}
+
+TEST_F (MainLayout, MyAccountAndBrowseOpenTheirPanelsForTheProcessor)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    AP_Layout layout (deckView (550, 340), *processor);
+
+    for (juce::PopupMenu::MenuItemIterator it (layout.createMainMenu()); it.next();)
+        if (it.getItem().itemID == AP_Layout::accountItem)
+            EXPECT_TRUE (it.getItem().isEnabled);
+
+    layout.handleMenuResult (AP_Layout::accountItem);
+    auto* account = settingsWindowTitled ("My Account");
+    ASSERT_NE (account, nullptr);
+    EXPECT_NE (dynamic_cast<AccountUI*> (account->getContent()), nullptr);
+
+    ASSERT_TRUE (layout.browseButton.isEnabled());
+    layout.browseButton.triggerClick();
+    pumpMessages (20);
+    auto* browser = settingsWindowTitled (processor->getName() + " Presets");
+    ASSERT_NE (browser, nullptr);
+    EXPECT_NE (dynamic_cast<PresetBrowserLayout*> (browser->getContent()), nullptr);
+
+    for (auto* window : { account, browser })
+        window->getCloseButton().triggerClick();
+
+    pumpMessages (100);
+    EXPECT_EQ (settingsWindowTitled ("My Account"), nullptr);
 }
 
 TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)

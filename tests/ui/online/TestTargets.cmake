@@ -2,7 +2,5 @@
 # loopback server.
 target_sources(tests_ui_online PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")
 
-# The real drag moves the shared test display's one pointer and holds its button down while the
-# drag runs, which another test program's pointer moves would cut short: it runs while nothing
-# else does.
+# The real drag and the window tests run while nothing else does (SerialTests.cmake).
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")

@@ -5,6 +5,7 @@
 #include "ui/windows/SettingsWindow.h"
 #include "service/ServiceSession.h"
 #include "service/net/LoopbackServer.h"
+#include "support/GuiTestSupport.h"
 
 #include <AccountSettings.h>
 
@@ -288,7 +289,14 @@ TEST_F (SavePanel, APanelThatOutlivesItsPluginOnlyHides)
 TEST_F (SavePanel, DrawsItsCaptions)
 {
     const auto panel = makePanel (processor);
+
+    // The author's profile fills the band under "Preset by ".
+    EXPECT_EQ (panel->userInfoBox.getBounds(), juce::Rectangle<int> (4, 316, 292, 100));
+    EXPECT_TRUE (panel->userInfoBox.isVisible());
+    EXPECT_EQ (panel->userInfoBox.getUser(), shared->userRecord);
+
     const auto image = panel->createComponentSnapshot (panel->getLocalBounds());
+    saveArtifact (image, "PresetSavePanel");
     const auto background = image.getPixelAt (250, 5);
     int captionPixels = 0;
 

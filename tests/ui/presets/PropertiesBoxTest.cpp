@@ -123,6 +123,24 @@ TEST_F (PropertiesBoxTest, AnInvalidTreeChangesNothing)
     EXPECT_TRUE (box.authorBox.isVisible());
 }
 
+TEST_F (PropertiesBoxTest, APresetShowsTheAuthorInPlaceOfThePictures)
+{
+    for (auto& pictures : box.imageBoxes)
+    {
+        EXPECT_EQ (pictures.getParentComponent(), &box);
+        pictures.setVisible (true);
+    }
+
+    box.showPreset ({});
+    EXPECT_TRUE (box.imageBoxes[0].isVisible()) << "an invalid tree changes nothing";
+
+    box.showPreset (preset ({ { "preset_name", "Dusk" } }));
+    EXPECT_TRUE (box.authorBox.isVisible());
+
+    for (auto& pictures : box.imageBoxes)
+        EXPECT_FALSE (pictures.isVisible());
+}
+
 TEST_F (PropertiesBoxTest, WithoutPropertiesThePaneGreetsAndHidesTheAuthor)
 {
     for (auto tree : { juce::ValueTree(), juce::ValueTree ("preset") })

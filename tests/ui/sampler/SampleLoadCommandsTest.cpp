@@ -1,6 +1,10 @@
 #include "appdata/MySharedData.h"
 #include "library/LibraryManager.h"
+#include "plugin/frame/InternalPlugin.h"
+#include "plugin/frame/PlugLoadSave.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "ui/sampler/SampleLoadCommands.h"
+#include "ui/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +67,7 @@ namespace
 
 TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
 {
-    // 220 waits for the online browser; it opens nothing yet.
+    // 220 opens the browser only for a player that is an internal plug-in; this one is none.
     for (int id : { 0, -1, -217, 218, 220, 221, 222, 223, 9999, 20000, 1 << 30 })
         commands.handleLoadMenuResult (id);
 
@@ -73,6 +77,39 @@ TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
     EXPECT_TRUE (player.files.empty());
     EXPECT_TRUE (player.entries.empty());
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+}
+
+TEST_F (SampleLoadCommandsTest, BrowseOnlineOpensThePresetBrowserForThePlayer)
+{
+    struct BrowsablePlayer  : public InternalPlugin,
+                              public RecordingPlayer
+    {
+        BrowsablePlayer() : InternalPlugin (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)) {}
+        ~BrowsablePlayer() override     { loadSaveThread->stopThread (PlugLoadSave::ownerStopTimeoutMs); }
+
+        const juce::String getName() const override                                  { return "Sample Player"; }
+        void prepareInternal (double, int) override                                  {}
+        void processInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        juce::Component* createPanel() override                                      { return nullptr; }
+    };
+
+    BrowsablePlayer browsable;
+    SampleLoadCommands browsing { browsable };
+    browsing.handleLoadMenuResult (SampleLoadCommands::browseOnlineId);
+
+    SettingsWindow* window = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        for (auto* child : desktop.getComponent (i)->getChildren())
+            if (auto* w = dynamic_cast<SettingsWindow*> (child); w != nullptr && w->getTitle() == "Sample Player Presets")
+                window = w;
+
+    ASSERT_NE (window, nullptr);
+    EXPECT_NE (dynamic_cast<PresetBrowserLayout*> (window->getContent()), nullptr);
+
+    window->getCloseButton().triggerClick();
+    pumpMessages (100);
 }
 
 TEST_F (SampleLoadCommandsTest, ScanForAudioOpensTheScanWindowOnTheSharedLibrary)

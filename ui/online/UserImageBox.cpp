@@ -1,0 +1,212 @@
+#include "ui/online/UserImageBox.h"
+
+#include "appdata/SafeFileWrite.h"
+#include "base/shell/ProgramConstants.h"
+#include "base/style/DrawingHelpers.h"
+#include "base/style/StyleSheet.h"
+#include "service/ServiceSession.h"
+
+namespace
+{
+    // The picture drawn while none has arrived.
+    constexpr int blankSize = 200;
+
+    // The client keeps at least this many answers before the box purges the stale ones.
+    constexpr int responsesBeforePurge = 10;
+
+    // A chosen file larger than this is no profile picture; it is not even decoded.
+    constexpr juce::int64 largestChosenFileBytes = 50 * 1024 * 1024;
+
+    // Pictures wider or taller than this are refused before they are scaled.
+    constexpr int largestChosenSide = 10000;
+
+    const juce::String profilePath ("registration/get_user_info/");
+
+    bool isProfileAnswer (const ServiceResponse& response)
+    {
+        return response.request.toString (false) == ServiceSession::serviceUrl (profilePath).toString (false);
+    }
+
+    /** The picture in the file, or a null image when the file is none the box takes. */
+    juce::Image decodePicture (const juce::File& file)
+    {
+        if (! file.existsAsFile() || file.getSize() > largestChosenFileBytes)
+            return {};
+
+        auto* format = juce::ImageFileFormat::findImageFormatForFileExtension (file);
+        juce::FileInputStream stream (file);
+
+        if (format == nullptr || ! stream.openedOk())
+            return {};
+
+        // The decoders must only see data of their own format: the system's PNG library aborts
+        // on a file that has no PNG signature.
+        const auto understood = format->canUnderstand (stream);
+
+        if (! understood || ! stream.setPosition (0))
+            return {};
+
+        const auto picture = format->decodeImage (stream);
+
+        if (! picture.isValid() || picture.getWidth() > largestChosenSide || picture.getHeight() > largestChosenSide)
+            return {};
+
+        return picture;
+    }
+
+    juce::Image squareOf (const juce::Image& picture)
+    {
+        const auto side = juce::jmin (picture.getWidth(), picture.getHeight());
+        return picture.getClippedImage ({ (picture.getWidth() - side) / 2, (picture.getHeight() - side) / 2, side, side });
+    }
+}
+
+UserImageBox::UserImageBox()
+    : image (juce::Image::RGB, blankSize, blankSize, true)
+{
+    serviceClient.addChangeListener (this);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setUserId (sharedData->getUserId());
+}
+
+UserImageBox::~UserImageBox()
+{
+    serviceClient.removeChangeListener (this);
+}
+
+juce::File UserImageBox::profileImageFile()
+{
+    return settingsFolder.getChildFile ("Profile Image.jpeg");
+}
+
+void UserImageBox::setUserId (int newUserId)
+{
+    if (newUserId == userId)
+        return;
+
+    userId = newUserId;
+
+    image.clear (image.getBounds(), juce::Colour (emptyColour));
+    serviceClient.requestUserInfoById (userId);
+    repaint();
+}
+
+void UserImageBox::loadImageFromFile()
+{
+    if (const auto picture = decodePicture (profileImageFile()); picture.isValid())
+        setImage (picture);
+}
+
+//==============================================================================
+void UserImageBox::mouseDown (const juce::MouseEvent&)
+{
+    // Only the signed-in user's own picture can be changed.
+    if ((int) sharedData->userRecord.getProperty ("userId", 0) != userId)
+        return;
+
+    chooser = std::make_unique<juce::FileChooser> ("Set Profile Image", juce::File(), "*.jpg, *.jpeg, *.png", true);
+
+    const auto flags = juce::FileBrowserComponent::openMode
+                     | juce::FileBrowserComponent::canSelectFiles
+                     | juce::FileBrowserComponent::canSelectDirectories;
+
+    juce::Component::SafePointer<UserImageBox> box (this);
+
+    chooser->launchAsync (flags, [box] (const juce::FileChooser& dialog)
+    {
+        if (box != nullptr)
+            box->applyChosenImage (dialog.getResult());
+    });
+}
+
+void UserImageBox::applyChosenImage (const juce::File& chosen)
+{
+    const auto picture = decodePicture (chosen);
+
+    if (! picture.isValid())
+        return;
+
+    image = squareOf (picture).rescaled (profileImageSize, profileImageSize, juce::Graphics::highResamplingQuality);
+    saveImageToFile();
+    serviceClient.uploadProfileImage (profileImageFile());
+}
+
+void UserImageBox::saveImageToFile()
+{
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat format;
+
+    if (format.writeImageToStream (image, jpeg))
+        replaceFileContent (profileImageFile(), jpeg.getData(), jpeg.getDataSize());
+}
+
+//==============================================================================
+void UserImageBox::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (emptyColour));
+
+    if (userId == -1)
+    {
+        const auto side = getWidth() / 2;
+
+        if (auto* figure = StyleSheet::getInstalled().getIcon (IconSet::user))
+            figure->drawWithin (g, juce::Rectangle<int> (side / 2, getHeight() / 2 - side / 2, side, side).toFloat(),
+                                juce::RectanglePlacement::centred, 1.0f);
+    }
+    else
+    {
+        g.drawImageWithin (image, 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred);
+    }
+
+    drawInsetFrame (g, *this);
+}
+
+void UserImageBox::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &serviceClient)
+    {
+        if (serviceClient.getNumResponses() >= responsesBeforePurge)
+            serviceClient.purgeOldResponses();
+
+        const auto responses = serviceClient.snapshotResponses();
+
+        for (int i = responses.size(); --i >= 0;)
+        {
+            if (isProfileAnswer (responses.getReference (i)))
+                takeProfileAnswer (responses.getReference (i));
+            else if (responses.getReference (i).request.toString (false).startsWith ("file"))
+                takeFinishedDownload (responses.getReference (i));
+        }
+    }
+
+    repaint();
+}
+
+void UserImageBox::takeProfileAnswer (const ServiceResponse& response)
+{
+    const auto address = response.tree["profile_image"].toString();
+
+    if (! juce::URL::isProbablyAWebsiteURL (address))
+        return;
+
+    const juce::URL url (address);
+
+    if (const auto cached = API_Adaptor::localFileForUrl (url); cached.existsAsFile())
+        if (const auto picture = decodePicture (cached); picture.isValid())
+            image = picture;
+
+    serviceClient.downloadMedia (url);
+}
+
+void UserImageBox::takeFinishedDownload (const ServiceResponse& response)
+{
+    const juce::File file (response.text);
+
+    if (! imageFileExtensions.contains (file.getFileExtension(), true))
+        return;
+
+    if (const auto picture = decodePicture (file); picture.isValid())
+        image = picture;
+
+    serviceClient.removeResponsesFor (response);
+}
