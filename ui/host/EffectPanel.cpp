@@ -2,8 +2,10 @@
 
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
+#include "plugin/frame/InternalPlugin.h"
 #include "ui/host/PluginWindow.h"
 #include "ui/host/RackIcons.h"
+#include "ui/online/PresetBrowserLayout.h"
 
 namespace
 {
@@ -123,9 +125,15 @@ void EffectPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void EffectPanel::buttonClicked (juce::Button* button)
 {
-    // The preset browser is not part of the rack yet: the browse button opens nothing.
-    if (button == &viewButton && isLoaded())
-        PluginWindow::showWindowFor (*slot->getNode()->getPlugin());
+    if (! isLoaded())
+        return;
+
+    auto* plugin = slot->getNode()->getPlugin();
+
+    if (button == &viewButton)
+        PluginWindow::showWindowFor (*plugin);
+    else if (auto* internal = dynamic_cast<InternalPlugin*> (plugin); button == &browseButton && internal != nullptr)
+        PresetBrowserLayout::open (*internal);   // only an internal plug-in has presets of its own
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "ui/host/PluginMenu.h"
 #include "ui/host/PluginWindow.h"
 #include "ui/host/RackIcons.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "ui/widgets/VL_Button.h"
 #include "ui/windows/Screen.h"
@@ -244,8 +245,12 @@ void EffectRowUI::buttonClicked (juce::Button* button)
     {
         openSavePanel();
     }
-
-    // The preset browser is not part of the rack yet: the browse button opens nothing.
+    else if (button == &browseButton)
+    {
+        // Only an internal plug-in has presets of its own to browse.
+        if (auto* plugin = internalPluginOf (getSlot()))
+            PresetBrowserLayout::open (*plugin);
+    }
 }
 
 void EffectRowUI::toggleAutomation()

@@ -1,6 +1,7 @@
 #include "RackFixture.h"
 
 #include "ui/host/EffectRowUI.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "ui/widgets/CollapsingRowUI.h"
 #include "ui/windows/Screen.h"
@@ -35,16 +36,6 @@ namespace
         void processInternal (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     };
 
-    Screen* findScreen()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
-                return screen;
-
-        return nullptr;
-    }
 }
 
 class Rows  : public RackFixture
@@ -304,27 +295,29 @@ TEST_F (Rows, AGridShowsTwoRowsOfSlidersAtMostAndNoneForAPluginWithoutParameters
     }
 }
 
-TEST_F (Rows, SaveOpensTheSavePanelForAnInternalPluginOnly)
+TEST_F (Rows, SaveAndBrowseOpenTheirWindowsForAnInternalPluginOnly)
 {
+    struct Case { juce::DrawableButton& (EffectRowUI::*button)(); const char* title; std::function<bool (juce::Component*)> isContent; };
+    const Case cases[] {
+        { &EffectRowUI::getSaveButton, "Save Preset", [] (auto* c) { return dynamic_cast<PresetSavePanel*> (c) != nullptr; } },
+        { &EffectRowUI::getBrowseButton, "Gain Presets", [] (auto* c) { return dynamic_cast<PresetBrowserLayout*> (c) != nullptr; } },
+    };
+
     auto& slot = *chain.getSlot (0);
     auto& r = rowOf (250, 150);
-    ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
-    r.getSaveButton().triggerClick();
-    pumpMessages (20);
-    EXPECT_EQ (findScreen(), nullptr);
 
-    ASSERT_TRUE (load (slot, internalType ("Gain")));
-    r.getSaveButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([] { return findScreen() != nullptr; }));
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
+        (r.*c.button)().triggerClick();
+        pumpMessages (20);
+        EXPECT_EQ (findScreen(), nullptr) << c.title;
 
-    juce::Component::SafePointer<Screen> screen (findScreen());
-    auto* window = dynamic_cast<SettingsWindow*> (screen->getContent());
-    ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getTitle(), "Save Preset");
-    EXPECT_NE (dynamic_cast<PresetSavePanel*> (window->getContent()), nullptr);
-
-    window->getCloseButton().triggerClick();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen == nullptr; }));
+        ASSERT_TRUE (load (slot, internalType ("Gain")));
+        (r.*c.button)().triggerClick();
+        EXPECT_EQ (titleOfOpenedWindowThenClose (c.isContent), c.title);
+        EXPECT_EQ (findScreen(), nullptr) << c.title;
+    }
 }
 
 //==============================================================================

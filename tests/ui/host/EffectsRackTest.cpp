@@ -2,6 +2,7 @@
 
 #include "ui/host/EffectsRack.h"
 #include "ui/host/PluginMenu.h"
+#include "ui/online/PresetBrowserLayout.h"
 #include "support/UserInput.h"
 
 using Rack = RackFixture;
@@ -108,6 +109,23 @@ TEST_F (RackPanel, ShowsWhetherItsSlotIsEmptySwitchedOffOrPlaying)
 
     slot.getNode()->enabledParam.setUnitValue (0.0f);
     EXPECT_FLOAT_EQ (panel.getBackgroundDimming(), 0.75f);
+}
+
+TEST_F (RackPanel, BrowseOpensThePresetBrowserOfAnInternalPluginOnly)
+{
+    auto& slot = *chain.getSlot (0);
+    EffectPanel panel (&slot);
+    panel.setSize (100, 200);
+    const auto isBrowser = [] (juce::Component* c) { return dynamic_cast<PresetBrowserLayout*> (c) != nullptr; };
+
+    ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
+    panel.getBrowseButton().triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (findScreen(), nullptr);
+
+    ASSERT_TRUE (load (slot, internalType ("Gain")));
+    panel.getBrowseButton().triggerClick();
+    EXPECT_EQ (titleOfOpenedWindowThenClose (isBrowser), "Gain Presets");
 }
 
 TEST_F (RackPanel, TakesADroppedKnownPluginAndRefusesAnyOtherText)

@@ -9,6 +9,8 @@
 #include "support/TemporaryAppData.h"
 #include "support/hosting/TestPluginFolder.h"
 #include "ui/effects/EffectPanels.h"
+#include "ui/windows/Screen.h"
+#include "ui/windows/SettingsWindow.h"
 
 /** A fresh application-data root, the VST3 test plug-ins scanned into the shared known plug-in
     list beside the internal effects, a 48 kHz / 512 device set-up and a chain to put them in.
@@ -71,6 +73,36 @@ protected:
     static juce::Image snapshotOf (juce::Component& c)
     {
         return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    }
+
+    /** The overlay screen a button opened on the desktop, if any. */
+    static Screen* findScreen()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return nullptr;
+    }
+
+    /** The screen's settings window, once a button has opened one: closed and gone on return. */
+    static juce::String titleOfOpenedWindowThenClose (std::function<bool (juce::Component*)> contentMatches)
+    {
+        if (! pumpMessagesUntil ([] { return findScreen() != nullptr; }))
+            return {};
+
+        juce::Component::SafePointer<Screen> screen (findScreen());
+        auto* window = dynamic_cast<SettingsWindow*> (screen->getContent());
+
+        if (window == nullptr)
+            return {};
+
+        const auto title = contentMatches (window->getContent()) ? window->getTitle() : juce::String ("(other content)");
+        window->getCloseButton().triggerClick();
+        pumpMessagesUntil ([&] { return screen == nullptr; });
+        return title;
     }
 
     static std::vector<juce::PopupMenu::Item> itemsOf (const juce::PopupMenu& menu)
