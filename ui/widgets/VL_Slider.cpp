@@ -29,6 +29,7 @@ namespace
 
 //==============================================================================
 VL_Slider::VL_Slider (MidiParam* parameter)
+    : ViewTimer (this)
 {
     if (parameter == nullptr)
     {

@@ -5,6 +5,7 @@
 #include "ui/widgets/ParamLinkableComponent.h"
 #include "ui/widgets/ParameterValueWatch.h"
 #include "params/model/MidiParam.h"
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The program's one continuous control: a knob, a bar or a fader bound to a MidiParam.
@@ -26,7 +27,7 @@ class VL_Slider  : public ColorShiftingComponent,
                    public juce::ChangeListener,
                    public ParamLinkableComponent,
                    public juce::SettableTooltipClient,
-                   protected juce::Timer,
+                   protected ViewTimer,
                    public juce::Label::Listener
 {
 public:
