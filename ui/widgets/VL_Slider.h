@@ -82,8 +82,13 @@ public:
     /** What the shape makes of a RotaryHorizontalVerticalDrag slider. */
     enum class Shape { wide, tall, square };
 
-    /** The shape the drag rule and the label layout use. */
+    /** The shape the drag rule, the painting and the label layout use. A strip lower than a
+        knob can be drawn in is wide whenever it is wider than high.
+    */
     Shape getShape() const noexcept;
+
+    /** Below this height a knob has no room to be drawn. */
+    static constexpr int smallestDrawnKnobHeight = 20;
 
     /** The value object's enabled or gesture flag is set. */
     bool isParamActive() const;
