@@ -37,6 +37,9 @@ void MouseScratcher::startScratch (float value)
     active = true;
     ticks = 0;
     step = (target - origin) / ticksPerChange;
+
+    if (! isTimerRunning())
+        startTimer (tickMs);
 }
 
 void MouseScratcher::moveScratch (float value)
@@ -60,7 +63,14 @@ void MouseScratcher::stopScratch()
 
 void MouseScratcher::timerCallback()
 {
-    if (deck == nullptr || ! active)
+    // Between scratches every tick would do nothing: the timer rests until the next one.
+    if (! active)
+    {
+        stopTimer();
+        return;
+    }
+
+    if (deck == nullptr)
         return;
 
     if (auto* scratch = deck->param (Turntable::scratchIndex); scratch != nullptr && std::isfinite (step))

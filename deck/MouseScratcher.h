@@ -9,7 +9,9 @@ class Turntable;
     value over 20 ticks and falling to 0 about half a second after the pointer stops. It holds
     the deck touched while the button is down.
 
-    The worker thread only starts the timer; everything else runs on the message thread.
+    The worker thread only starts the timer; everything else runs on the message thread. The
+    timer stops at its first tick after a scratch and starts again with the next one, so an idle
+    platter wakes nothing.
 */
 class MouseScratcher  : public juce::Thread,
                         public juce::Timer

@@ -1,12 +1,26 @@
 #include "platform/RealtimeAsyncUpdater.h"
 #include "platform/MessageThreadQuery.h"
+#include "platform/WaitFreeSignal.h"
 
-/** The message-thread timer that delivers the requests made on other threads. */
-class RealtimeAsyncUpdater::Poller  : private juce::Timer
+/** The worker that hands the requests made on other threads to the message thread.
+
+    It sleeps until a request wakes it, so an idle program is not woken at all; the request only
+    posts a wait-free signal. Once woken, it posts one delivery to the message thread and rests a
+    little, so that requests made in every audio block gather into one delivery each time.
+*/
+class RealtimeAsyncUpdater::Courier  : private juce::Thread,
+                                       private juce::AsyncUpdater
 {
 public:
-    Poller()                                                    { startTimer (pollIntervalMs); }
-    ~Poller() override                                          { stopTimer(); }
+    Courier() : juce::Thread ("Realtime Updates")              { startThread(); }
+
+    ~Courier() override
+    {
+        signalThreadShouldExit();
+        signal.signal();
+        stopThread (stopTimeoutMs);
+        cancelPendingUpdate();
+    }
 
     void add (RealtimeAsyncUpdater& updater)
     {
@@ -25,11 +39,35 @@ public:
                 entry = nullptr;
     }
 
-private:
-    // Short enough that a hand-over from the audio thread feels immediate to the user.
-    static constexpr int pollIntervalMs = 5;
+    /** Any thread; wait-free. Wakes the worker unless a wake-up is already on its way. */
+    void wake() noexcept
+    {
+        if (! woken.exchange (true))
+            signal.signal();
+    }
 
-    void timerCallback() override
+private:
+    // Short enough that a hand-over from the audio thread still feels immediate to the user.
+    static constexpr int restAfterDeliveryMs = 5;
+    static constexpr int stopTimeoutMs = 1000;
+
+    void run() override
+    {
+        for (;;)
+        {
+            signal.wait();
+
+            if (threadShouldExit())
+                return;
+
+            // Cleared before the delivery looks at the requests: one made after this wakes again.
+            woken = false;
+            triggerAsyncUpdate();
+            wait (restAfterDeliveryMs);
+        }
+    }
+
+    void handleAsyncUpdate() override
     {
         {
             const juce::ScopedLock sl (lock);
@@ -59,6 +97,8 @@ private:
         }
     }
 
+    WaitFreeSignal signal;
+    std::atomic<bool> woken { false };
     juce::CriticalSection lock;
     juce::Array<RealtimeAsyncUpdater*> updaters, due;
 };
@@ -66,19 +106,24 @@ private:
 //==============================================================================
 RealtimeAsyncUpdater::RealtimeAsyncUpdater()
 {
-    poller->add (*this);
+    courier->add (*this);
 }
 
 RealtimeAsyncUpdater::~RealtimeAsyncUpdater()
 {
-    poller->remove (*this);
+    courier->remove (*this);
     messagePost.cancelPendingUpdate();
 }
 
 void RealtimeAsyncUpdater::triggerAsyncUpdate() noexcept
 {
-    if (! updateRequested.exchange (true) && isMessageThread())
+    if (updateRequested.exchange (true))
+        return;
+
+    if (isMessageThread())
         messagePost.triggerAsyncUpdate();
+    else
+        courier->wake();
 }
 
 void RealtimeAsyncUpdater::cancelPendingUpdate() noexcept

@@ -8,9 +8,10 @@
     An asynchronous update that the audio and MIDI threads may ask for.
 
     JUCE's AsyncUpdater posts a message to the system queue, which takes a lock and, on Linux,
-    allocates. This one only sets a flag when asked off the message thread; a timer on the message
-    thread, shared by every instance, delivers the update within a few milliseconds. Asked on the
-    message thread, it posts as JUCE's does, so the update comes with the next message.
+    allocates. This one, asked off the message thread, only sets a flag and gives a wait-free
+    signal to a worker shared by every instance, which has the message thread deliver the update
+    within a few milliseconds; with nothing asked, nothing wakes. Asked on the message thread, it
+    posts as JUCE's does, so the update comes with the next message.
 */
 class RealtimeAsyncUpdater
 {
@@ -33,7 +34,7 @@ public:
     bool isUpdatePending() const noexcept                       { return updateRequested.load(); }
 
 private:
-    class Poller;
+    class Courier;
 
     /** Posts the message thread's own requests the JUCE way. */
     struct MessagePost  : public juce::AsyncUpdater
@@ -45,7 +46,7 @@ private:
 
     std::atomic<bool> updateRequested { false };
     MessagePost messagePost { *this };
-    juce::SharedResourcePointer<Poller> poller;
+    juce::SharedResourcePointer<Courier> courier;
 
     JUCE_DECLARE_NON_COPYABLE (RealtimeAsyncUpdater)
 };

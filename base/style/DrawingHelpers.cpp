@@ -307,3 +307,10 @@ juce::Font fontToFit (juce::Font font, const juce::String& text, float width, fl
 
     return font;
 }
+
+void drawFittedLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+                     juce::Justification justification, float minimumHorizontalScale)
+{
+    g.setFont (fontToFit (font, text, (float) area.getWidth(), (float) area.getHeight()));
+    g.drawFittedText (text, area, justification, 1, minimumHorizontalScale);
+}

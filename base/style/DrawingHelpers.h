@@ -62,6 +62,12 @@ inline constexpr float smallestTextHeight = 9.0f;
 */
 juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height);
 
+/** Draws text on one line filling area, in the font fitted to it (`fontToFit`) and narrowed down
+    to minimumHorizontalScale (0: the framework's default) before it would end in an ellipsis.
+*/
+void drawFittedLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+                     juce::Justification justification, float minimumHorizontalScale);
+
 /** c with its brightness multiplied by factor, at most 1; hue, saturation and alpha kept. */
 juce::Colour withBrightnessTimes (juce::Colour c, float factor);
 

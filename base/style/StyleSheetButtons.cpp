@@ -168,9 +168,8 @@ void StyleSheet::drawLabel (juce::Graphics& g, juce::Label& label)
 
     if (lines <= 1)
     {
-        const auto line = area.withY (0).withHeight (h);
-        g.setFont (fontToFit (label.getFont(), shown, (float) line.getWidth(), (float) line.getHeight()));
-        g.drawFittedText (shown, line, label.getJustificationType(), 1, label.getMinimumHorizontalScale());
+        drawFittedLine (g, shown, area.withY (0).withHeight (h), label.getFont(), label.getJustificationType(),
+                        label.getMinimumHorizontalScale());
         return;
     }
 

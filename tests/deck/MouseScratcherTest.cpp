@@ -77,22 +77,29 @@ TEST_F (MouseScratch, OneScratchIsOneGestureOnScratch)
     EXPECT_FALSE (deck->isScratchGestureOpen());
 }
 
-TEST_F (MouseScratch, WithoutADeckNothingIsWrittenThoughTheTimerRuns)
+TEST_F (MouseScratch, TheTimerTicksOnlyWhileAScratchIsOnAndWithoutADeckWritesNothing)
 {
     MouseScratcher scratcher (nullptr);
-    ASSERT_TRUE (pumpMessagesUntil ([&scratcher] { return scratcher.isTimerRunning(); }));
+
+    // The thread's timer stops at its first tick: nothing is being scratched.
+    ASSERT_TRUE (pumpMessagesUntil ([&scratcher] { return ! scratcher.isThreadRunning() && ! scratcher.isTimerRunning(); }));
 
     scratcher.startScratch (0.0f);
+    EXPECT_TRUE (scratcher.isTimerRunning());
     scratcher.moveScratch (40.0f);
     param (Turntable::scratchIndex).setUnitValue (0.5f);
     pumpMessages (100);
     EXPECT_EQ (scratch(), 0.5f);
+    EXPECT_TRUE (scratcher.isTimerRunning());
+
+    scratcher.stopScratch();
+    EXPECT_TRUE (pumpMessagesUntil ([&scratcher] { return ! scratcher.isTimerRunning(); }));
 }
 
 TEST_F (MouseScratch, TheRealTimerWritesTheSpreadChange)
 {
     MouseScratcher scratcher (deck.get());
-    ASSERT_TRUE (pumpMessagesUntil ([&scratcher] { return scratcher.isTimerRunning(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&scratcher] { return ! scratcher.isThreadRunning(); }));
 
     scratcher.startScratch (0.0f);
     scratcher.moveScratch (20.0f);

@@ -1,5 +1,6 @@
 #include "platform/RealtimeAsyncUpdater.h"
 #include "support/AllocationCounter.h"
+#include "support/BlockingCallCounter.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,26 @@ namespace
     };
 }
 
-TEST (RealtimeAsyncUpdater, RequestsFromAnotherThreadArriveOnceOnTheMessageThreadWithoutAllocating)
+TEST (RealtimeAsyncUpdater, RequestsFromAnotherThreadArriveOnceOnTheMessageThreadWithoutAllocatingOrBlocking)
 {
     CountingUpdater updater;
-    std::size_t allocations = 1;
+    std::size_t allocations = 1, blockingCalls = 1;
 
     std::thread audio ([&]
     {
         const AllocationCounter counter;
+        const BlockingCallCounter blocking;
 
         for (int i = 0; i < 100; ++i)
             updater.triggerAsyncUpdate();
 
         allocations = counter.getCount();
+        blockingCalls = blocking.getCount();
     });
 
     audio.join();
     EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (blockingCalls, 0u);
     EXPECT_TRUE (updater.isUpdatePending());
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return updater.calls.load() > 0; }));
@@ -92,4 +96,15 @@ TEST (RealtimeAsyncUpdater, AnUpdateMayDeleteAnotherThatIsDueInTheSameRound)
     for (auto* holder : { &first, &second, &third })
         if (*holder != nullptr)
             EXPECT_EQ ((*holder)->calls.load(), 1);
+}
+
+TEST (RealtimeAsyncUpdater, EveryRequestFromAnotherThreadArrivesHoweverSoonItFollowsTheLastDelivery)
+{
+    CountingUpdater updater;
+
+    for (int round = 1; round <= 50; ++round)
+    {
+        std::thread ([&updater] { updater.triggerAsyncUpdate(); }).join();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return updater.calls.load() == round; }, 1000)) << "round " << round;
+    }
 }

@@ -9,7 +9,8 @@ namespace
 }
 
 FreqBarDisplay::FreqBarDisplay (const MidiParam* speedParameter)
-    : speed (speedParameter)
+    : ViewTimer (this),
+      speed (speedParameter)
 {
     setInterceptsMouseClicks (false, false);
 }

@@ -2,6 +2,7 @@
 
 #include "params/model/MidiParam.h"
 #include "ui/widgets/ShownState.h"
+#include "ui/widgets/ViewTimer.h"
 
 /**
     A horizontal strip whose bar grows from the centre with a deck's speed ("FreqShift"): right
@@ -9,7 +10,7 @@
     further left when playing backwards. Holds no data; its owner starts its repaint timer.
 */
 class FreqBarDisplay  : public juce::Component,
-                        public juce::Timer
+                        public ViewTimer
 {
 public:
     /** The speed parameter is the deck's and must outlive the strip; null draws nothing. */

@@ -28,7 +28,8 @@ namespace
 }
 
 QL_DiscUI::QL_DiscUI (Turntable* shownDeck)
-    : deck (shownDeck),
+    : ViewTimer (this),
+      deck (shownDeck),
       scratcher (shownDeck)
 {
     saturationFactor = discSaturationFactor;

@@ -3,6 +3,7 @@
 #include "base/style/ColorShiftingComponent.h"
 #include "deck/MouseScratcher.h"
 #include "ui/widgets/ShownState.h"
+#include "ui/widgets/ViewTimer.h"
 
 class Turntable;
 
@@ -14,7 +15,7 @@ class Turntable;
     it shows an empty platter and ignores the mouse.
 */
 class QL_DiscUI  : public ColorShiftingComponent,
-                   private juce::Timer
+                   private ViewTimer
 {
 public:
     explicit QL_DiscUI (Turntable* deck);

@@ -18,7 +18,8 @@ namespace
 }
 
 QL_FreqGraph::QL_FreqGraph (Turntable* shownDeck)
-    : deck (shownDeck)
+    : ViewTimer (this),
+      deck (shownDeck)
 {
     setInterceptsMouseClicks (false, false);
     startTimer (repaintIntervalMs);

@@ -4,6 +4,7 @@
 #include "deck/SpeedHistory.h"
 
 #include <array>
+#include "ui/widgets/ViewTimer.h"
 
 class Turntable;
 
@@ -13,7 +14,7 @@ class Turntable;
     of its own and repaints every 50 ms.
 */
 class QL_FreqGraph  : public ColorShiftingComponent,
-                      private juce::Timer
+                      private ViewTimer
 {
 public:
     /** With no deck the graph stays empty. */

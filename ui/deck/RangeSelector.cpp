@@ -24,7 +24,8 @@ namespace
 }
 
 RangeSelector::RangeSelector (QL_Varazoviva_AP* outputProcessor)
-    : processor (outputProcessor),
+    : ViewTimer (this),
+      processor (outputProcessor),
       speedStrip (speedOf (outputProcessor))
 {
     setInterceptsMouseClicks (false, false);

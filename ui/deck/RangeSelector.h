@@ -2,6 +2,7 @@
 
 #include "ui/deck/FreqBarDisplay.h"
 #include "ui/widgets/ShownState.h"
+#include "ui/widgets/ViewTimer.h"
 
 class QL_Varazoviva_AP;
 
@@ -11,7 +12,7 @@ class QL_Varazoviva_AP;
     along the top. It only shows what the editor's sliders set and takes no mouse input.
 */
 class RangeSelector  : public juce::Component,
-                       public juce::Timer
+                       public ViewTimer
 {
 public:
     /** The processor must outlive the display; none shows an empty strip. */

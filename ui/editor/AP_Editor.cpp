@@ -37,6 +37,7 @@ namespace
 
 AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& p)
     : juce::AudioProcessorEditor (p),
+      ViewTimer (this),
       layout (std::move (deckView), p),
       processor (p)
 {

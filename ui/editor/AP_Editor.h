@@ -4,6 +4,7 @@
 #include "ui/editor/AP_Layout.h"
 
 #include <juce_opengl/juce_opengl.h>
+#include "ui/widgets/ViewTimer.h"
 
 /** The audio processor's editor in every build. It holds the main layout at its design size and
     scales it to its own width; it restores and stores the user's colour scheme and OpenGL
@@ -13,7 +14,7 @@
     Message thread only, but for the OpenGL renderer.
 */
 class AP_Editor  : public juce::AudioProcessorEditor,
-                   private juce::Timer
+                   private ViewTimer
 {
 public:
     AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& processor);

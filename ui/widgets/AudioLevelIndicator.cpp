@@ -23,7 +23,8 @@ namespace
 }
 
 AudioLevelIndicator::AudioLevelIndicator (LevelReader left, LevelReader right)
-    : levelSources { std::move (left), std::move (right) }
+    : ViewTimer (this),
+      levelSources { std::move (left), std::move (right) }
 {
     setName ("none");
     setWantsKeyboardFocus (false);

@@ -6,6 +6,7 @@
 #include "ui/widgets/ShownState.h"
 
 #include <functional>
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The program's small stereo level meter: two vertical gradient bars, each with a marker that
@@ -16,7 +17,7 @@
     readers at every repaint; their owner updates them on the audio side. Repaints every 40 ms.
 */
 class AudioLevelIndicator  : public ColorShiftingComponent,
-                             private juce::Timer
+                             private ViewTimer
 {
 public:
     using LevelReader = std::function<float()>;

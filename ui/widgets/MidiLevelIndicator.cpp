@@ -9,7 +9,8 @@ namespace
 }
 
 MidiLevelIndicator::MidiLevelIndicator (InternalPlugin* shownPlugin)
-    : plugin (shownPlugin)
+    : ViewTimer (this),
+      plugin (shownPlugin)
 {
     startTimer (repaintIntervalMs);
 }

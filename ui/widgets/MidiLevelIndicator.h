@@ -2,13 +2,14 @@
 
 #include "base/style/ColorShiftingComponent.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/widgets/ViewTimer.h"
 
 /**
     A column of square segments, lit from the bottom with a plug-in's MIDI output activity. It
     repaints every 66 ms while the activity is at least 0.05 and keeps its last drawing below.
 */
 class MidiLevelIndicator  : public ColorShiftingComponent,
-                            private juce::Timer
+                            private ViewTimer
 {
 public:
     /** The plug-in must outlive the indicator; none shows every segment dark. */

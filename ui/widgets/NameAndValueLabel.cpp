@@ -266,10 +266,10 @@ void NameAndValueLabel::paintNormal (juce::Graphics& g, juce::Colour colour)
     if (StyleSheet::masksLabelText (getName(), shown))
         shown = juce::String::repeatedString ("*", shown.length());
 
-    // One line in a font that fits the label: the label band of a knob is lower than the font,
-    // and a squeezed or cut name cannot be read.
-    const juce::Rectangle<int> area (textInset, 0, w - 2 * textInset, h);
+    // One line in a font that fits the label, narrowed a little where even the smallest font is
+    // too wide (the name of a short strip): the label band of a knob is lower than the font, and
+    // a name squeezed into lines or cut short cannot be read.
     g.setColour (colour);
-    g.setFont (fontToFit (getFont(), shown, (float) area.getWidth(), (float) h));
-    g.drawText (shown, area, getJustificationType(), true);
+    drawFittedLine (g, shown, { textInset, 0, w - 2 * textInset, h }, getFont(), getJustificationType(),
+                    getMinimumHorizontalScale());
 }

@@ -17,7 +17,6 @@ namespace
     constexpr float bodyAlphaFactor = 0.15f;
 
     constexpr juce::uint8 iconStrokeAlpha = 76;
-    constexpr float nameFontHeight = 10.0f;
 
     // Icons keep clear of the scheme: dark on light schemes, bright on dark ones.
     constexpr float lightSchemeIconBrightness = 0.25f;
@@ -220,12 +219,11 @@ void VL_Button::paint (juce::Graphics& g)
     drawButtonShape (g, *this, isMouseOverOrDragging (true), isMouseButtonDown(), isOn());
 
     const auto colour = getIconColour (icon);
-    const auto margin = juce::jmin (getHeight() / 5, getWidth() / 5);
 
     if (icon.getPath().getLength() > 0.0f)
-        drawIcon (g, icon, colour, margin);
+        drawIcon (g, icon, colour, edgeMargin());
     else if (getWidth() > 9 && getHeight() > 9)
-        drawName (g, colour, margin);
+        drawName (g, colour);
 }
 
 void VL_Button::drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Colour colour, int margin)
@@ -238,11 +236,20 @@ void VL_Button::drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Col
     icon.drawWithin (g, area.toFloat(), juce::RectanglePlacement::centred, 1.0f);
 }
 
-void VL_Button::drawName (juce::Graphics& g, juce::Colour colour, int margin)
+int VL_Button::edgeMargin() const noexcept
+{
+    return juce::jmin (getHeight() / 5, getWidth() / 5);
+}
+
+juce::Rectangle<int> VL_Button::getNameArea() const noexcept
+{
+    const auto margin = edgeMargin();
+    return { margin / 2, margin / 2, getWidth() - margin, getHeight() - margin };
+}
+
+void VL_Button::drawName (juce::Graphics& g, juce::Colour colour)
 {
     g.setColour (colour.withBrightness (findColour (StyleSheet::schemeTextId).getBrightness()));
     g.setFont (juce::Font (nameFontHeight));
-    g.drawFittedText (param->getName (shownNameLength),
-                      juce::Rectangle<int> (margin / 2, margin / 2, getWidth() - margin, getHeight() - margin),
-                      juce::Justification::centred, 1);
+    g.drawFittedText (param->getName (shownNameLength), getNameArea(), juce::Justification::centred, 1);
 }

@@ -28,6 +28,12 @@ public:
 
     MidiParam* getMidiParam() const noexcept            { return param; }
 
+    /** A button without an icon draws its parameter's name in this font, on one line of this
+        area (narrowed to the framework's smallest horizontal scale where it must be).
+    */
+    static constexpr float nameFontHeight = 10.0f;
+    juce::Rectangle<int> getNameArea() const noexcept;
+
     /** Stores the framework's connected-edge flags; any edge makes the body rectangular. */
     void setConnectedEdges (int edgeFlags);
     int getConnectedEdges() const noexcept              { return connectedEdges; }
@@ -59,7 +65,10 @@ private:
     bool isOn() const;
     juce::Colour getIconColour (const juce::DrawablePath& icon) const;
     void drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Colour colour, int margin);
-    void drawName (juce::Graphics& g, juce::Colour colour, int margin);
+    void drawName (juce::Graphics& g, juce::Colour colour);
+
+    /** The room an icon keeps from each edge; the name keeps half of it. */
+    int edgeMargin() const noexcept;
 
     MidiParam* param = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;

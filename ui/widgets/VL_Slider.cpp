@@ -29,6 +29,7 @@ namespace
 
 //==============================================================================
 VL_Slider::VL_Slider (MidiParam* parameter)
+    : ViewTimer (this)
 {
     if (parameter == nullptr)
     {
@@ -207,7 +208,7 @@ VL_Slider::Shape VL_Slider::getShape() const noexcept
     const auto w = (double) getWidth();
     const auto h = (double) getHeight();
 
-    if (! alwaysKnob && w >= 1.5 * h)
+    if (! alwaysKnob && (w >= 1.5 * h || (h < smallestDrawnKnobHeight && w > h)))
         return Shape::wide;
 
     if (! alwaysKnob && h >= 1.5 * w)

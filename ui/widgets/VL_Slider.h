@@ -5,6 +5,7 @@
 #include "ui/widgets/ParamLinkableComponent.h"
 #include "ui/widgets/ParameterValueWatch.h"
 #include "params/model/MidiParam.h"
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The program's one continuous control: a knob, a bar or a fader bound to a MidiParam.
@@ -26,7 +27,7 @@ class VL_Slider  : public ColorShiftingComponent,
                    public juce::ChangeListener,
                    public ParamLinkableComponent,
                    public juce::SettableTooltipClient,
-                   protected juce::Timer,
+                   protected ViewTimer,
                    public juce::Label::Listener
 {
 public:
@@ -81,8 +82,13 @@ public:
     /** What the shape makes of a RotaryHorizontalVerticalDrag slider. */
     enum class Shape { wide, tall, square };
 
-    /** The shape the drag rule and the label layout use. */
+    /** The shape the drag rule, the painting and the label layout use. A strip lower than a
+        knob can be drawn in is wide whenever it is wider than high.
+    */
     Shape getShape() const noexcept;
+
+    /** Below this height a knob has no room to be drawn. */
+    static constexpr int smallestDrawnKnobHeight = 20;
 
     /** The value object's enabled or gesture flag is set. */
     bool isParamActive() const;

@@ -30,8 +30,7 @@ namespace
     // Hovering brightens the working colours by this factor.
     constexpr float hoverBrightness = 1.3f;
 
-    // Knobs below these sizes have no room to be drawn; below largeKnobRadius a simpler knob.
-    constexpr int smallestKnobHeight = 20;
+    // Knobs narrower than this have no room to be drawn; below largeKnobRadius a simpler knob.
     constexpr int smallestKnobWidth = 12;
     constexpr float largeKnobRadius = 12.0f;
 
@@ -110,12 +109,10 @@ void VL_Slider::paint (juce::Graphics& g)
 
     if (sliderStyle != juce::Slider::RotaryHorizontalVerticalDrag)
         paintFader (g);
-    else if (! alwaysKnob && getWidth() >= 1.5 * getHeight())
-        paintBar (g, false);
-    else if (! alwaysKnob && getHeight() > 1.5 * getWidth())
-        paintBar (g, true);
-    else
+    else if (const auto shape = getShape(); shape == Shape::square)
         paintKnob (g);
+    else
+        paintBar (g, shape == Shape::tall);
 }
 
 void VL_Slider::updateWorkingColours (bool isHovering, bool isDisabled)
@@ -219,7 +216,7 @@ void VL_Slider::paintKnob (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    if (getHeight() < smallestKnobHeight || getWidth() < smallestKnobWidth)
+    if (getHeight() < smallestDrawnKnobHeight || getWidth() < smallestKnobWidth)
         return;
 
     const auto lh = nameLabel != nullptr ? nameLabel->getHeight() : 0;

@@ -13,7 +13,8 @@ namespace
 }
 
 CPU_Monitor::CPU_Monitor (InternalPlugin* pluginToWatch)
-    : plugin (pluginToWatch)
+    : ViewTimer (this),
+      plugin (pluginToWatch)
 {
     startTimer (refreshIntervalMs);
 }

@@ -4,6 +4,7 @@
 #include "ui/widgets/ShownState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The editor's processing-load meter: a bar with a percentage of how much of each audio block's
@@ -15,7 +16,7 @@
     the empty meter; any other load, however wild, gives a bar within the meter.
 */
 class CPU_Monitor  : public juce::Component,
-                     public juce::Timer
+                     public ViewTimer
 {
 public:
     /** The plug-in is not owned and must outlive the meter. */

@@ -19,6 +19,7 @@ namespace
 }
 
 MetronomeDisplay::MetronomeDisplay()
+    : ViewTimer (this)
 {
     startTimer (refreshIntervalMs);
 }

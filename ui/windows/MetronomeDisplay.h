@@ -4,6 +4,7 @@
 #include "ui/widgets/ShownState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The beat within the bar: one cell per beat of the shared play head's time signature, filled
@@ -15,7 +16,7 @@
     usable number, draws nothing. The display has no background of its own.
 */
 class MetronomeDisplay  : public juce::Component,
-                          public juce::Timer
+                          public ViewTimer
 {
 public:
     MetronomeDisplay();

@@ -26,6 +26,7 @@ namespace
 }
 
 MetronomeWidget::MetronomeWidget()
+    : ViewTimer (this)
 {
     addAndMakeVisible (tapButton);
     tapButton.setButtonText ("Tap");

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include "ui/widgets/ViewTimer.h"
 
 /**
     The metronome strip of the editor's header: a "Tap" button that sets the tempo from the time
@@ -18,7 +19,7 @@
     the second.
 */
 class MetronomeWidget  : public juce::Component,
-                         public juce::Timer,
+                         public ViewTimer,
                          public juce::Button::Listener,
                          public juce::Label::Listener
 {

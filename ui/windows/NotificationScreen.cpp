@@ -27,7 +27,8 @@ namespace
 }
 
 NotificationScreen::NotificationScreen (InternalPlugin* pluginToWatch)
-    : plugin (pluginToWatch)
+    : ViewTimer (this),
+      plugin (pluginToWatch)
 {
     startTimer (pollIntervalMs);
     toFront (false);

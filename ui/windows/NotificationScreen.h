@@ -4,6 +4,7 @@
 #include "plugin/frame/InternalPlugin.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/widgets/ViewTimer.h"
 
 /**
     A click-through layer over the whole editor that tells the user the program is busy.
@@ -18,7 +19,7 @@
     The owner adds it as a hidden child and keeps it; it sizes itself to cover its parent.
 */
 class NotificationScreen  : public ColorShiftingComponent,
-                            public juce::Timer
+                            public ViewTimer
 {
 public:
     /** What the screen tells, in the order of precedence. */

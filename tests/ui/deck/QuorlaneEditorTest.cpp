@@ -1,4 +1,3 @@
-#include "base/style/DrawingHelpers.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "deck/input/TurntableMidiAdaptor.h"
@@ -7,6 +6,7 @@
 
 #include "DeckUiTestSupport.h"
 #include "support/FakeAudioDeviceType.h"
+#include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
 namespace
@@ -389,49 +389,19 @@ TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
     UserInput::saveScreenshot (reopened, "engine-editor-restored-state");
 }
 
-TEST_F (EngineEditor, EverySliderNameFitsItsLabelInAReadableFont)
+TEST_F (EngineEditor, EveryTextFitsInAReadableFontWithEitherInputAndOutput)
 {
     editor->setVisible (true);
     editor->controllerList.setSelectedId (5, juce::dontSendNotification);    // "Foot Pedal (coarse)"
-    editor->inputAudioButton.triggerClick();
-    editor->outputMidiButton.triggerClick();
 
     for (const auto audioInput : { true, false })
-    {
-        (audioInput ? editor->inputAudioButton : editor->inputMidiButton).triggerClick();
-        int checked = 0;
-
-        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        for (const auto audioOutput : { true, false })
         {
-            if (! c.isVisible())
-                return;
-
-            if (auto* label = dynamic_cast<NameAndValueLabel*> (&c); label != nullptr && label->getHeight() < label->getWidth())
-            {
-                const auto room = (float) (label->getWidth() - 2 * NameAndValueLabel::textInset);
-                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
-                EXPECT_LE (font.getStringWidthFloat (label->getText()), room) << label->getText();
-                EXPECT_GE (font.getHeight(), smallestTextHeight) << label->getText();
-                ++checked;
-            }
-
-            // A box's text takes one line, in a fitted font narrowed at most to the framework's
-            // smallest horizontal scale.
-            if (auto* label = dynamic_cast<juce::Label*> (&c); label != nullptr && dynamic_cast<juce::ComboBox*> (c.getParentComponent()) != nullptr)
-            {
-                const auto room = (float) (label->getWidth() - 6);
-                const auto font = fontToFit (label->getFont(), label->getText(), room, (float) label->getHeight());
-                EXPECT_LE (font.getStringWidthFloat (label->getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room)
-                    << label->getText();
-            }
-
-            for (auto* child : c.getChildren())
-                walk (*child);
-        };
-
-        walk (*editor);
-        EXPECT_GT (checked, 2);
-    }
+            (audioInput ? editor->inputAudioButton : editor->inputMidiButton).triggerClick();
+            (audioOutput ? editor->outputAudioButton : editor->outputMidiButton).triggerClick();
+            EXPECT_GT (expectEveryTextFits (*editor, juce::String ("input ") + (audioInput ? "Audio" : "Midi")
+                                                       + ", output " + (audioOutput ? "Audio" : "Midi")), 10);
+        }
 
     editor->setBounds (0, 0, 550, 340);
     UserInput::saveScreenshot (*editor, "engine-editor-labels");

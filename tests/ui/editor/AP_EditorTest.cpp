@@ -2,6 +2,8 @@
 
 #include "ui/editor/AP_Editor.h"
 #include "base/style/StyleSheet.h"
+#include "support/TextFitWalk.h"
+#include "support/UserInput.h"
 
 class EditorRoot  : public EditorFixture
 {
@@ -165,4 +167,27 @@ TEST_F (EditorRoot, TheVersionIsDrawnInTheBottomRightCorner)
     };
 
     EXPECT_GT (distinctColours ({ w - 52, h - 20, 40, 12 }), distinctColours ({ w - 152, h - 20, 40, 12 }) + 3);
+}
+
+TEST_F (EditorRoot, EveryTextOfTheMainWindowFitsAtItsDesignSizeAndAtItsSmallest)
+{
+    StyleSheet sheet;
+    juce::LookAndFeel::setDefaultLookAndFeel (&sheet);
+    const juce::ScopeGuard noSheet { [] { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } };
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    ASSERT_NE (dynamic_cast<AP_Editor*> (editor.get()), nullptr);
+    editor->setVisible (true);
+
+    const auto design = editor->getWidth();
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+
+    for (const auto width : { design, constrainer->getMinimumWidth() })
+    {
+        editor->setSize (width, editor->getHeight());
+        const auto where = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
+        EXPECT_GT (expectEveryTextFits (*editor, where), 12);
+        UserInput::saveScreenshot (*editor, "main-window-" + juce::String (editor->getWidth()));
+    }
 }

@@ -11,6 +11,7 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
+#include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
 namespace
@@ -359,6 +360,8 @@ TEST_F (MainLayout, TheAudioPageShowsTheFrameworksTextsForEmptyDeviceLists)
     ASSERT_NE (output, nullptr);
     EXPECT_EQ (output->getSelectedId(), 0);
     EXPECT_EQ (output->getTextWhenNothingSelected(), "<< none >>");
+
+    EXPECT_GT (expectEveryTextFits (page, "the audio page"), 5);
 
     // The text of the empty list is drawn, grey, in its upper half.
     const auto image = UserInput::saveScreenshot (page, "audio-midi-page");

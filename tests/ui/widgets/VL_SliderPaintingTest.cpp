@@ -64,6 +64,21 @@ namespace
         EXPECT_NE (renderOf (slider).getPixelAt (0, 0), deep());
     }
 
+    TEST_F (SliderPaintingTest, AStripTooLowForAKnobIsABarHoweverLittleWiderThanHighItIs)
+    {
+        VL_Slider slider (param);
+
+        for (const auto width : { 16, 22, 26 })
+        {
+            slider.setBounds (0, 0, width, 15);
+            EXPECT_EQ (slider.getShape(), VL_Slider::Shape::wide) << width;
+            EXPECT_EQ (renderOf (slider).getPixelAt (0, 7).getAlpha(), 255) << width;     // a knob would leave it clear
+        }
+
+        slider.setBounds (0, 0, 15, 15);
+        EXPECT_EQ (slider.getShape(), VL_Slider::Shape::square);
+    }
+
     TEST_F (SliderPaintingTest, DisabledHalvesAndLearnTintsTheWorkingColours)
     {
         VL_Slider slider (param);

@@ -1,5 +1,6 @@
 #include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/TextFitWalk.h"
 #include "ui/effects/editors/BitCrusherUI.h"
 
 namespace
@@ -46,6 +47,10 @@ TEST_F (BitCrusherUITest, LayoutAtItsDefaultSizeAndTheCaptionOnlyWhereItFits)
         EXPECT_EQ (panel.getSlider (index)->getNameLabel()->getText(), label) << index;
     }
 
+    // The three strips under the wave graph share its width: each name is whole on its bar.
+    panel.setVisible (true);
+    EXPECT_GE (expectEveryTextFits (panel, "the bit crusher's panel"), 7);
+    EXPECT_EQ (panel.getSlider (13)->getShape(), VL_Slider::Shape::wide);
     saveArtifact (panel.createComponentSnapshot (panel.getLocalBounds()), "BitCrusherUI");
 
     panel.setSize (700, 250);

@@ -1,5 +1,6 @@
 #include "effects/tolvex/TolvexProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/TextFitWalk.h"
 #include "ui/effects/editors/TolvexUI.h"
 
 namespace
@@ -59,6 +60,9 @@ TEST_F (TolvexUITest, EnvelopeSideKnobColumnFilterSideAndMixStrip)
     EXPECT_EQ (mode.getTooltip(), "Mode\nCause the envelope to track constantly, or trigger full ADSR on crossing threshold");
     EXPECT_EQ (mode.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xff008000));
     EXPECT_EQ (mode.findColour (juce::TextButton::buttonColourId), juce::Colour (0xff0000ff));
+
+    panel.setVisible (true);
+    EXPECT_GE (expectEveryTextFits (panel, "the Tolvex panel"), 8);
 
     const auto shot = panel.createComponentSnapshot (panel.getLocalBounds());
     saveArtifact (shot, "TolvexUI");
