@@ -157,6 +157,9 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return;
     }
 
+    if (isTrackingPresets())
+        presetTracker.watch (parameters);
+
     // Only the root mixes its dry signal back in, so only the root keeps a copy of it.
     if (isRootProcessor)
     {
@@ -209,7 +212,7 @@ void InternalPlugin::recordLoad (juce::int64 startTicks, int numSamples) noexcep
 //==============================================================================
 void InternalPlugin::requestDefaultPresetOnce() noexcept
 {
-    if (hasPresetName.load() || isBusyLoading() || isBusySaving() || defaultPresetRequested.load())
+    if (! isTrackingPresets() || hasPresetName.load() || isBusyLoading() || isBusySaving() || defaultPresetRequested.load())
         return;
 
     defaultPresetRequested = true;
