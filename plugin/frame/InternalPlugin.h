@@ -5,6 +5,7 @@
 #include "service/API_Adaptor.h"
 #include "platform/RealtimeChangeMessage.h"
 #include "plugin/frame/AudioNode.h"
+#include "plugin/frame/MidiInputFifo.h"
 #include "plugin/frame/ObjectWithParamArray.h"
 #include "plugin/frame/PresetRequestHandOver.h"
 #include "plugin/frame/PresetTracker.h"
@@ -460,7 +461,7 @@ public:
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> wetLevel { 0.0f };
     MidiParam liveParam;
-    juce::MidiMessageCollector midiCollector;
+    MidiInputFifo midiInput;
     RealtimeChangeMessage changeAnnouncement { *this };
 
 protected:

@@ -84,7 +84,7 @@ void InternalPlugin::prepareUnderCallbackLock (double sampleRate, int maximumBlo
     const juce::ScopedLock sl (getCallbackLock());
 
     setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
-    midiCollector.reset (sampleRate);
+    midiInput.reset (sampleRate);
 
     // Sized here so that the block frame only grows them for a block longer than announced.
     dryBuffer.setSize (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()), maximumBlockSize, false, false, true);
@@ -139,7 +139,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     if (isRootProcessor)
     {
-        midiCollector.removeNextBlockOfMessages (midi, numSamples);
+        midiInput.readBlock (midi, numSamples);
         requestDefaultPresetOnce();
         updateTransport (numSamples);
     }
