@@ -47,7 +47,7 @@ void PresetTracker::watch (const juce::OwnedArray<MidiParam>& parameters) noexce
         if (isCompared (parameter) && parameter.getProportion() != loaded[(size_t) i])
         {
             reported = true;
-            triggerAsyncUpdate();
+            triggerAsyncUpdateFromBlock();
             return;
         }
     }
