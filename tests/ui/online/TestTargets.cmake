@@ -6,3 +6,4 @@ target_sources(tests_ui_online PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/Lo
 # drag runs, which another test program's pointer moves would cut short: it runs while nothing
 # else does.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")
+quorlane_shuffled_runs_alone(tests_ui_online)
