@@ -126,6 +126,11 @@ case "${1:-}" in
         build build/test Release
         (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 
+        # Every test program once more as a whole, its tests in a shuffled order; the seed comes
+        # from the time and is printed, and GTEST_RANDOM_SEED=<seed> repeats it.
+        (cd build/test && ../../tools/with-display.sh \
+            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -C Shuffled -L '^shuffled$')
+
         for suite in "${memcheck_suites[@]}"; do
             (cd build/test && ../../tools/with-display.sh \
                 valgrind --error-exitcode=1 --leak-check=no --quiet "tests/$suite")

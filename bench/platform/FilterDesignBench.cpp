@@ -42,20 +42,27 @@ namespace
         filter.setParams (holder.getParams());
     }
 
-    template <class D>
-    struct Smoothed  : Dsp::SmoothedFilterDesign<D, 2>
+    template <class D, class State = Dsp::StateVariableForm>
+    struct Smoothed  : Dsp::SmoothedFilterDesign<D, 2, State>
     {
         using Design = D;
-        Smoothed() : Dsp::SmoothedFilterDesign<D, 2> (1024) {}
+        Smoothed() : Dsp::SmoothedFilterDesign<D, 2, State> (1024) {}
     };
+
+    using Rbj = Dsp::RBJ::Design::BandPass2;
+    using Butterworth = Dsp::Butterworth::Design::LowPass<50>;
+    using Elliptic = Dsp::Elliptic::Design::BandPass<50>;
+    using StateVariable = Dsp::StateVariableForm;
+    using Direct = Dsp::DirectFormII;
 }
 
 // One 512-sample stereo block through a gliding design at rest (argument: the section count
-// the design runs: RBJ 1, Butterworth order 8 = 4, elliptic band pass order 50 = 50).
-template <class D>
+// the design runs: RBJ 1, Butterworth order 8 = 4, elliptic band pass order 50 = 50), in the
+// state-variable form the gliding designs use and in direct form for comparison.
+template <class D, class State>
 static void BM_FilterSteady (benchmark::State& state)
 {
-    Smoothed<D> filter;
+    Smoothed<D, State> filter;
     configure (filter, (int) state.range (0));
     StereoBlock block;
 
@@ -69,10 +76,10 @@ static void BM_FilterSteady (benchmark::State& state)
 }
 
 // The same while every block starts a new glide: the sections are redesigned every 32 samples.
-template <class D>
+template <class D, class State>
 static void BM_FilterGliding (benchmark::State& state)
 {
-    Smoothed<D> filter;
+    Smoothed<D, State> filter;
     configure (filter, (int) state.range (0));
     StereoBlock block;
     auto high = false;
@@ -91,7 +98,7 @@ static void BM_FilterGliding (benchmark::State& state)
 // The complex response at one frequency of an order-50 elliptic band pass (50 sections).
 static void BM_FilterResponseOrder50 (benchmark::State& state)
 {
-    Smoothed<Dsp::Elliptic::Design::BandPass<50>> filter;
+    Smoothed<Elliptic> filter;
     configure (filter, 50);
     auto f = 0.001;
 
@@ -102,10 +109,16 @@ static void BM_FilterResponseOrder50 (benchmark::State& state)
     }
 }
 
-BENCHMARK_TEMPLATE (BM_FilterSteady, Dsp::RBJ::Design::BandPass2)->Arg (1);
-BENCHMARK_TEMPLATE (BM_FilterSteady, Dsp::Butterworth::Design::LowPass<50>)->Arg (8);
-BENCHMARK_TEMPLATE (BM_FilterSteady, Dsp::Elliptic::Design::BandPass<50>)->Arg (50);
-BENCHMARK_TEMPLATE (BM_FilterGliding, Dsp::RBJ::Design::BandPass2)->Arg (1);
-BENCHMARK_TEMPLATE (BM_FilterGliding, Dsp::Butterworth::Design::LowPass<50>)->Arg (8);
-BENCHMARK_TEMPLATE (BM_FilterGliding, Dsp::Elliptic::Design::BandPass<50>)->Arg (50);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Rbj, StateVariable)->Arg (1);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Rbj, Direct)->Arg (1);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Butterworth, StateVariable)->Arg (8);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Butterworth, Direct)->Arg (8);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Elliptic, StateVariable)->Arg (50);
+BENCHMARK_TEMPLATE (BM_FilterSteady, Elliptic, Direct)->Arg (50);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Rbj, StateVariable)->Arg (1);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Rbj, Direct)->Arg (1);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Butterworth, StateVariable)->Arg (8);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Butterworth, Direct)->Arg (8);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Elliptic, StateVariable)->Arg (50);
+BENCHMARK_TEMPLATE (BM_FilterGliding, Elliptic, Direct)->Arg (50);
 BENCHMARK (BM_FilterResponseOrder50);

@@ -52,6 +52,7 @@ BitCrusherProcessor::BitCrusherProcessor()
     addParameters();
 
     sizeBuffers (initialBlockSize);
+    filter.presetTracking = false;
 
     for (auto& fifo : scopeFifos)
         fifo.setSize (scopeCapacity);

@@ -119,7 +119,9 @@ void CompressorProcessor::addParameters()
     addShaper ("Saturation", juce::Colours::white);
     addShaper ("TanH Saturation", juce::Colours::white);
 
-    // The detector filter acts as a fixed filter: its oscillator moves nothing.
+    // The detector filter is part of the compressor, and acts as a fixed filter: its oscillator
+    // moves nothing.
+    filterStage.innerProcessorMark = false;
     filterStage.getEffectParameter (AutoFilterProcessor::lfoAmountIndex).setUnitValue (0.0f);
 
     for (const auto index : { AutoFilterProcessor::enabledIndex, AutoFilterProcessor::freqIndex, AutoFilterProcessor::resIndex })

@@ -41,6 +41,7 @@ DelayTap::DelayTap()
 
     filter.enabledParam.setUnitValue (1.0f);
     filter.setFilterType (bandPassFilterType);
+    filter.presetTracking = false;
 }
 
 void DelayTap::prepare (double sampleRate, int blockSize, double lineSeconds)

@@ -28,7 +28,10 @@ GrivelleProcessor::GrivelleProcessor()
     : InternalEffect ("Grivelle", effectTypeNumber)
 {
     addParameters();
+    equaliser.presetTracking = false;
+    compressor.presetTracking = false;
     setUpCompressor();
+    presetTracking = false;
     registerEffectParameters (*this);
 
     defaultPresetName = factoryPresetName;

@@ -44,6 +44,9 @@ LimiterProcessor::LimiterProcessor()
         enabledParam.setUnitValue (1.0f);
 
     addParameters();
+
+    // Only the compressor stage stops tracking; the expander and the gate keep their own.
+    compressor.presetTracking = false;
     setUpCompressorStage();
 
     expander.setCompressorMode (CompressorProcessor::upwardCompression);

@@ -31,6 +31,7 @@ MultiBandEQProcessor::MultiBandEQProcessor()
     addUnusedFrequency ("Freq Lo", initialFreqLo);
     addUnusedFrequency ("Freq Hi", initialFreqHi);
 
+    presetTracking = false;
     registerEffectParameters (*this);
 }
 

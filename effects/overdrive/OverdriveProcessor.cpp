@@ -51,6 +51,8 @@ OverdriveProcessor::OverdriveProcessor()
     for (int i = 0; i < numHarmonics; ++i)
         harmonics[(size_t) i].setOrder (HarmonicGenerator::lowestOrder + i);
 
+    toneStage.presetTracking = false;
+    compressor.presetTracking = false;
     setUpCompressor();
 
     for (auto* buffer : { &generatorInput, &harmonicsSum, &mainBuffer })

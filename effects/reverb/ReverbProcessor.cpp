@@ -40,6 +40,7 @@ ReverbProcessor::ReverbProcessor()
     enabledParam.setUnitValue (0.0f);
     addParameters();
     registerEffectParameters (*this);
+    sendFilter->presetTracking = false;
 }
 
 ReverbProcessor::~ReverbProcessor() = default;

@@ -29,7 +29,7 @@ namespace
         if (withDesignFilter)
             products.designFilter = std::make_unique<FilterDesign<D, 1, DirectFormII>>();
 
-        products.smoothedFilter = std::make_unique<SmoothedFilterDesign<D, 2, DirectFormI>> (transitionSamples);
+        products.smoothedFilter = std::make_unique<SmoothedFilterDesign<D, 2, StateVariableForm>> (transitionSamples);
         return products;
     }
 

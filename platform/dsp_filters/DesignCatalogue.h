@@ -11,7 +11,8 @@ namespace Dsp
 /** The designs chosen by family id and type id (the numbers of DesignTraits.h), with their
     menu texts. For each listed pair it makes two new filters: a one-channel direct-form-II
     design that carries the parameter set and answers the response, and the two-channel,
-    direct-form-I gliding design that processes stereo audio.
+    state-variable gliding design that processes stereo audio (see StateVariableForm: its
+    sections stay within their gain when swept fast).
 
     Designs of order 25 and 50 are large; they are made on the message thread only.
 */

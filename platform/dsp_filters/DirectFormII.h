@@ -9,6 +9,11 @@ namespace Dsp
 class DirectFormII
 {
 public:
+    /** A direct form runs on the section's own coefficients. */
+    using Coefficients = Biquad;
+    static const Biquad& coefficientsOf (const Biquad& section) noexcept   { return section; }
+    void retune (const Biquad&, const Biquad&) noexcept  {}
+
     /** One sample through the section. */
     double process (double x, const Biquad& s) noexcept
     {

@@ -2,9 +2,9 @@
 
 #include "platform/dsp_filters/Cascade.h"
 #include "platform/dsp_filters/DesignInput.h"
-#include "platform/dsp_filters/DirectFormI.h"
 #include "platform/dsp_filters/DirectFormII.h"
 #include "platform/dsp_filters/Filter.h"
+#include "platform/dsp_filters/StateVariableForm.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -15,6 +15,10 @@ namespace Dsp
 
 /** A design D run over a fixed number of channels with the given section state form; every
     parameter write redesigns its sections at once.
+
+    A state form names the `Coefficients` it runs on and makes them from a section with
+    `coefficientsOf`, and takes its state over to new coefficients with `retune`; the design
+    keeps its sections as biquads for the response and converts them at each redesign.
 
     D names its parameter rows (`rows`), its maximum order and section count (`maxOrder`,
     `maxStages`), its catalogue ids (`familyId`, `typeId`) and computes its sections with
@@ -66,6 +70,16 @@ protected:
     void redesign (const Params& values) noexcept
     {
         D::design (DesignInput::gather (getParamInfos(), values, getNumParams()), cascade);
+
+        for (int s = 0; s < cascade.getNumStages(); ++s)
+        {
+            const auto next = State::coefficientsOf (cascade.getStage (s));
+
+            for (auto& channel : states)
+                channel[(size_t) s].retune (sections[(size_t) s], next);
+
+            sections[(size_t) s] = next;
+        }
     }
 
     /** Filters samples [offset, offset + numSamples) of the channels in place. */
@@ -102,7 +116,7 @@ private:
             double x = samples[i];
 
             for (int s = 0; s < numStages; ++s)
-                x = state[(size_t) s].process (x, cascade.getStage (s));
+                x = state[(size_t) s].process (x, sections[(size_t) s]);
 
             samples[i] = (float) x;
         }
@@ -121,9 +135,9 @@ private:
 
             for (int s = 0; s < numStages; ++s)
             {
-                const auto& stage = cascade.getStage (s);
-                l = leftState[(size_t) s].process (l, stage);
-                r = rightState[(size_t) s].process (r, stage);
+                const auto& section = sections[(size_t) s];
+                l = leftState[(size_t) s].process (l, section);
+                r = rightState[(size_t) s].process (r, section);
             }
 
             left[i] = (float) l;
@@ -133,6 +147,7 @@ private:
 
     std::array<Biquad, (size_t) D::maxStages> stages {};
     Cascade cascade { stages.data(), D::maxStages };
+    std::array<typename State::Coefficients, (size_t) D::maxStages> sections {};
     std::array<ChannelState, (size_t) Channels> states {};
 };
 

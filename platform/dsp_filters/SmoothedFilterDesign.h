@@ -11,9 +11,11 @@ namespace Dsp
     on the way. The order (a whole number) and the sample rate (a fact, not a setting) jump at the
     start of a glide.
 
-    The first parameter set written after construction applies at once.
+    The first parameter set written after construction applies at once. The sections run in
+    state-variable form unless told otherwise: swept fast, direct forms ring far past the
+    sections' gain.
 */
-template <class D, int Channels, class State = DirectFormI>
+template <class D, int Channels, class State = StateVariableForm>
 class SmoothedFilterDesign  : public FilterDesign<D, Channels, State>
 {
 public:

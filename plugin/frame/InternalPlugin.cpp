@@ -14,8 +14,6 @@ namespace
     // Host-visible parameter names are cut to this length, whatever the host asks for.
     constexpr int hostNameLength = 10;
 
-    // The collector needs a rate before the first preparation tells it the real one.
-    constexpr double initialCollectorRate = 44100.0;
 
     const juce::Colour liveColour (0xffadd8e6);
 
@@ -42,7 +40,6 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
       liveParam ("live", buttonRange)
 {
     setUpStandardParameters();
-    midiCollector.reset (initialCollectorRate);
 
     enabledParam.sendChangeMessage();
     loadSaveThread = std::make_unique<PlugLoadSave> (*this);

@@ -5,8 +5,10 @@
 #include "service/API_Adaptor.h"
 #include "platform/RealtimeChangeMessage.h"
 #include "plugin/frame/AudioNode.h"
+#include "plugin/frame/MidiInputFifo.h"
 #include "plugin/frame/ObjectWithParamArray.h"
 #include "plugin/frame/PresetRequestHandOver.h"
+#include "plugin/frame/PresetTracker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -169,7 +171,25 @@ public:
     */
     virtual bool saveSettings();
 
+    /** Marks the preset changed or, with false, takes the parameters as they stand for the
+        preset's (the preset tracking compares against them from the next block).
+    */
     void setDirty (bool isDirty);
+
+    /** The preset tracking: on when made. While on, each block watches the parameters for
+        changes against the loaded preset and reports the first as the preset's "dirty" mark on
+        the message thread, and the root loads its named preset by itself when it has no state.
+        Owners switch it off for inner stages, and some effects for themselves.
+    */
+    std::atomic<bool> presetTracking { true };
+
+    /** Set when made; an owner clears it on an inner processor, which is then part of its owner:
+        never a rack slot, and never tracking presets of its own.
+    */
+    std::atomic<bool> innerProcessorMark { true };
+
+    /** Whether the blocks watch for preset changes: tracking on, and not an inner processor. */
+    bool isTrackingPresets() const noexcept     { return presetTracking.load() && innerProcessorMark.load(); }
 
     /** Tells the host listeners every parameter's value from the calling thread (the message
         thread after a state was applied, where the plug-in wrappers pass reports on at once).
@@ -446,7 +466,7 @@ public:
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> wetLevel { 0.0f };
     MidiParam liveParam;
-    juce::MidiMessageCollector midiCollector;
+    MidiInputFifo midiInput;
     RealtimeChangeMessage changeAnnouncement { *this };
 
 protected:
@@ -510,6 +530,7 @@ private:
 
     juce::MidiBuffer midiCopy, midiFeedback;
     PresetRequestHandOver presetRequests { *this };
+    PresetTracker presetTracker { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (InternalPlugin)
     JUCE_DECLARE_NON_COPYABLE (InternalPlugin)

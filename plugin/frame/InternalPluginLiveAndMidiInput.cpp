@@ -82,5 +82,5 @@ void InternalPlugin::attachMidiInputCallbacks()
 
 void InternalPlugin::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
-    midiCollector.addMessageToQueue (message);
+    midiInput.push (message);
 }

@@ -84,7 +84,7 @@ void InternalPlugin::prepareUnderCallbackLock (double sampleRate, int maximumBlo
     const juce::ScopedLock sl (getCallbackLock());
 
     setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
-    midiCollector.reset (sampleRate);
+    midiInput.reset (sampleRate);
 
     // Sized here so that the block frame only grows them for a block longer than announced.
     dryBuffer.setSize (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()), maximumBlockSize, false, false, true);
@@ -139,7 +139,7 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     if (isRootProcessor)
     {
-        midiCollector.removeNextBlockOfMessages (midi, numSamples);
+        midiInput.readBlock (midi, numSamples);
         requestDefaultPresetOnce();
         updateTransport (numSamples);
     }
@@ -156,6 +156,9 @@ void InternalPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         midiCopy.clear();
         return;
     }
+
+    if (isTrackingPresets())
+        presetTracker.watch (parameters);
 
     // Only the root mixes its dry signal back in, so only the root keeps a copy of it.
     if (isRootProcessor)
@@ -209,7 +212,7 @@ void InternalPlugin::recordLoad (juce::int64 startTicks, int numSamples) noexcep
 //==============================================================================
 void InternalPlugin::requestDefaultPresetOnce() noexcept
 {
-    if (hasPresetName.load() || isBusyLoading() || isBusySaving() || defaultPresetRequested.load())
+    if (! isTrackingPresets() || hasPresetName.load() || isBusyLoading() || isBusySaving() || defaultPresetRequested.load())
         return;
 
     defaultPresetRequested = true;

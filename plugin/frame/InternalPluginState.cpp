@@ -227,6 +227,9 @@ bool InternalPlugin::saveSettings()
 //==============================================================================
 void InternalPlugin::setDirty (bool isDirty)
 {
+    if (! isDirty)
+        presetTracker.takeLoadedValues();
+
     if (presetInfo.isValid())
         presetInfo.setProperty (dirtyProperty, isDirty, nullptr);
 }

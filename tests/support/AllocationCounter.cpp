@@ -3,45 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
-    thread_local AllocationCounter* activeCounter = nullptr;
-}
-
-AllocationCounter::AllocationCounter() noexcept : previous (activeCounter)
-{
-    activeCounter = this;
-}
-
-AllocationCounter::~AllocationCounter() noexcept
-{
-    activeCounter = previous;
-}
-
-std::size_t AllocationCounter::getCount() const noexcept
-{
-    return count;
-}
-
-void AllocationCounter::noteAllocation() noexcept
-{
-
-    for (auto* c = activeCounter; c != nullptr; c = c->previous)
-        ++c->count;
-}
-
 //==============================================================================
 // The C allocation functions, counted too: JUCE's heap blocks (arrays, audio buffers) allocate
-// with malloc, not operator new. A sanitizer's runtime brings its own, so these are left out
-// of such builds.
-#if defined (__has_feature)
- #define QUORLANE_HAS_FEATURE(x) __has_feature (x)
-#else
- #define QUORLANE_HAS_FEATURE(x) 0
-#endif
-
-#if ! (defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__) \
-        || QUORLANE_HAS_FEATURE (address_sanitizer) || QUORLANE_HAS_FEATURE (thread_sanitizer))
+// with malloc, not operator new.
+#if ! QUORLANE_SANITIZER_BUILD
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -50,19 +15,19 @@ extern "C"
 
     void* malloc (std::size_t size)
     {
-        AllocationCounter::noteAllocation();
+        AllocationCounter::noteCall();
         return __libc_malloc (size);
     }
 
     void* calloc (std::size_t count, std::size_t size)
     {
-        AllocationCounter::noteAllocation();
+        AllocationCounter::noteCall();
         return __libc_calloc (count, size);
     }
 
     void* realloc (void* block, std::size_t size)
     {
-        AllocationCounter::noteAllocation();
+        AllocationCounter::noteCall();
         return __libc_realloc (block, size);
     }
 }
@@ -74,7 +39,7 @@ namespace
 {
     void* countedAllocate (std::size_t size)
     {
-        AllocationCounter::noteAllocation();
+        AllocationCounter::noteCall();
 
         if (auto* p = std::malloc (size == 0 ? 1 : size))
             return p;
@@ -84,7 +49,7 @@ namespace
 
     void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        AllocationCounter::noteAllocation();
+        AllocationCounter::noteCall();
         const auto a = static_cast<std::size_t> (alignment);
 
         if (auto* p = std::aligned_alloc (a, ((size + a - 1) / a) * a))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "support/ThreadCallCounter.h"
 
 /** Counts the heap allocations the current thread makes while an instance is alive.
 
@@ -12,21 +12,6 @@
         EXPECT_EQ (counter.getCount(), 0u);
     @endcode
 */
-class AllocationCounter
+class AllocationCounter  : public ThreadCallCounter<AllocationCounter>
 {
-public:
-    AllocationCounter() noexcept;
-    ~AllocationCounter() noexcept;
-
-    std::size_t getCount() const noexcept;
-
-    /** Called by the replaced allocation functions. */
-    static void noteAllocation() noexcept;
-
-private:
-    AllocationCounter* previous;
-    std::size_t count = 0;
-
-    AllocationCounter (const AllocationCounter&) = delete;
-    AllocationCounter& operator= (const AllocationCounter&) = delete;
 };

@@ -4,45 +4,9 @@
 #include <pthread.h>
 #include <semaphore.h>
 
-namespace
-{
-    thread_local BlockingCallCounter* activeCounter = nullptr;
-}
-
-BlockingCallCounter::BlockingCallCounter() noexcept : previous (activeCounter)
-{
-    activeCounter = this;
-}
-
-BlockingCallCounter::~BlockingCallCounter() noexcept
-{
-    activeCounter = previous;
-}
-
-std::size_t BlockingCallCounter::getCount() const noexcept
-{
-    return count;
-}
-
-void BlockingCallCounter::noteBlockingCall() noexcept
-{
-    for (auto* c = activeCounter; c != nullptr; c = c->previous)
-        ++c->count;
-}
-
 //==============================================================================
-// The blocking calls, counted and passed on to the C library's own. A sanitizer's runtime
-// replaces these itself, so they are left out of such builds.
-#if defined (__has_feature)
- #define QUORLANE_HAS_FEATURE(x) __has_feature (x)
-#else
- #define QUORLANE_HAS_FEATURE(x) 0
-#endif
-
-#if ! (defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__) \
-        || QUORLANE_HAS_FEATURE (address_sanitizer) || QUORLANE_HAS_FEATURE (thread_sanitizer))
-
-bool BlockingCallCounter::isCounting() noexcept     { return true; }
+// The blocking calls, counted and passed on to the C library's own.
+#if ! QUORLANE_SANITIZER_BUILD
 
 namespace
 {
@@ -71,34 +35,30 @@ extern "C"
 
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
-        BlockingCallCounter::noteBlockingCall();
+        BlockingCallCounter::noteCall();
         return libraryMutexLock (mutex);
     }
 
     int pthread_cond_wait (pthread_cond_t* condition, pthread_mutex_t* mutex)
     {
         static auto* const next = nextDefinition<int (pthread_cond_t*, pthread_mutex_t*)> ("pthread_cond_wait", conditionVersion);
-        BlockingCallCounter::noteBlockingCall();
+        BlockingCallCounter::noteCall();
         return next (condition, mutex);
     }
 
     int pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* until)
     {
         static auto* const next = nextDefinition<int (pthread_cond_t*, pthread_mutex_t*, const struct timespec*)> ("pthread_cond_timedwait", conditionVersion);
-        BlockingCallCounter::noteBlockingCall();
+        BlockingCallCounter::noteCall();
         return next (condition, mutex, until);
     }
 
     int sem_wait (sem_t* semaphore)
     {
         static auto* const next = nextDefinition<int (sem_t*)> ("sem_wait");
-        BlockingCallCounter::noteBlockingCall();
+        BlockingCallCounter::noteCall();
         return next (semaphore);
     }
 }
-
-#else
-
-bool BlockingCallCounter::isCounting() noexcept     { return false; }
 
 #endif

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "support/ThreadCallCounter.h"
 
 /** Counts the blocking lock acquisitions and waits the current thread makes while an instance is
     alive: calls of `pthread_mutex_lock`, `pthread_cond_wait`, `pthread_cond_timedwait` and
@@ -13,24 +13,9 @@
     @endcode
     Sanitizer builds bring their own versions of these functions; there the count stays 0.
 */
-class BlockingCallCounter
+class BlockingCallCounter  : public ThreadCallCounter<BlockingCallCounter>
 {
 public:
-    BlockingCallCounter() noexcept;
-    ~BlockingCallCounter() noexcept;
-
-    std::size_t getCount() const noexcept;
-
     /** True when the counter sees the calls (false in sanitizer builds). */
-    static bool isCounting() noexcept;
-
-    /** Called by the replaced functions. */
-    static void noteBlockingCall() noexcept;
-
-private:
-    BlockingCallCounter* previous;
-    std::size_t count = 0;
-
-    BlockingCallCounter (const BlockingCallCounter&) = delete;
-    BlockingCallCounter& operator= (const BlockingCallCounter&) = delete;
+    static bool isCounting() noexcept     { return ! QUORLANE_SANITIZER_BUILD; }
 };

@@ -542,9 +542,6 @@ namespace
             case TolvexProcessor::effectTypeNumber:
                 return "the Tolvex modulates its parameters on the audio thread, and JUCE's "
                        "AudioProcessorParameter::sendValueChangedMessageToListeners locks its listener list";
-            case programProcessorSubject:
-                return "the root takes the MIDI input devices' messages through JUCE's MidiMessageCollector, "
-                       "which locks against the MIDI input thread";
             default:
                 return nullptr;
         }

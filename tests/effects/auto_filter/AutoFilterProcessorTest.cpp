@@ -428,4 +428,22 @@ namespace
 
         EXPECT_EQ (counter.getCount(), 0u);
     }
+
+    // Automation sweeping "Freq" end to end (20 Hz to 20 kHz) in 5 ms: kinds whose gain peaks at 0 dB, at both
+    // ends of "Res", stay within twice the tone, as the gliding sections never ring above it.
+    TEST_F (AutoFilterTest, FastSweepsOfFreqStayWithinTheFiltersGain)
+    {
+        for (const auto type : { Dsp::typeBandPass, Dsp::typeBandStop, Dsp::typeAllPass })
+            for (const auto res : { 0.0f, 1.0f })
+            {
+                AutoFilterProcessor filter;
+                prepare (filter);
+                filter.setFilterType (type);
+                filter.getEffectParameter (AutoFilterProcessor::lfoAmountIndex).setUnitValue (0.0f);
+                filter.getEffectParameter (AutoFilterProcessor::resIndex).setNormalisedValue (res, true, 0.0);
+                const auto peak = sweptSinePeak (filter, filter.getEffectParameter (AutoFilterProcessor::freqIndex),
+                                                 1000.0, sampleRate, AutomationSweep {});
+                EXPECT_LT (peak, 2.0) << "kind " << type << ", Res " << res;
+            }
+    }
 }

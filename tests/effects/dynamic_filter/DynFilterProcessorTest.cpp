@@ -221,7 +221,7 @@ TEST_F (DynFilterTest, ExchangeKeepsSharedParametersAndStartsFromRest)
     EXPECT_DOUBLE_EQ (designValue (Dsp::idBandwidth), 1.0) << "the band starts at the default octave";
 
     // The same design built afresh, fully at those values: no glide, empty history.
-    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormI> reference;
+    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormII> reference;
     reference.setParams (designParams());
 
     juce::AudioBuffer<float> impulse (2, blockSize);
@@ -237,6 +237,32 @@ TEST_F (DynFilterTest, ExchangeKeepsSharedParametersAndStartsFromRest)
 
     EXPECT_FALSE (effect.exchangeDesign (Dsp::familyButterworth, Dsp::typeBandPass1));
     EXPECT_DOUBLE_EQ (designValue (Dsp::idBandwidth), 1.0) << "an unlisted pair changes nothing";
+}
+
+// Automation sweeping "Freq" from 20 Hz to 20 kHz and back in 5 ms over an order-50 band stop at
+// its narrowest and most rippled: the output stays within twice the tone, the design's largest
+// gain being 0 dB.
+TEST_F (DynFilterTest, FastSweepsOfTheSteepestDesignStayWithinItsGain)
+{
+    ASSERT_TRUE (effect.exchangeDesign (Dsp::familyChebyshevI, Dsp::typeBandStop));
+
+    {
+        const juce::ScopedLock lock (effect.designLock);
+        effect.getDesign()->setParamById (Dsp::idOrder, 50.0);
+        effect.getDesign()->setParamById (Dsp::idRippleDb, 12.0);
+    }
+
+    parameter (DynFilterProcessor::mixIndex).setNormalisedValue (1.0f, true, 0.0);
+    parameter (DynFilterProcessor::widthIndex).setNormalisedValue (0.0f, true, 0.0);
+    ASSERT_DOUBLE_EQ (designValue (Dsp::idBandwidthHz), 10.0);
+    ASSERT_DOUBLE_EQ (designValue (Dsp::idRippleDb), 12.0);
+    auto& freq = parameter (DynFilterProcessor::freqIndex);
+    AutomationSweep sweep;
+    freq.setUnitValue (20.0f);
+    sweep.low = freq.getProportion();
+    freq.setUnitValue (20000.0f);
+    sweep.high = freq.getProportion();
+    EXPECT_LT (sweptSinePeak (effect, freq, 1000.0, sampleRate, sweep), 2.0);
 }
 
 TEST_F (DynFilterTest, NonFiniteBlocksComeOutSilentAndTheNextIsFiltered)
@@ -259,7 +285,7 @@ TEST_F (DynFilterTest, NonFiniteBlocksComeOutSilentAndTheNextIsFiltered)
             ASSERT_EQ (poisoned.getSample (c, i), 0.0f);
 
     // The next block runs from a cleared state, exactly as a fresh design.
-    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormI> reference;
+    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormII> reference;
     reference.setParams (designParams());
     auto next = sineBlock (500.0, sampleRate, blockSize);
     auto expected = next;
@@ -417,7 +443,7 @@ TEST_F (DynFilterTest, HostStateRoundTripKeepsDesignAndItsLevel)
 TEST_F (DynFilterTest, AStoredDesignEqualToTheOneInUseKeepsIt)
 {
     // An owner's design of its own order and glide, which the catalogue would not make.
-    effect.setFilter (std::make_unique<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<2>, 2, Dsp::DirectFormI>> (50));
+    effect.setFilter (std::make_unique<Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<2>, 2, Dsp::DirectFormII>> (50));
     const auto design = [this]
     {
         const juce::ScopedLock lock (effect.designLock);

@@ -17,13 +17,13 @@ namespace
 
     double toDecibels (double x)     { return 20.0 * std::log10 (std::max (x, 1.0e-30)); }
 
-    /** The largest difference between the design and a direct-form-I design of the same kind and
+    /** The largest difference between the design and a state-variable design of the same kind and
         settings, each run from rest over the same noise.
     */
     template <template <int> class Design>
-    float differenceFromDirectFormI (Dsp::Filter& design)
+    float differenceFromStateVariableForm (Dsp::Filter& design)
     {
-        Dsp::FilterDesign<Design<2>, 2, Dsp::DirectFormI> reference;
+        Dsp::FilterDesign<Design<2>, 2, Dsp::StateVariableForm> reference;
         reference.setParams (design.getParams());
         design.reset();
 
@@ -369,7 +369,7 @@ namespace
 
     // The bands' steady output is the one their designs always gave: only the section state's
     // form differs, and with settled coefficients both forms compute the same filter.
-    TEST_F (ParametricEQTest, SettledBandsFilterAsTheDirectFormDesignsDo)
+    TEST_F (ParametricEQTest, SettledBandsFilterAsTheStateVariableDesignsDo)
     {
         for (int i = 0; i < ParametricEQProcessor::numBands; ++i)
         {
@@ -380,10 +380,10 @@ namespace
         render (eq, 200);
 
         const float differences[] = {
-            differenceFromDirectFormI<Dsp::Butterworth::Design::LowShelf> (*eq.getBand (0).getRunningDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (1).getRunningDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (2).getRunningDesign()),
-            differenceFromDirectFormI<Dsp::Butterworth::Design::HighShelf> (*eq.getBand (3).getRunningDesign()),
+            differenceFromStateVariableForm<Dsp::Butterworth::Design::LowShelf> (*eq.getBand (0).getRunningDesign()),
+            differenceFromStateVariableForm<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (1).getRunningDesign()),
+            differenceFromStateVariableForm<Dsp::Butterworth::Design::BandShelf> (*eq.getBand (2).getRunningDesign()),
+            differenceFromStateVariableForm<Dsp::Butterworth::Design::HighShelf> (*eq.getBand (3).getRunningDesign()),
         };
 
         for (const auto difference : differences)

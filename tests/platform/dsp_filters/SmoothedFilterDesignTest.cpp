@@ -64,7 +64,7 @@ namespace
 TEST (SmoothedFilterDesign, FrequencyJumpsGlideOverTheTransition)
 {
     Dsp::SmoothedFilterDesign<Dsp::RBJ::Design::BandPass2, 2> smoothed (transition);
-    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormI> direct;
+    Dsp::FilterDesign<Dsp::RBJ::Design::BandPass2, 2, Dsp::DirectFormII> direct;
 
     const auto glide = samplesToNewLevel (smoothed);
     const auto jump = samplesToNewLevel (direct);

@@ -31,7 +31,7 @@ namespace
             pumpMessages (200);
 
             juce::MidiBuffer collected;
-            processor->midiCollector.removeNextBlockOfMessages (collected, 512);
+            processor->midiInput.readBlock (collected, 512);
             return ! collected.isEmpty();
         }
 
@@ -53,7 +53,7 @@ TEST_F (MidiInputTest, EnabledDevicesReachTheCollectorOnlyOnce)
     processor->prepareToPlay (48000.0, 512);
     port->sendMessageNow (juce::MidiMessage::noteOn (1, 61, 1.0f));
     pumpMessages (200);
-    processor->midiCollector.removeNextBlockOfMessages (collected, 512);
+    processor->midiInput.readBlock (collected, 512);
     EXPECT_EQ (collected.getNumEvents(), 1);
 
     deviceManager.setMidiInputDeviceEnabled (identifier, false);

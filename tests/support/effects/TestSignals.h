@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 /** White noise in −0.5 … 0.5 on every channel, the same for the same seed. */
@@ -68,4 +69,56 @@ double steadySineGainDb (Processor& processor, double frequency, double sampleRa
     }
 
     return 20.0 * std::log10 (std::max (std::sqrt (2.0 * sum / window), 1.0e-30));
+}
+
+/** How automation sweeps a parameter: between two positions, each way in `sweepBlocks`
+    blocks of `blockSize`, resting (writing nothing) `restBlocks` at each end.
+*/
+struct AutomationSweep
+{
+    float low = 0.0f, high = 1.0f;
+    int blockSize = 48, sweepBlocks = 5, restBlocks = 64;
+};
+
+/** The peak of a unit sine through a processor's block frame while automation sweeps a
+    parameter up and down twice; infinity once a sample is not finite.
+*/
+template <typename Processor, typename Parameter>
+double sweptSinePeak (Processor& processor, Parameter& parameter, double frequency, double sampleRate,
+                      const AutomationSweep& sweep)
+{
+    double peak = 0.0;
+    int start = 0;
+    juce::MidiBuffer midi;
+
+    const auto runBlock = [&] (std::optional<float> position)
+    {
+        if (position.has_value())
+            parameter.setNormalisedValue (*position, true, 0.0);
+
+        auto block = sineBlock (frequency, sampleRate, sweep.blockSize, start);
+        processor.processBlock (block, midi);
+        start += sweep.blockSize;
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            for (int i = 0; i < sweep.blockSize; ++i)
+            {
+                const auto x = block.getSample (channel, i);
+                peak = std::isfinite (x) ? std::max (peak, (double) std::abs (x)) : HUGE_VAL;
+            }
+    };
+
+    parameter.setNormalisedValue (sweep.low, true, 0.0);
+
+    for (int round = 0; round < 2; ++round)
+        for (const auto [from, to] : { std::pair { sweep.low, sweep.high }, { sweep.high, sweep.low } })
+        {
+            for (int i = 1; i <= sweep.sweepBlocks; ++i)
+                runBlock (from + (to - from) * (float) i / (float) sweep.sweepBlocks);
+
+            for (int i = 0; i < sweep.restBlocks; ++i)
+                runBlock (std::nullopt);
+        }
+
+    return peak;
 }

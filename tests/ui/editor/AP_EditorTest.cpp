@@ -10,8 +10,9 @@ class EditorRoot  : public EditorFixture
 protected:
     void SetUp() override
     {
-        // No OpenGL unless a test asks for it.
+        // No OpenGL unless a test asks for it, and no width an earlier test saved.
         shared->getProductSettings().setProperty ("useGL", false, nullptr);
+        shared->storeWindowSize (processor->getName(), {});
     }
 
     std::unique_ptr<AP_Editor> makeEditor (int deckWidth = 1192, int deckHeight = 766)

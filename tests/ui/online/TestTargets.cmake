@@ -4,3 +4,4 @@ target_sources(tests_ui_online PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/Lo
 
 # The real drag and the window tests run while nothing else does (SerialTests.cmake).
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")
+quorlane_shuffled_runs_alone(tests_ui_online)

@@ -7,3 +7,4 @@ target_sources(tests_ui_windows PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/L
 # start a scan, whose always-on-top progress window walks every top-level window of the
 # display. These run while nothing else does.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")
+quorlane_shuffled_runs_alone(tests_ui_windows tests_ui_editor tests_ui_widgets tests_ui_effects)

@@ -9,3 +9,4 @@ target_compile_definitions(tests_wrappers_headless PRIVATE
 add_dependencies(tests_wrappers_headless QuorlaneVST3_VST3 QuorlaneStandalone)
 
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/HeadlessTests.cmake")
+set_tests_properties("shuffled:tests_wrappers_headless" PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
