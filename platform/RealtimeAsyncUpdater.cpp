@@ -126,6 +126,12 @@ void RealtimeAsyncUpdater::triggerAsyncUpdate() noexcept
         courier->wake();
 }
 
+void RealtimeAsyncUpdater::triggerAsyncUpdateFromBlock() noexcept
+{
+    if (! updateRequested.exchange (true))
+        courier->wake();
+}
+
 void RealtimeAsyncUpdater::cancelPendingUpdate() noexcept
 {
     updateRequested = false;

@@ -25,11 +25,11 @@ public:
     /** Asks for an update. Any thread; off the message thread it neither locks nor allocates. */
     void triggerAsyncUpdate() noexcept;
 
-    /** Asks for an update from a block, whichever thread runs it: only the flag is set, and the
-        shared timer delivers it, so that a block a test or an offline render runs on the message
-        thread allocates nothing either.
+    /** Asks for an update from a block, whichever thread runs it: the flag is set and the worker
+        woken, never a message posted, so that a block a test or an offline render runs on the
+        message thread allocates nothing either.
     */
-    void triggerAsyncUpdateFromBlock() noexcept                 { updateRequested = true; }
+    void triggerAsyncUpdateFromBlock() noexcept;
 
     /** Forgets a request not yet delivered. */
     void cancelPendingUpdate() noexcept;

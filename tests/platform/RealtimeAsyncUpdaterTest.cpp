@@ -55,6 +55,25 @@ TEST (RealtimeAsyncUpdater, RequestsFromAnotherThreadArriveOnceOnTheMessageThrea
     EXPECT_FALSE (updater.isUpdatePending());
 }
 
+TEST (RealtimeAsyncUpdater, ARequestFromABlockOnTheMessageThreadArrivesWithoutAllocating)
+{
+    CountingUpdater updater;
+    std::size_t allocations = 1;
+    {
+        const AllocationCounter counter;
+
+        for (int i = 0; i < 100; ++i)
+            updater.triggerAsyncUpdateFromBlock();
+
+        allocations = counter.getCount();
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return updater.calls.load() > 0; }));
+    pumpMessages (30);
+    EXPECT_EQ (updater.calls.load(), 1);
+}
+
 TEST (RealtimeAsyncUpdater, ACancelledOrAlreadyHandledRequestIsNotDeliveredAgain)
 {
     CountingUpdater updater;

@@ -247,6 +247,8 @@ TEST_F (OpenPluginMenus, ASelectorsMenuChosenWithTheMouseLoadsThePlugin)
     EffectPanel panel (&slot);
     ASSERT_TRUE (UserInput::showInWindow (panel, { 80, 80, 100, 200 }));
 
+    // The menu follows the system pointer: it is where the user clicks, not where an earlier test left it.
+    juce::Desktop::setMousePosition (panel.getSelector().getScreenBounds().getCentre());
     UserInput::click (panel.getSelector());
     ASSERT_NE (UserInput::pointAtMenuItem ("Quorlane Tests"), nullptr);
     ASSERT_TRUE (UserInput::chooseMenuItem (TestPluginFolder::gainName));
@@ -259,6 +261,7 @@ TEST_F (OpenPluginMenus, AMenuWhoseSelectorIsGoneTakesNoResult)
 {
     auto panel = std::make_unique<EffectPanel> (chain.getSlot (0));
     ASSERT_TRUE (UserInput::showInWindow (*panel, { 80, 80, 100, 200 }));
+    juce::Desktop::setMousePosition (panel->getSelector().getScreenBounds().getCentre());
     UserInput::click (panel->getSelector());
     ASSERT_NE (UserInput::pointAtMenuItem ("Sort By"), nullptr);
 
