@@ -71,8 +71,14 @@ namespace
         return hook;
     }
 
-    void callHook (const PluginHook& hook, juce::AudioProcessor* plugin)
+    /** Views live on the message thread; another thread reaches them under its lock. */
+    void callViewHook (const PluginHook& hook, juce::AudioProcessor* plugin)
     {
+        const juce::MessageManagerLock messageLock (juce::Thread::getCurrentThread());
+
+        if (! messageLock.lockWasGained())
+            return;
+
         if (const auto function = hook.get(); function != nullptr && plugin != nullptr)
             function (*plugin);
     }
@@ -86,16 +92,12 @@ void PluginEffect::setViewHooks (ViewHooks hooks)
 
 void PluginEffect::closeWindowsOfPlugin()
 {
-    // Windows live on the message thread; another thread reaches them under its lock.
-    const juce::MessageManagerLock messageLock (juce::Thread::getCurrentThread());
-
-    if (messageLock.lockWasGained())
-        callHook (windowCloser(), plugin.get());
+    callViewHook (windowCloser(), plugin.get());
 }
 
 void PluginEffect::resetRowsOfPlugin()
 {
-    callHook (rowResetter(), plugin.get());
+    callViewHook (rowResetter(), plugin.get());
 }
 
 PluginEffect::PluginEffect (EffectsHost* owningHost)
@@ -205,6 +207,9 @@ void PluginEffect::loadPlugin()
 
         return;
     }
+
+    // The plug-in that goes takes its embedded panels with it before it is deleted.
+    resetRowsOfPlugin();
 
     if (plugin != nullptr)
         plugin->removeListener (this);

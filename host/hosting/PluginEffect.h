@@ -97,8 +97,8 @@ public:
     int getIndexInHost() const;
     EffectsHost* getHost() const noexcept                       { return host; }
 
-    /** What the user interface does when a node lets a plug-in go: it closes the plug-in's
-        windows, and on an unload also empties the rack rows that show the plug-in. The views
+    /** What the user interface does when a node lets a plug-in go, unloaded or replaced: it
+        closes the plug-in's windows and empties the rack rows that show the plug-in. The views
         belong to a higher layer, which installs these at start-up; empty ones do nothing.
     */
     struct ViewHooks

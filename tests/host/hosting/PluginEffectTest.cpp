@@ -338,11 +338,11 @@ namespace
 
         load (TestPluginFolder::twelveName);
         EXPECT_EQ (closed, juce::StringArray (TestPluginFolder::gainName));
-        EXPECT_TRUE (reset.isEmpty());
+        EXPECT_EQ (reset, juce::StringArray (TestPluginFolder::gainName));
 
         node->unloadPlugin();
         EXPECT_EQ (closed, juce::StringArray (TestPluginFolder::gainName, TestPluginFolder::twelveName));
-        EXPECT_EQ (reset, juce::StringArray (TestPluginFolder::twelveName));
+        EXPECT_EQ (reset, juce::StringArray (TestPluginFolder::gainName, TestPluginFolder::twelveName));
 
         // Nothing in these tests has a view.
         PluginEffect::setViewHooks ({});

@@ -7,6 +7,8 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 
+#include <optional>
+
 namespace
 {
     /** A panel of an internal effect's own, with a text field. */
@@ -20,6 +22,21 @@ namespace
         }
 
         juce::TextEditor field;
+    };
+
+    /** An own panel that notes, when it goes, whether the plug-in it was made for is still the
+        one its slot hosts.
+    */
+    struct WatchingPanel  : public OwnPanel
+    {
+        WatchingPanel (PluginReferencer& watchedSlot, std::optional<bool>& wentFirstFlag)
+            : slot (watchedSlot), shown (watchedSlot.getNode()->getPlugin()), wentFirst (wentFirstFlag) {}
+
+        ~WatchingPanel() override       { wentFirst = slot.getNode()->getPlugin() == shown; }
+
+        PluginReferencer& slot;
+        const juce::AudioProcessor* shown;
+        std::optional<bool>& wentFirst;
     };
 
     juce::KeyPress key (int code, juce::ModifierKeys mods = {})     { return juce::KeyPress (code, mods, 0); }
@@ -224,7 +241,7 @@ TEST_F (Rows, AnInternalPluginWithoutAPanelGetsTheSliderGrid)
     EXPECT_EQ (r.getParamSliders()[0]->getMidiParam(), slot.getNode()->getParameter (0));
 }
 
-TEST_F (Rows, UnloadingThePluginEmptiesItsRowsButAReplacementKeepsTheNewChoice)
+TEST_F (Rows, UnloadingOrReplacingThePluginEmptiesItsRowsButAReplacementKeepsTheNewChoice)
 {
     panelMaker = [] { return new OwnPanel(); };
     auto& slot = *chain.getSlot (0);
@@ -234,11 +251,23 @@ TEST_F (Rows, UnloadingThePluginEmptiesItsRowsButAReplacementKeepsTheNewChoice)
     ASSERT_NE (r.getEmbeddedPanel(), nullptr);
 
     // Another internal effect in the same slot: the row shows it, the slot keeps it.
+    std::optional<bool> panelWentFirst;
+    panelMaker = [&] { return new WatchingPanel (slot, panelWentFirst); };
     ASSERT_TRUE (load (slot, internalType ("Reverb")));
     pumpMessages (50);
     EXPECT_EQ (slot.getWanted().name, "Reverb");
-    ASSERT_NE (r.getEmbeddedPanel(), nullptr);
+    ASSERT_NE (dynamic_cast<WatchingPanel*> (r.getEmbeddedPanel()), nullptr);
     EXPECT_EQ (r.getName(), "Reverb");
+
+    // An external plug-in in its place: the internal one's panel goes before the plug-in does.
+    ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
+    EXPECT_EQ (panelWentFirst, std::optional<bool> (true));
+    EXPECT_EQ (r.getEmbeddedPanel(), nullptr);
+    EXPECT_FALSE (EffectRowUI::getRowsWithPanels().contains (&r));
+    EXPECT_EQ (slot.getWanted().name, TestPluginFolder::gainName);
+    ASSERT_TRUE (load (slot, internalType ("Reverb")));
+    r.update();
+    ASSERT_NE (r.getEmbeddedPanel(), nullptr);
 
     // The node letting its plug-in go empties the row and the slot's choice.
     slot.getNode()->unloadPlugin();
