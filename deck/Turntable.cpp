@@ -71,6 +71,11 @@ Turntable::~Turntable()
 }
 
 //==============================================================================
+juce::String Turntable::slotPrefixFor (const MidiParam& parameter) const
+{
+    return effectsHost != nullptr ? effectsHost->slotPrefixFor (parameter) : juce::String();
+}
+
 void Turntable::prepareInternal (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = (float) newSampleRate;

@@ -57,6 +57,9 @@ public:
     const juce::String getOutputChannelName (int index) const override  { return juce::String (index + 1); }
 
     TurntableEffectsHost& getEffectsHost() noexcept             { return *effectsHost; }
+
+    /** The deck's chain names the slot that holds the parameter. */
+    juce::String slotPrefixFor (const MidiParam& parameter) const override;
     VinylAdaptor& getVinylAdaptor() noexcept                    { return *vinylAdaptor; }
     TurntableMidiAdaptor& getMidiAdaptor() noexcept             { return *midiAdaptor; }
     AudioNode& getNode() noexcept                               { return node; }

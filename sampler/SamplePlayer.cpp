@@ -179,6 +179,11 @@ EffectsHost& SamplePlayer::getEffectsHost()
     return *effectsHost;
 }
 
+juce::String SamplePlayer::slotPrefixFor (const MidiParam& parameter) const
+{
+    return effectsHost != nullptr ? effectsHost->slotPrefixFor (parameter) : juce::String();
+}
+
 juce::AudioPlayHead::PositionInfo SamplePlayer::getCurrentPosition() const noexcept
 {
     return blockPosition.getPosition().orFallback (juce::AudioPlayHead::PositionInfo());

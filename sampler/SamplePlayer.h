@@ -95,6 +95,9 @@ public:
     /** The player's own effects chain, made with the player. */
     EffectsHost& getEffectsHost();
 
+    /** The player's chain names the slot that holds the parameter. */
+    juce::String slotPrefixFor (const MidiParam& parameter) const override;
+
     //==============================================================================
     // State and assets (SamplePlayerState.cpp, SamplePlayerAssets.cpp).
 

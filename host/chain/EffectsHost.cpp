@@ -214,6 +214,17 @@ juce::String EffectsHost::getParameterName (int number) const
                                              : getSlotParameterName (number);
 }
 
+juce::String EffectsHost::slotPrefixFor (const MidiParam& parameter) const
+{
+    juce::String prefix;
+
+    for (int i = 0; i < juce::jmin (namingSlots, getNumSlots()); ++i)
+        if (auto* plugin = getPluginInstance (i); plugin != nullptr && slotAt (i)->holdsParameter (parameter))
+            prefix = "(" + plugin->getName() + ") " + prefix;
+
+    return prefix;
+}
+
 MidiParam* EffectsHost::getSlotParameter (int number) const
 {
     if (number < firstSlotParameterNumber)

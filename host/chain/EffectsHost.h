@@ -78,6 +78,14 @@ public:
     /** "hmmm" for a slot that hosts nothing, else the hosted parameter's name (10 characters). */
     juce::String getSlotParameterName (int number) const;
 
+    /** Only the first slots, which the rack shows, name their plug-in before a parameter's name. */
+    static constexpr int namingSlots = 4;
+
+    /** "(" + plug-in name + ") " for each of the first four slots that hosts a plug-in and holds
+        the parameter among its slot parameters, each in front of the ones before.
+    */
+    juce::String slotPrefixFor (const MidiParam& parameter) const;
+
     //==============================================================================
     /** The chain layout: an "effectsChain" child with "numOfEffects" and "effect<i>" entries. */
     void saveChainTo (juce::ValueTree parent);

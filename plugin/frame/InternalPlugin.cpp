@@ -141,7 +141,7 @@ bool InternalPlugin::isBusesLayoutSupported (const BusesLayout& layouts) const
 juce::String InternalPlugin::getParameterName (int index, int)
 {
     if (auto* parameter = ObjectWithParamArray::getParameter (index))
-        return parameter->getName (hostNameLength);
+        return slotPrefixFor (*parameter) + parameter->getName (hostNameLength);
 
     return {};
 }

@@ -88,11 +88,17 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    /** The array parameter's name, cut to 10 characters whatever maximum is asked; empty outside
-        the array.
+    /** The array parameter's name, cut to 10 characters whatever maximum is asked, after
+        `slotPrefixFor`'s names; empty outside the array.
     */
     juce::String getParameterName (int index, int maximumLength) override;
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    /** What a parameter's host-visible name starts with when a slot of the processor's effects
+        chain holds it: the owners of a chain (the deck, the sample player) name the slot's
+        plug-in there. Nothing by default.
+    */
+    virtual juce::String slotPrefixFor (const MidiParam&) const     { return {}; }
 
     using juce::AudioPluginInstance::processBlock;
     using juce::AudioPluginInstance::processBlockBypassed;

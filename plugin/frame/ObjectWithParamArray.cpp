@@ -1,5 +1,7 @@
 #include "plugin/frame/ObjectWithParamArray.h"
 
+#include <algorithm>
+
 namespace
 {
     // Parameters added only to reach an index are free 0..1 values named after their index.
@@ -41,6 +43,14 @@ ParameterValueObject* ObjectWithParamArray::getParameterValueObject (int index) 
         return parameter->getValueObject();
 
     return nullptr;
+}
+
+bool ObjectWithParamArray::holdsParameter (const MidiParam& parameter) const
+{
+    return std::any_of (parameters.begin(), parameters.end(), [&parameter] (const MidiParam* held)
+    {
+        return held == &parameter || held->getValueObject() == parameter.getValueObject();
+    });
 }
 
 void ObjectWithParamArray::addParameterGroup (int firstIndex, int lastIndex, const juce::String& name)

@@ -32,6 +32,9 @@ public:
     /** The value object of the parameter at index, or null outside 0 .. count - 1. */
     virtual ParameterValueObject* getParameterValueObject (int index) const;
 
+    /** The array holds the parameter itself or a handle on its value object. */
+    bool holdsParameter (const MidiParam& parameter) const;
+
     void addParameterGroup (int firstIndex, int lastIndex, const juce::String& name);
     const juce::Array<ParameterGroup>& getParameterGroups() const noexcept   { return parameterGroups; }
 

@@ -73,6 +73,43 @@ TEST_F (DeckEffectsHost, ResolvesTheNumbersOfTheDecksAndTheChainsParameters)
     EXPECT_EQ (h.getParameter (3000), nullptr);
 }
 
+// A parameter that one of the first four hosting slots holds is named after the slot's plug-in
+// first; the deck's own parameters belong to no slot.
+TEST_F (DeckEffectsHost, AParameterHeldByOneOfTheFirstFourHostingSlotsNamesItsPlugInFirst)
+{
+    auto& d = deck (0);
+    auto& h = host (0);
+    auto* own = d.param (Turntable::playSpeedIndex);
+    const ParameterValueObject::Ptr ownValue (own->getValueObject());
+
+    for (int slot = 0; slot <= EffectsHost::namingSlots; ++slot)
+        h.getSlot (slot)->getNode()->hostInternalPlugin (createInternalEffect (40));
+
+    EXPECT_EQ (d.getParameterName (Turntable::playSpeedIndex, 100), "Play Speed");
+
+    struct Case { int slot; bool hosting; const char* prefix; };
+    const Case cases[] = {
+        { 0,                            true,  "(Gain) " },
+        { EffectsHost::namingSlots - 1, true,  "(Gain) " },
+        { EffectsHost::namingSlots,     true,  "" },
+        { 1,                            false, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& slot = *h.getSlot (c.slot);
+
+        if (! c.hosting)
+            slot.getNode()->unloadPlugin();
+
+        // The deck's parameter made a handle on the slot's first parameter.
+        own->setValueObject (slot.getParameter (0)->getValueObject());
+        EXPECT_EQ (d.getParameterName (Turntable::playSpeedIndex, 100), juce::String (c.prefix) + "Play Speed") << c.slot;
+    }
+
+    own->setValueObject (ownValue.get());
+}
+
 TEST_F (DeckEffectsHost, FocusPointsBothFocusesAtTheHostOnce)
 {
     ChangeCounter item;
