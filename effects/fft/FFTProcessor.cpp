@@ -24,6 +24,8 @@ FFTProcessor::FFTProcessor()
 {
     enabledParam.setUnitValue (1.0f);
     setFFTSize (initialFFTSize);
+    // The analyser serves inside the filters and equalisers, whose presets hold its settings.
+    presetTracking = false;
     registerEffectParameters (*this);
 }
 

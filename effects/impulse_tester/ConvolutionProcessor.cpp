@@ -42,6 +42,8 @@ ConvolutionProcessor::ConvolutionProcessor()
     : InternalEffect ("Impulse Tester", effectTypeNumber)
 {
     addParameter (std::make_unique<MidiParam> ("Mix", mixParam));
+    // It also serves inside the Grivelle, whose preset holds its impulse.
+    presetTracking = false;
     registerEffectParameters (*this);
 
     convolution.reset();

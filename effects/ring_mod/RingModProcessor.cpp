@@ -105,8 +105,12 @@ void RingModProcessor::configureSections()
     chorus.getEffectParameter (ChorusProcessor::stereoIndex).setUnitValue (1.0f);
     chorus.getEffectParameter (ChorusProcessor::depthIndex).setNormalisedValue (chorusDepthProportion, true, 0.0);
 
+    // The sections are parts of the ring modulator, never presets of their own.
     for (auto& section : sections)
+    {
         section.effect.enabledParam.setUnitValue (0.0f);
+        section.effect.presetTracking = false;
+    }
 }
 
 //==============================================================================

@@ -30,6 +30,8 @@ SarvoniProcessor::SarvoniProcessor()
     workBuffer.setSize (numChannels, initialBlockSize);
     enabledParam.setUnitValue (0.0f);
     addParameters();
+    graphicEq.presetTracking = false;
+    compressor.presetTracking = false;
     setUpCompressor();
     registerEffectParameters (*this);
 }

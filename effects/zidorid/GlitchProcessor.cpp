@@ -104,6 +104,7 @@ GlitchProcessor::GlitchProcessor()
 
     filter.enabledParam.setUnitValue (1.0f);
     filter.setFilterType (bandPassConstantPeak);
+    filter.presetTracking = false;
     mixParam.setNormalisedValue (1.0f, false, 0.0);
 
     addParameters();

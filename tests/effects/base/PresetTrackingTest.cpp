@@ -1,10 +1,15 @@
 #include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
+#include "effects/fft/FFTProcessor.h"
 #include "effects/grivelle/GrivelleProcessor.h"
+#include "effects/impulse_tester/ConvolutionProcessor.h"
 #include "effects/limiter/LimiterProcessor.h"
 #include "effects/multiband_eq/MultiBandEQProcessor.h"
 #include "effects/overdrive/OverdriveProcessor.h"
 #include "effects/reverb/ReverbProcessor.h"
+#include "effects/ring_mod/RingModProcessor.h"
+#include "effects/sarvoni/SarvoniProcessor.h"
+#include "effects/zidorid/GlitchProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ServiceSwitchedOff.h"
 #include "support/effects/TestSignals.h"
@@ -113,6 +118,12 @@ TEST (PresetTracking, InnerStagesReportNoPresetChangeOfTheirOwn)
         { "BitCrusher",  maker<BitCrusherProcessor>(),  stage (&BitCrusherProcessor::filter),    true },
         { "Limiter",     maker<LimiterProcessor>(),     stage (&LimiterProcessor::compressor),   true },
         { "Compressor",  maker<CompressorProcessor>(),  stage (&CompressorProcessor::filterStage), true },
+        { "Sarvoni EQ",  maker<SarvoniProcessor>(),     stage (&SarvoniProcessor::graphicEq),    true },
+        { "Sarvoni",     maker<SarvoniProcessor>(),     stage (&SarvoniProcessor::compressor),   true },
+        { "RingMod",     maker<RingModProcessor>(),     stage (&RingModProcessor::flanger),      true },
+        { "RingMod",     maker<RingModProcessor>(),     stage (&RingModProcessor::chorus),       true },
+        { "RingMod",     maker<RingModProcessor>(),     stage (&RingModProcessor::filter),       true },
+        { "Zidorid",     maker<GlitchProcessor>(),      stage (&GlitchProcessor::filter),        true },
     };
 
     for (const auto& c : cases)
@@ -146,11 +157,12 @@ TEST (PresetTracking, InnerStagesReportNoPresetChangeOfTheirOwn)
     }
 }
 
-// The MultiBand EQ tracks nothing of its own: it is made to serve inside other effects.
-TEST (PresetTracking, TheMultiBandEqualiserTracksNoPresetOfItsOwn)
+// The effects made to serve inside others track nothing of their own.
+TEST (PresetTracking, TheEffectsThatServeInsideOthersTrackNoPresetOfTheirOwn)
 {
-    MultiBandEQProcessor equaliser;
-    EXPECT_FALSE (equaliser.isTrackingPresets());
+    EXPECT_FALSE (MultiBandEQProcessor().isTrackingPresets());
+    EXPECT_FALSE (FFTProcessor().isTrackingPresets());
+    EXPECT_FALSE (ConvolutionProcessor().isTrackingPresets());
     EXPECT_FALSE (GrivelleProcessor().isTrackingPresets());
     EXPECT_TRUE (LimiterProcessor().expander.isTrackingPresets()) << "the expander and the gate keep theirs";
 }
