@@ -12,7 +12,7 @@
     The box owns its own service client: `requestUserInfo` asks the service for a profile and the
     box shows the answer by itself when it arrives. `setUser` shows a profile tree at once. When
     the profile is the signed-in user's own, the three fields can be edited: leaving one stores
-    all three in the user record and sends them to the service.
+    that field in the user record and sends it to the service (`ProfileEdit::apply`).
 */
 class UserInfoBox  : public ColorShiftingComponent,
                      public juce::TextEditor::Listener,
