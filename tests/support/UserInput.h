@@ -52,8 +52,10 @@ namespace UserInput
         // no button held, into the middle of a drag.
         const auto position = inPeer (target, local);
 
-        // A press brings its window to the front with the focus, as the window system's press does.
-        if (buttons.isAnyMouseButtonDown() && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        // A press brings its window to the front with the focus, as the window system's press does
+        // (a window that has the focus already stays as it is).
+        if (buttons.isAnyMouseButtonDown() && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+            && ! peer->isFocused())
             peer->toFront (true);
 
         // Popup menus poll the framework's record of the buttons held, as the window system keeps it.
@@ -182,12 +184,16 @@ namespace UserInput
         constexpr int menuOpeningMs = 300;
         constexpr int pointerRestMs = 150;
 
-        juce::Component* item = nullptr;
+        juce::Component::SafePointer<juce::Component> item;
 
         if (! pumpMessagesUntil ([&] { return (item = findMenuItem (text)) != nullptr; }, 3000))
             return nullptr;
 
         pumpMessages (menuOpeningMs);
+
+        // The menu may have closed meanwhile, taking its items with it.
+        if (item == nullptr)
+            return nullptr;
 
         // A menu follows the system pointer between events, so that moves there too.
         const auto centre = item->getLocalBounds().getCentre();
@@ -242,11 +248,15 @@ namespace UserInput
 
     /** Puts the component on the desktop in a window of its own at the given bounds, and waits
         until the window system has given it the keyboard focus.
+
+        The window has no title bar: the framework takes every move or restack of a titled window
+        for a drag of its title bar and closes the menus it opened, so a restack that the window
+        manager sends late would close a menu under test.
     */
     inline bool showInWindow (juce::Component& c, juce::Rectangle<int> bounds)
     {
         c.setBounds (bounds);
-        c.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        c.addToDesktop (0);
         c.setVisible (true);
 
         // The window manager may still be starting on a busy machine: the request is repeated.
