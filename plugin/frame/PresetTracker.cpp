@@ -30,7 +30,7 @@ void PresetTracker::watch (const juce::OwnedArray<MidiParam>& parameters) noexce
     if (takeRequested.exchange (false))
     {
         for (int i = 0; i < count; ++i)
-            loaded[(size_t) i] = parameters.getUnchecked (i)->getProportion();
+            loaded[(size_t) i] = parameters.getUnchecked (i)->getUnitValue();
 
         numLoaded = count;
         reported = false;
@@ -44,7 +44,7 @@ void PresetTracker::watch (const juce::OwnedArray<MidiParam>& parameters) noexce
     {
         const auto& parameter = *parameters.getUnchecked (i);
 
-        if (isCompared (parameter) && parameter.getProportion() != loaded[(size_t) i])
+        if (isCompared (parameter) && parameter.getUnitValue() != loaded[(size_t) i])
         {
             reported = true;
             triggerAsyncUpdateFromBlock();

@@ -14,6 +14,8 @@ class InternalPlugin;
     The values count as the preset's once its load has been applied (`takeLoadedValues`); the
     next block takes them as they stand, so that the snapshot and the comparison both belong to
     the audio thread. Meta parameters and parameters held by a modulation are not compared.
+    Values are compared in their units, which the audio thread reads atomically: a range that
+    the message thread reshapes (a new filter design relabels its controls) changes no value.
 */
 class PresetTracker  : private RealtimeAsyncUpdater
 {
