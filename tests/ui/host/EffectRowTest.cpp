@@ -227,6 +227,29 @@ TEST_F (Rows, AnInternalPluginsOwnPanelSizesTheRowAndTheAutomationWidensIt)
     EXPECT_EQ (r.getAutomation().getWidth(), 0);
 }
 
+TEST_F (Rows, TheGraphicEqualisersBoxFillsItsPlaceInTheRow)
+{
+    installEffectPanels();
+    auto& slot = *chain.getSlot (0);
+    auto& r = rowOf (20, 150);
+    ASSERT_TRUE (load (slot, internalType ("Graphic Equalizer")));
+    pumpMessages (20);
+
+    auto* panel = r.getEmbeddedPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getPosition(), juce::Point<int> (20, 22));
+
+    // The panel's own corner and its far rims are drawn, where the row's picture shows them.
+    const auto shot = snapshotOf (r);
+    saveArtifact (shot, "graphic-eq-in-rack-row");
+    const auto box = panel->getBounds();
+
+    for (const auto p : { box.getTopLeft() + juce::Point<int> (10, 10),
+                          juce::Point<int> (box.getRight() - 2, box.getCentreY()),
+                          juce::Point<int> (box.getCentreX(), box.getBottom() - 2) })
+        EXPECT_GT (shot.getPixelAt (p.x, p.y).getAlpha(), 200) << p.toString();
+}
+
 TEST_F (Rows, AnInternalPluginWithoutAPanelGetsTheSliderGrid)
 {
     auto& slot = *chain.getSlot (0);
