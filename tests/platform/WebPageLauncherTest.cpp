@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <sys/wait.h>
+ #include <unistd.h>
 #endif
 
 TEST (WebPageLauncher, OnlyWebAddressesWithAHostAreOpened)
@@ -33,14 +33,40 @@ TEST (WebPageLauncher, OnlyWebAddressesWithAHostAreOpened)
 }
 
 #if JUCE_LINUX || JUCE_BSD
+namespace
+{
+    /** This process's children, running or ended and not yet reaped, whose program is named so. */
+    int childrenNamed (const juce::String& name)
+    {
+        int count = 0;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            // "pid (name) state ppid ...": the name may hold spaces, so it is read up to the last ")".
+            // The framework reads a file by its size, which /proc reports as 0.
+            std::ifstream in (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+            std::string line;
+            std::getline (in, line);
+            const juce::String stat (line);
+            const auto comm = stat.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), true);
+
+            if (comm == name && fields.size() > 1 && fields[1].getIntValue() == (int) getpid())
+                ++count;
+        }
+
+        return count;
+    }
+}
+
 TEST (WebPageLauncher, AnOpenedPageLeavesNoChildProcessBehind)
 {
     // A stand-in browser opener first on the search path notes the address it was given.
-    const auto folder = juce::File::createTempFile ("launcher");
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("launcher", "");
     ASSERT_TRUE (folder.createDirectory());
     const auto noted = folder.getChildFile ("opened.txt");
     const auto opener = folder.getChildFile ("xdg-open");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.getFullPathName() + "'\n"));
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.getFullPathName() + "'\n", false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
 
     const juce::String oldPath (std::getenv ("PATH"));
@@ -55,17 +81,12 @@ TEST (WebPageLauncher, AnOpenedPageLeavesNoChildProcessBehind)
 
     EXPECT_EQ (noted.loadFileAsString(), "https://example.org/news?id=4");
 
-    // However long the opener runs, this process has no child of it, living or ended, to reap.
-    pid_t child = 0;
-
-    while (child == 0 && juce::Time::getMillisecondCounter() < deadline)
+    // Whether the opener still runs or has ended, it is no child of this process.
+    for (int i = 0; i < 20; ++i)
     {
-        child = waitpid (-1, nullptr, WNOHANG);
-        juce::Thread::sleep (5);
+        ASSERT_EQ (childrenNamed ("xdg-open"), 0) << i;
+        juce::Thread::sleep (10);
     }
-
-    EXPECT_EQ (child, -1);
-    EXPECT_EQ (errno, ECHILD);
 
     setenv ("PATH", oldPath.toRawUTF8(), 1);
     folder.deleteRecursively();

@@ -26,11 +26,12 @@ namespace
         return image;
     }
 
-    bool isBackground (juce::Colour pixel, juce::Colour background)
+    bool isNear (juce::Colour a, juce::Colour b)
     {
-        return std::abs (pixel.getRed() - background.getRed()) + std::abs (pixel.getGreen() - background.getGreen())
-                 + std::abs (pixel.getBlue() - background.getBlue()) < 6;
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 6;
     }
+
+    bool isBackground (juce::Colour pixel, juce::Colour background)     { return isNear (pixel, background); }
 
     /** Brightness of the pixel in the middle of each face of the panel's rim: top, bottom. */
     std::pair<float, float> topAndBottomEdges (const juce::Image& image, juce::Rectangle<int> panel)
@@ -117,8 +118,22 @@ TEST_F (PanelPlacement, PanelsDrawWithinTheirOwnBoundsWhereverTheirParentPutsThe
               EXPECT_EQ (fader->getHeight(), 13);
               EXPECT_EQ (fader->getBottom(), panel.getHeight());
 
-              for (int x = panel.getX() + fader->getX(); x < panel.getX() + fader->getRight(); ++x)
-                  ASSERT_TRUE (isBackground (image.getPixelAt (x, panel.getBottom()), background)) << x;
+              // The picture shows the fader whole, down to its lowest row.
+              juce::Image own (juce::Image::ARGB, fader->getWidth(), fader->getHeight(), true);
+              {
+                  juce::Graphics g (own);
+                  g.fillAll (background);
+                  g.drawImageAt (fader->createComponentSnapshot (fader->getLocalBounds()), 0, 0);
+              }
+
+              const auto lowest = fader->getHeight() - 1;
+              int differing = 0;
+
+              for (int x = 0; x < fader->getWidth(); ++x)
+                  differing += isNear (own.getPixelAt (x, lowest),
+                                       image.getPixelAt (panel.getX() + fader->getX() + x, panel.getY() + fader->getY() + lowest)) ? 0 : 1;
+
+              EXPECT_EQ (differing, 0);
           } },
     };
 

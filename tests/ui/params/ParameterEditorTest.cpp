@@ -105,7 +105,7 @@ TEST_F (ParameterEditorTest, ThumbMovesOnAUnitParameterSetOnlyItsCurrentRange)
     MidiParam unit ("Depth", juce::NormalisableRange<float> (0.0f, 1.0f));
     ParameterEditor unitEditor (&unit);
     auto& slider = unitEditor.getRangeSlider();
-    const auto* object = unit.getValueObject();
+    auto* object = unit.getValueObject();
 
     // The second move's proportions are taken on the whole range, not on the first move's.
     for (const auto& [low, high] : { std::pair { 0.2, 0.6 }, std::pair { 0.5, 0.9 } })
