@@ -239,15 +239,14 @@ TEST_F (Rows, TheGraphicEqualisersBoxFillsItsPlaceInTheRow)
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getPosition(), juce::Point<int> (20, 22));
 
-    // The panel's own corner and its far rims are drawn, where the row's picture shows them.
+    // The box starts at the panel's own edge: in the border left of the bars, between the rim
+    // and the spectrum, the row's picture shows the box's dark fill, not the row behind it.
     const auto shot = snapshotOf (r);
     saveArtifact (shot, "graphic-eq-in-rack-row");
-    const auto box = panel->getBounds();
-
-    for (const auto p : { box.getTopLeft() + juce::Point<int> (10, 10),
-                          juce::Point<int> (box.getRight() - 2, box.getCentreY()),
-                          juce::Point<int> (box.getCentreX(), box.getBottom() - 2) })
-        EXPECT_GT (shot.getPixelAt (p.x, p.y).getAlpha(), 200) << p.toString();
+    const auto y = panel->getBounds().getCentreY();
+    const auto inside = shot.getPixelAt (panel->getX() + 3, y);
+    const auto behind = shot.getPixelAt (panel->getX() - 3, y);
+    EXPECT_LT (inside.getBrightness() + 0.1f, behind.getBrightness()) << inside.toString() << " " << behind.toString();
 }
 
 TEST_F (Rows, AnInternalPluginWithoutAPanelGetsTheSliderGrid)
