@@ -6,7 +6,8 @@
 
     Only http and https addresses with a host are opened; anything else (other schemes, text that
     is no address) is refused, so that text from the service can never start a program. On Linux
-    the address goes to "xdg-open" as its one argument; elsewhere to the platform's own call.
+    the address goes to "xdg-open" as its one argument, started detached so that this process is
+    left with no child of it to reap; elsewhere to the platform's own call.
 */
 class WebPageLauncher
 {

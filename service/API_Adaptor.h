@@ -121,6 +121,7 @@ public:
     void getCurrentVersions();
     /** Queues a request for the public profile of the user with that id; nothing for 0 or less. */
     void requestUserInfoById (int userId);
+    /** Announces the process's usage session; only the first call in the process sends it. */
     void startUsageSession();
 
     // Crash and error reports.
@@ -230,6 +231,10 @@ public:
     void timerCallback() override;
     void finished (juce::URL::DownloadTask* task, bool success) override;
     void progress (juce::URL::DownloadTask* task, juce::int64 bytesDownloaded, juce::int64 totalLength) override;
+
+protected:
+    /** Queues the usage-session announcement; the caller has claimed the process's one session. */
+    void queueUsageSession();
 
 private:
     /** Sends a waited request and keeps its answer; nothing when it could not be sent. */

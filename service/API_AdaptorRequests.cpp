@@ -83,9 +83,12 @@ void API_Adaptor::getCurrentVersions()
 
 void API_Adaptor::startUsageSession()
 {
-    if (! ServiceSession::claimUsageSession())
-        return;
+    if (ServiceSession::claimUsageSession())
+        queueUsageSession();
+}
 
+void API_Adaptor::queueUsageSession()
+{
     const auto host = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName();
 
     queueOrdinary (ServiceSession::serviceUrl ("usage/start_session/")

@@ -13,6 +13,11 @@ class API_Adaptor_Deleting  : public API_Adaptor,
 public:
     API_Adaptor_Deleting() = default;
 
+    /** Announces the process's usage session through a client of this kind, made only for the
+        first call in the process (later calls make nothing that would wait for shut-down).
+    */
+    static void announceUsageSession();
+
     void checkQueues() override;
 
 private:

@@ -202,7 +202,7 @@ bool isLightScheme()
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour (StyleSheet::schemeSeedTintId).getBrightness() >= 0.5f;
 }
 
-void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float rimHueOffset)
 {
     const auto x = area.getX();
     const auto y = area.getY();
@@ -215,8 +215,9 @@ void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour 
     g.setColour (colour);
     g.fillRoundedRectangle (x + 1, y + 1, juce::jmax (0.0f, w - 2), juce::jmax (0.0f, h - 2), panelCornerSize);
 
-    const auto light = colour.withMultipliedBrightness (1.35f).withRotatedHue (x * huePerPixel);
-    const auto dark = colour.withMultipliedBrightness (0.75f).withRotatedHue ((x + w) * huePerPixel);
+    const auto hueX = x + rimHueOffset;
+    const auto light = colour.withMultipliedBrightness (1.35f).withRotatedHue (hueX * huePerPixel);
+    const auto dark = colour.withMultipliedBrightness (0.75f).withRotatedHue ((hueX + w) * huePerPixel);
 
     g.setGradientFill (juce::ColourGradient (light, 0.2f * w, 0.2f * h, dark, 0.9f * w, 0.9f * h, true));
     g.drawRoundedRectangle (x + 1.5f, y + 1.5f, juce::jmax (0.0f, w - 3), juce::jmax (0.0f, h - 3), panelCornerSize, 1.5f);

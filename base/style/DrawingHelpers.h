@@ -35,8 +35,11 @@ void drawDirectionalBevel (juce::Graphics& g, juce::Component& c, bool isLightSc
 /** Whether the default look-and-feel's scheme is a light one. */
 bool isLightScheme();
 
-/** A rounded box filled with colour, with a two-line shaded outline. */
-void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+/** A rounded box filled with colour, with a two-line shaded outline whose hue turns with the
+    horizontal position: the area's own, moved by rimHueOffset (a box drawn in its component's
+    own coordinates passes the component's x in its parent, so its rim still follows its place).
+*/
+void drawPanelBox (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float rimHueOffset = 0.0f);
 
 /** c's rounded outline (corner min (w, h) / 25 within 2 .. 5.32) in colour, or in c's colour
     10020 when colour is left out.

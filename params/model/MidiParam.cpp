@@ -236,6 +236,30 @@ void MidiParam::setRange (float start, float end)
     if ((full.start == 0.0f && full.end == 1.0f) || start < full.start || end > full.end)
         object.setFullRange (start, end);
 
+    applyCurrentRange (start, end);
+}
+
+void MidiParam::setCurrentRangeWithinFull (float start, float end)
+{
+    if (valueObject == nullptr || ! std::isfinite (start) || ! std::isfinite (end))
+        return;
+
+    const auto& full = valueObject->getFullRange();
+
+    if (full.end <= full.start)
+        return;
+
+    start = juce::jlimit (full.start, full.end, start);
+    end = juce::jlimit (full.start, full.end, end);
+    const auto& current = valueObject->getCurrentRange();
+
+    if (end > start && (start != current.start || end != current.end))
+        applyCurrentRange (start, end);
+}
+
+void MidiParam::applyCurrentRange (float start, float end)
+{
+    auto& object = *valueObject;
     object.setCurrentRange (start, end);
 
     const auto v = object.getValue();

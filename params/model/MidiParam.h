@@ -71,6 +71,12 @@ public:
         range lies outside it. The value is clamped into the new range.
     */
     void setRange (float start, float end);
+
+    /** Sets the current range inside the full range, which stays as it is (ends beyond it are
+        brought to it); the value is clamped into the new range. Nothing for an empty range or
+        a full range that is a single point.
+    */
+    void setCurrentRangeWithinFull (float start, float end);
     void setFullRange (float start, float end);
     void setModeRange (ValueModeKind kind, const juce::NormalisableRange<float>& range, bool keySelectable = false);
 
@@ -234,6 +240,9 @@ private:
     void timerCallback() override;
     void postGestureRelay();
     void writeHeldValue (float proportion) noexcept;
+
+    /** Makes start..end the current range, clamps the value into it and tells the listeners. */
+    void applyCurrentRange (float start, float end);
     double getSampleRate() const noexcept;
     void readRangesQuantisationAndUnits (const juce::ValueTree& element);
 

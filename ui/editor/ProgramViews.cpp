@@ -45,7 +45,7 @@ namespace
         editor->getLayout().showPresetControls();
 
         // Announces the session to the service once per process; the client deletes itself.
-        (new API_Adaptor_Deleting())->startUsageSession();
+        API_Adaptor_Deleting::announceUsageSession();
         return editor;
     }
 

@@ -31,7 +31,7 @@ LoginLayout::LoginLayout()
     const auto shownEmail = email.isEmpty() ? emailPlaceholder : email;
     const auto text = findColour (StyleSheet::schemeTextId);
 
-    for (auto* field : { &emailField, &userNameField, &passwordField, &confirmField })
+    for (auto* field : fields())
     {
         field->setColour (juce::TextEditor::textColourId, text);
         field->setColour (juce::Label::outlineColourId, text);
@@ -63,6 +63,11 @@ LoginLayout::LoginLayout()
 }
 
 LoginLayout::~LoginLayout() = default;
+
+std::array<juce::Label*, 4> LoginLayout::fields() noexcept
+{
+    return { &emailField, &userNameField, &passwordField, &confirmField };
+}
 
 juce::String LoginLayout::storedEmail() const
 {
@@ -122,7 +127,7 @@ void LoginLayout::resized()
     // Hidden fields keep their rows, so that the visible ones never move.
     auto y = rowStep;
 
-    for (auto* field : { &emailField, &userNameField, &passwordField, &confirmField })
+    for (auto* field : fields())
     {
         field->setBounds (0, y, w, rowHeight);
         y += rowStep;

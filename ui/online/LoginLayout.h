@@ -2,8 +2,11 @@
 
 #include "appdata/MySharedData.h"
 #include "service/API_Adaptor.h"
+#include "ui/online/PasswordField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
 
 /**
     The sign-up and login form of the account window.
@@ -47,7 +50,8 @@ public:
     void labelTextChanged (juce::Label* label) override;
     void editorShown (juce::Label* label, juce::TextEditor& editor) override;
 
-    juce::Label emailField, userNameField, passwordField { "password" }, confirmField { "password2" };
+    juce::Label emailField, userNameField;
+    PasswordField passwordField { "password" }, confirmField { "password2" };
     juce::TextButton signUpTab { "Sign Up" }, loginTab { "Login" }, submitButton { "Login" };
 
     /** The service client the form's requests go through. */
@@ -57,6 +61,9 @@ public:
     static constexpr int rowHeight = 20, rowStep = 30;
 
 private:
+    /** The four fields, top to bottom. */
+    std::array<juce::Label*, 4> fields() noexcept;
+
     void submit();
     void takeAnswer (const juce::ValueTree& answer);
     juce::String storedEmail() const;

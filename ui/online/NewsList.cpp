@@ -4,6 +4,7 @@
 #include "base/style/StyleSheet.h"
 #include "library/LibraryManager.h"
 #include "platform/UpdatePlatform.h"
+#include "platform/WebPageLauncher.h"
 #include "service/ServiceSession.h"
 
 namespace
@@ -18,6 +19,21 @@ namespace
     constexpr int buttonWidth = 100, buttonHeight = 25, buttonRightInset = 110, buttonBottomInset = 30;
     constexpr float headlinePoints = 15.0f, bodyPoints = 12.5f;
     constexpr int bodyLines = 5;
+
+    // Longer texts are no picture address (the length web browsers keep to); they are refused
+    // before anything parses them.
+    constexpr int longestPictureAddress = 2048;
+
+    /** Whether the service's picture text is a web address the picture box may fetch. Local
+        paths, "file:" addresses and anything with ".." are refused, so that an answer can never
+        make the program open a local file.
+    */
+    bool isPictureAddress (const juce::String& text)
+    {
+        return text.length() <= longestPictureAddress
+            && ! text.contains ("..")
+            && WebPageLauncher::isOpenableAddress (juce::URL (text));
+    }
 }
 
 NewsList::NewsList()
@@ -77,8 +93,8 @@ NewsList::NewsItem::NewsItem (const juce::ValueTree& entry)
 {
     addAndMakeVisible (newsImage);
 
-    if (newsEntry.hasProperty ("news_image"))
-        newsImage.setSource (newsEntry["news_image"].toString());
+    if (const auto picture = newsEntry["news_image"].toString(); isPictureAddress (picture))
+        newsImage.setSource (picture);
 
     // An entry without an action has no button, whatever address it names.
     const auto action = newsEntry["action"].toString();

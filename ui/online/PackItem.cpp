@@ -20,6 +20,8 @@ namespace
     // Each button is a sixth of the tile wide; the row ends this far above the square's bottom.
     constexpr int buttonsPerWidth = 6, buttonRowLift = 4;
 
+    const juce::Identifier installerLink ("installer_link_win");
+
     const juce::Drawable* icon (int position)
     {
         return StyleSheet::getInstalled().getIcon (position);
@@ -58,9 +60,15 @@ PackItem::PackItem (juce::ValueTree packTree)
 
     serviceClient = &shared->getLibraryManager()->serviceClient;
     fetchWhenMissing (juce::URL (pack["image_link"].toString()));
+
+    pack.addListener (this);
+    showDownloadWhenInstallable();
 }
 
-PackItem::~PackItem() = default;
+PackItem::~PackItem()
+{
+    pack.removeListener (this);
+}
 
 bool PackItem::isLibraryList() const
 {
@@ -92,10 +100,10 @@ void PackItem::unlock()
 
 void PackItem::download()
 {
-    if (! pack.hasProperty ("installer_link_win"))
+    if (! pack.hasProperty (installerLink))
         return;
 
-    const juce::URL installer (pack["installer_link_win"].toString());
+    const juce::URL installer (pack[installerLink].toString());
 
     if (juce::URL::isProbablyAWebsiteURL (installer.toString (true)))
         serviceClient->downloadMedia (installer);
@@ -217,5 +225,16 @@ void PackItem::resized()
 
     exploreButton.setVisible (! isLibraryList());
     unlockButton.setVisible (! isLibraryList());
-    downloadButton.setVisible (pack.hasProperty ("installer_link_win"));
+    showDownloadWhenInstallable();
+}
+
+void PackItem::showDownloadWhenInstallable()
+{
+    downloadButton.setVisible (pack.hasProperty (installerLink));
+}
+
+void PackItem::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree == pack && property == installerLink)
+        showDownloadWhenInstallable();
 }

@@ -16,7 +16,8 @@ class API_Adaptor;
     it. The packs "All" and "User" are the library's own lists: they show neither count nor
     price and cannot be explored or unlocked.
 */
-class PackItem  : public ColorShiftingComponent
+class PackItem  : public ColorShiftingComponent,
+                  private juce::ValueTree::Listener
 {
 public:
     explicit PackItem (juce::ValueTree packTree);
@@ -54,6 +55,12 @@ public:
                          downloadButton { "download", juce::DrawableButton::ImageFitted };
 
 private:
+    /** Shows the download button exactly while the pack has an installer link; a later answer
+        that brings the link shows it at once.
+    */
+    void showDownloadWhenInstallable();
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
     juce::String artworkLink() const;
     void loadArtwork();
     void drawCountAndPrice (juce::Graphics& g);

@@ -68,7 +68,7 @@ void ParameterEditor::applyThumbs()
     const auto hiValue = range.snapToLegalValue (range.convertFrom0to1 ((float) juce::jlimit (0.0, 1.0, hi)));
 
     if (hiValue > loValue)
-        parameter->setRange (loValue, hiValue);
+        parameter->setCurrentRangeWithinFull (loValue, hiValue);
 
     repaint();
 }

@@ -47,7 +47,8 @@ VL_Button::VL_Button (MidiParam* parameter)
 
     const auto c = param->getValueObject()->getColour();
     setColour (juce::TextButton::buttonOnColourId, withAlphaTimes (c, 0.5f));
-    setColour (juce::TextButton::buttonColourId, withAlphaTimes (c, bodyAlphaFactor));
+    takenColour = withAlphaTimes (c, bodyAlphaFactor);
+    setColour (juce::TextButton::buttonColourId, takenColour);
 
     attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
     attachment->sendInitialUpdate();
@@ -109,14 +110,23 @@ void VL_Button::refreshFromParam()
     else
         showLearnGlow (*param, *this);
 
-    const auto c = param->getValueObject()->getColour();
-    setColour (juce::TextButton::buttonColourId, c);
-    setColour (StyleSheet::schemeRaisedId, c);
+    takeParameterColour();
 
     if (paramOwner != nullptr)
         setName (param->getName (shownNameLength));
 
     repaint();
+}
+
+void VL_Button::takeParameterColour()
+{
+    // A body colour the owner gave the button holds; only one taken from the parameter follows it.
+    if (isColourSpecified (juce::TextButton::buttonColourId) && findColour (juce::TextButton::buttonColourId) != takenColour)
+        return;
+
+    takenColour = param->getValueObject()->getColour();
+    setColour (juce::TextButton::buttonColourId, takenColour);
+    setColour (StyleSheet::schemeRaisedId, takenColour);
 }
 
 void VL_Button::changeListenerCallback (juce::ChangeBroadcaster*)

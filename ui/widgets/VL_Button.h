@@ -41,7 +41,9 @@ public:
     void setMomentary (bool shouldBeMomentary);
     bool isMomentary() const noexcept;
 
-    /** Reads the learn and automation state, the colour and the name anew, and repaints. */
+    /** Reads the learn and automation state, the colour and the name anew, and repaints. The
+        body takes the parameter's colour unless the owner has set one of its own, which holds.
+    */
     void refreshFromParam();
 
     /** The colour the icon or name is drawn in now (off or on, scheme brightness applied). */
@@ -62,6 +64,7 @@ public:
 
 private:
     bool isUsable() const noexcept;
+    void takeParameterColour();
     bool isOn() const;
     juce::Colour getIconColour (const juce::DrawablePath& icon) const;
     void drawIcon (juce::Graphics& g, juce::DrawablePath& icon, juce::Colour colour, int margin);
@@ -73,6 +76,9 @@ private:
     MidiParam* param = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     int connectedEdges = juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom;
+
+    // The body colour the button last took from its parameter.
+    juce::Colour takenColour;
 
     // Whether the current press began a gesture, which its release then ends.
     bool pressActed = false;

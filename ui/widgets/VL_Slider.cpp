@@ -11,8 +11,9 @@ namespace
     // Pixels of knob drag (right or up) that cover the whole range.
     constexpr float knobDragPixels = 300.0f;
 
-    // A knob needs this height for its label and body; smaller ones are grown.
-    constexpr int smallestKnobHeight = 14;
+    // A slider needs this height for its one-line label (12) and a pixel of body; lower ones
+    // are grown. The panels' thinnest strips (13-pixel faders) fit it exactly.
+    constexpr int smallestSliderHeight = 13;
 
     constexpr int knobLabelHeight = 12;
 
@@ -116,7 +117,9 @@ void VL_Slider::refreshFromParam()
     if (paramOwner != nullptr)
     {
         setName (param->getName (shownNameLength));
-        updateNameLabel();
+
+        if (! nameLabelHidden)
+            updateNameLabel();
     }
 
     if (! isMouseHeldOnThis())
@@ -137,6 +140,7 @@ bool VL_Slider::isMouseHeldOnThis() const
 void VL_Slider::updateNameLabel()
 {
     const auto text = hasParameter() ? getName() : juce::String ("Test");
+    nameLabelHidden = false;
 
     if (nameLabel == nullptr)
     {
@@ -160,6 +164,8 @@ void VL_Slider::updateNameLabel()
 
 void VL_Slider::hideNameLabel()
 {
+    nameLabelHidden = true;
+
     if (nameLabel != nullptr)
         nameLabel->setVisible (false);
 }
@@ -274,10 +280,11 @@ void VL_Slider::setVisible (bool shouldBeVisible)
 {
     ColorShiftingComponent::setVisible (shouldBeVisible);
 
-    if (shouldBeVisible)
+    // Showing the slider shows its label, unless its owner hid the label.
+    if (shouldBeVisible && ! nameLabelHidden)
         updateNameLabel();
-    else
-        hideNameLabel();
+    else if (nameLabel != nullptr)
+        nameLabel->setVisible (false);
 }
 
 void VL_Slider::lookAndFeelChanged()
@@ -299,9 +306,9 @@ void VL_Slider::resized()
         return;
     }
 
-    if (h < smallestKnobHeight)
+    if (h < smallestSliderHeight)
     {
-        setSize (w, smallestKnobHeight);
+        setSize (w, smallestSliderHeight);
         return;
     }
 

@@ -40,8 +40,12 @@ public:
     */
     void refreshFromParam();
 
-    /** Creates the name label if missing and gives it the slider's name. */
+    /** Creates the name label if missing, gives it the slider's name and shows it. */
     void updateNameLabel();
+
+    /** Hides the name label; it stays hidden, also when the slider is shown or its parameter
+        renamed, until updateNameLabel shows it again.
+    */
     void hideNameLabel();
 
     /** Writes the proportion the mouse position gives (see the class description). */
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<ParameterValueWatch> attachment;
     float valueAtMouseDown = 0.0f;
     std::unique_ptr<NameAndValueLabel> nameLabel;
+    bool nameLabelHidden = false;
 
     juce::Colour darkColour, midColour, fillColour;
 

@@ -2,11 +2,15 @@
 
 #include "appdata/MySharedData.h"
 #include "deck/QL_Varazoviva_AP.h"
+#include "support/ServiceSwitchedOff.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
-/** The program's processor made as a given build makes it, in a fresh application-data folder. */
+/** The program's processor made as a given build makes it, in a fresh application-data folder,
+    with the web service switched off: an editor announces its session, the account window asks
+    for the news and the browser searches the store, and none of it may leave the machine.
+*/
 class EditorFixture  : public ::testing::Test
 {
 protected:
@@ -25,6 +29,7 @@ protected:
         return view;
     }
 
+    ServiceSwitchedOff serviceOff;
     TemporaryAppData appData;
     juce::SharedResourcePointer<MySharedData> shared;
 };

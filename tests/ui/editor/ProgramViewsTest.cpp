@@ -3,6 +3,9 @@
 #include "deck/TurntableManager.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "sampler/AudioPlayer.h"
+#include "service/ServiceSession.h"
+#include "service/net/LoopbackServer.h"
+#include "support/MessagePump.h"
 #include "ui/deck/DeckControl.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/deck/ql_ScratchControl.h"
@@ -156,4 +159,22 @@ TEST_F (ProgramViews, WithoutAPreviewMakerTheSharedDataHasNoPlayerAndPreparesNot
 
     AudioPlayer::installAsPreviewPlayer();
     EXPECT_NE (dynamic_cast<AudioPlayer*> (data.getAudioPlayer()), nullptr);
+}
+
+TEST_F (ProgramViews, TenEditorsAnnounceOneUsageSession)
+{
+    const juce::String sessionPath ("/usage/start_session/");
+    LoopbackServer server;
+    server.setAnswer (sessionPath, "{}");
+    ServiceSession::setBaseAddress (server.getBaseAddress());
+    ServiceSession::resetOnceOnlyReports();
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+
+    for (int i = 0; i < 10; ++i)
+        std::unique_ptr<juce::AudioProcessorEditor> (processor->createEditor()).reset();
+
+    ASSERT_TRUE (server.waitForRequests (sessionPath, 1));
+    pumpMessages (300);
+    EXPECT_EQ (server.requestsFor (sessionPath).size(), 1u);
 }

@@ -69,13 +69,13 @@ TEST_F (AutoFilterUITest, TheCompactLayout)
     ui->setSize (168, 200);
 
     EXPECT_EQ (ui->getChart().getBounds(), juce::Rectangle<int> (13, 0, 155, 136));
-    // The 13-pixel strips come out 14 high: a slider is never lower than that.
-    EXPECT_EQ (ui->getSlider (P::freqIndex)->getBounds(), juce::Rectangle<int> (13, 136, 155, 14));
+    // The 13-pixel strips keep their height, the least a slider has.
+    EXPECT_EQ (ui->getSlider (P::freqIndex)->getBounds(), juce::Rectangle<int> (13, 136, 155, 13));
     EXPECT_EQ (ui->getSlider (P::resIndex)->getBounds(), juce::Rectangle<int> (0, 0, 13, 136));
     EXPECT_EQ (ui->getLfoGraph().getBounds(), juce::Rectangle<int> (13, 150, 155, 37));
     EXPECT_EQ (ui->getSlider (P::lfoAmountIndex)->getBounds(), juce::Rectangle<int> (0, 150, 13, 37));
-    EXPECT_EQ (ui->getSlider (P::lfoFreqIndex)->getBounds(), juce::Rectangle<int> (13, 187, 77, 14));
-    EXPECT_EQ (ui->getSlider (P::warpIndex)->getBounds(), juce::Rectangle<int> (90, 187, 77, 14));
+    EXPECT_EQ (ui->getSlider (P::lfoFreqIndex)->getBounds(), juce::Rectangle<int> (13, 187, 77, 13));
+    EXPECT_EQ (ui->getSlider (P::warpIndex)->getBounds(), juce::Rectangle<int> (90, 187, 77, 13));
 
     for (const auto unplaced : { P::enabledIndex, P::mixIndex, P::phaseIndex })
         EXPECT_TRUE (ui->getSlider (unplaced)->getBounds().isEmpty()) << unplaced;

@@ -80,12 +80,12 @@ TEST_F (GlitchMachineUITest, TheDefaultLayoutAndTheOneAPixelLower)
         }
     }
 
-    // The strips under the graphs are placed 12 high; a slider keeps itself 14 high at least.
+    // The strips under the graphs are placed 12 high; a slider keeps itself 13 high at least.
     panel->setSize (720, 300);
-    EXPECT_EQ (slider (P::firstFilterIndex + 2), juce::Rectangle<int> (481, 188, 195, 14));
+    EXPECT_EQ (slider (P::firstFilterIndex + 2), juce::Rectangle<int> (481, 188, 195, 13));
     EXPECT_EQ (slider (P::firstFilterIndex + 3), juce::Rectangle<int> (469, 0, 12, 188));
-    EXPECT_EQ (slider (P::firstFilterIndex + 4), juce::Rectangle<int> (481, 284, 97, 14));
-    EXPECT_EQ (slider (P::firstFilterIndex + 6), juce::Rectangle<int> (578, 284, 97, 14));
+    EXPECT_EQ (slider (P::firstFilterIndex + 4), juce::Rectangle<int> (481, 284, 97, 13));
+    EXPECT_EQ (slider (P::firstFilterIndex + 6), juce::Rectangle<int> (578, 284, 97, 13));
     EXPECT_EQ (slider (P::firstFilterIndex + 5), juce::Rectangle<int> (469, 204, 12, 80));
 
     for (const int hidden : { 0, 1, 2, 11, 12 })

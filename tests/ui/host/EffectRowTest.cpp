@@ -227,6 +227,28 @@ TEST_F (Rows, AnInternalPluginsOwnPanelSizesTheRowAndTheAutomationWidensIt)
     EXPECT_EQ (r.getAutomation().getWidth(), 0);
 }
 
+TEST_F (Rows, TheGraphicEqualisersBoxFillsItsPlaceInTheRow)
+{
+    installEffectPanels();
+    auto& slot = *chain.getSlot (0);
+    auto& r = rowOf (20, 150);
+    ASSERT_TRUE (load (slot, internalType ("Graphic Equalizer")));
+    pumpMessages (20);
+
+    auto* panel = r.getEmbeddedPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getPosition(), juce::Point<int> (20, 22));
+
+    // The box starts at the panel's own edge: in the border left of the bars, between the rim
+    // and the spectrum, the row's picture shows the box's dark fill, not the row behind it.
+    const auto shot = snapshotOf (r);
+    saveArtifact (shot, "graphic-eq-in-rack-row");
+    const auto y = panel->getBounds().getCentreY();
+    const auto inside = shot.getPixelAt (panel->getX() + 3, y);
+    const auto behind = shot.getPixelAt (panel->getX() - 3, y);
+    EXPECT_LT (inside.getBrightness() + 0.1f, behind.getBrightness()) << inside.toString() << " " << behind.toString();
+}
+
 TEST_F (Rows, AnInternalPluginWithoutAPanelGetsTheSliderGrid)
 {
     auto& slot = *chain.getSlot (0);

@@ -185,3 +185,35 @@ TEST_F (LoginLayoutTest, PasswordsAreDrawnAndEditedMasked)
     ASSERT_NE (form->userNameField.getCurrentTextEditor(), nullptr);
     EXPECT_EQ (form->userNameField.getCurrentTextEditor()->getPasswordCharacter(), (juce::juce_wchar) 0);
 }
+
+TEST_F (LoginLayoutTest, AccessibilityClientsReadTypedPasswordsMaskedAndProtected)
+{
+    auto form = makeForm();
+
+    for (auto* field : { &form->passwordField, &form->confirmField })
+    {
+        type (*field, "s3cret!");
+
+        // The handler the framework asks the field for once a client looks at the window.
+        const auto handler = field->createAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        EXPECT_EQ (handler->getTitle(), "*******");
+        ASSERT_NE (handler->getValueInterface(), nullptr);
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), "*******");
+        EXPECT_TRUE (handler->getValueInterface()->isReadOnly());
+
+        auto* text = handler->getTextInterface();
+        ASSERT_NE (text, nullptr);
+        EXPECT_TRUE (text->isDisplayingProtectedText());
+        EXPECT_EQ (text->getAllText(), "*******");
+
+        // Nothing a client reads holds the password.
+        for (const auto& read : { handler->getTitle(), handler->getDescription(), handler->getHelp(),
+                                  handler->getValueInterface()->getCurrentValueAsString(), text->getAllText() })
+            EXPECT_FALSE (read.contains ("s3cret")) << read;
+    }
+
+    // A placeholder is reported as it is drawn.
+    type (form->confirmField, "");
+    EXPECT_EQ (form->confirmField.createAccessibilityHandler()->getTitle(), "password (confirm)");
+}

@@ -4,6 +4,9 @@
 #include "platform/UpdatePlatform.h"
 #include "ui/online/NewsList.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace
 {
     const juce::String newsPath ("/marketing/get_news/");
@@ -87,4 +90,54 @@ TEST_F (NewsListTest, ActionsDownloadPackArchivesAndOpenOnlyWebPages)
     page.actionButton.triggerClick();
     pumpMessages (20);
     EXPECT_EQ (opened, juce::StringArray ("https://example.org/PACK.ZIP"));
+}
+
+TEST_F (NewsListTest, OnlyWebAddressesReachThePictureBoxAndNoLocalFileIsOpened)
+{
+    // A picture on disk that the test watches: any open of it by the program is seen.
+    const auto folder = juce::File::createTempFile ("news-pictures");
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
+    const auto picture = folder.getChildFile ("watched.png");
+    {
+        juce::Image image (juce::Image::ARGB, 8, 8, true);
+        image.clear (image.getBounds(), juce::Colours::orange);
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    const auto watcher = inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watcher, 0);
+    ASSERT_GE (inotify_add_watch (watcher, picture.getFullPathName().toRawUTF8(), IN_OPEN | IN_ACCESS), 0);
+
+    const juce::String refused[] {
+        picture.getFullPathName(),
+        juce::URL (picture).toString (false),
+        folder.getChildFile ("sub").getFullPathName() + "/../watched.png",
+        link ("pics/../../watched.png"),
+        "https://example.org/" + juce::String::repeatedString ("a", 10 * 1024 * 1024),
+    };
+
+    for (const auto& text : refused)
+    {
+        juce::ValueTree entry ("item");
+        entry.setProperty ("news_image", text, nullptr);
+        NewsList::NewsItem card (entry);
+        EXPECT_EQ (card.newsImage.getSource(), "") << text.substring (0, 80);
+    }
+
+    pumpMessages (200);
+    char events[4096];
+    EXPECT_LE (read (watcher, events, sizeof (events)), 0) << "the watched picture was opened";
+    close (watcher);
+    EXPECT_TRUE (server.allRequests().empty());
+
+    // A web address is handed on and fetched.
+    server.setAnswer ("/pics/news.png", "not a picture");
+    juce::ValueTree entry ("item");
+    entry.setProperty ("news_image", link ("pics/news.png"), nullptr);
+    NewsList::NewsItem card (entry);
+    EXPECT_EQ (card.newsImage.getSource(), link ("pics/news.png"));
+    EXPECT_TRUE (server.waitForRequests ("/pics/news.png", 1));
+
+    folder.deleteRecursively();
 }

@@ -72,6 +72,28 @@ TEST_F (PackItemTest, TilesShowCountAndPriceAndTheButtonsTheirPackAllows)
     }
 }
 
+TEST_F (PackItemTest, AnInstallerLinkThatArrivesWithALaterAnswerShowsTheDownloadButtonAtOnce)
+{
+    auto drums = pack (1, "Drums", 3);
+    PackItem item (drums);
+    item.setBounds (0, 0, 240, 240);
+    ASSERT_FALSE (item.downloadButton.isVisible());
+
+    // A later answer about the pack is merged into the same node, property by property.
+    juce::ValueTree answer ("pack");
+    answer.setProperty ("installer_link_win", "https://example.org/drums.exe", nullptr);
+    answer.setProperty ("price", 3, nullptr);
+
+    for (int i = 0; i < answer.getNumProperties(); ++i)
+        drums.setProperty (answer.getPropertyName (i), answer[answer.getPropertyName (i)], nullptr);
+
+    EXPECT_TRUE (item.downloadButton.isVisible());
+    EXPECT_EQ (item.getWidth(), 240);
+
+    drums.removeProperty ("installer_link_win", nullptr);
+    EXPECT_FALSE (item.downloadButton.isVisible());
+}
+
 TEST_F (PackItemTest, TheButtonRowSitsAtTheBottomOfASquareTile)
 {
     PackItem item (pack (1, "Drums", 3));

@@ -100,6 +100,37 @@ TEST_F (ParameterEditorTest, ThumbsSetTheCurrentRangeKeepingSomeOfIt)
     EXPECT_EQ (current.end, 100.0f);
 }
 
+TEST_F (ParameterEditorTest, ThumbMovesOnAUnitParameterSetOnlyItsCurrentRange)
+{
+    MidiParam unit ("Depth", juce::NormalisableRange<float> (0.0f, 1.0f));
+    ParameterEditor unitEditor (&unit);
+    auto& slider = unitEditor.getRangeSlider();
+    auto* object = unit.getValueObject();
+
+    // The second move's proportions are taken on the whole range, not on the first move's.
+    for (const auto& [low, high] : { std::pair { 0.2, 0.6 }, std::pair { 0.5, 0.9 } })
+    {
+        slider.setMinAndMaxValues (low, high, juce::dontSendNotification);
+        unitEditor.applyThumbs();
+        EXPECT_NEAR (object->getCurrentRange().start, low, 1e-6);
+        EXPECT_NEAR (object->getCurrentRange().end, high, 1e-6);
+        EXPECT_EQ (object->getFullRange().getRange(), juce::Range<float> (0.0f, 1.0f));
+    }
+
+    // The whole range can be taken back.
+    slider.setMinAndMaxValues (0.0, 1.0, juce::dontSendNotification);
+    unitEditor.applyThumbs();
+    EXPECT_EQ (object->getCurrentRange().getRange(), juce::Range<float> (0.0f, 1.0f));
+
+    // A full range that is a single point is left alone.
+    MidiParam fixed ("Fixed", juce::NormalisableRange<float> (3.0f, 3.0f));
+    ParameterEditor fixedEditor (&fixed);
+    fixedEditor.getRangeSlider().setMinAndMaxValues (0.2, 0.8, juce::dontSendNotification);
+    fixedEditor.applyThumbs();
+    EXPECT_EQ (fixed.getValueObject()->getFullRange().getRange(), juce::Range<float> (3.0f, 3.0f));
+    EXPECT_EQ (fixed.getValueObject()->getCurrentRange().getRange(), juce::Range<float> (3.0f, 3.0f));
+}
+
 TEST_F (ParameterEditorTest, LearnsPickedControllersAndSwitchesThemFine)
 {
     // Nothing picked, then messages that are no controller or note: nothing learned.

@@ -6,6 +6,7 @@
 #include "ui/sampler/SampleLoadCommands.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/MessagePump.h"
+#include "support/ServiceSwitchedOff.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
 
 TEST_F (SampleLoadCommandsTest, BrowseOnlineOpensThePresetBrowserForThePlayer)
 {
+    // The browser's searches ask the store: nothing may leave the machine.
+    ServiceSwitchedOff serviceOff;
+
     struct BrowsablePlayer  : public InternalPlugin,
                               public RecordingPlayer
     {

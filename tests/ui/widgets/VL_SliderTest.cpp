@@ -143,7 +143,7 @@ namespace
         }
 
         slider->setBounds (5, 5, 40, 10);
-        EXPECT_EQ (slider->getBounds(), juce::Rectangle<int> (5, 5, 40, 14));
+        EXPECT_EQ (slider->getBounds(), juce::Rectangle<int> (5, 5, 40, 13));
 
         slider->alwaysKnob = true;
         slider->setBounds (0, 0, 60, 20);

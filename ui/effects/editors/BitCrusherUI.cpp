@@ -62,6 +62,8 @@ BitCrusherUI::BitCrusherUI (BitCrusherProcessor& processorToEdit)
 
     addNoiseButton();
 
+    // Showing the sliders showed every name: only these seven keep one.
+    hideNameLabels (sliders);
     labelSlider (sliders, P::rateReduxIndex, "Rate Redux");
     labelSlider (sliders, filterResIndex, "Res");
     labelSlider (sliders, filterFreqIndex, "Freq");

@@ -116,9 +116,8 @@ void GraphicEQUI::paint (juce::Graphics& g)
 {
     updateShiftedColours();
 
-    // The box is drawn where the panel's bounds lie in its parent, so its rim's hue follows
-    // the panel's position.
-    drawPanelBox (g, getBounds().toFloat(), findColour (StyleSheet::schemeDeepBackgroundId));
+    // The box fills the panel; its rim's hue follows the panel's place in its parent.
+    drawPanelBox (g, getLocalBounds().toFloat(), findColour (StyleSheet::schemeDeepBackgroundId), (float) getX());
 }
 
 //==============================================================================

@@ -158,7 +158,8 @@ void AmpOscScope::paint (juce::Graphics& g)
 
     g.drawImageAt (trailImage, 0, 0);
     drawCornerSheen (g, *this);
-    drawDirectionalBevel (g, *this, isLightScheme(), juce::Colours::transparentBlack);
+    // A recessed edge in either scheme: the scope sits behind the panel's face.
+    drawDirectionalBevel (g, *this, true, juce::Colours::transparentBlack);
 }
 
 void AmpOscScope::resized()

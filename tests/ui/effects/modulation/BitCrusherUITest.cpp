@@ -110,3 +110,33 @@ TEST_F (BitCrusherUITest, APanelDeletedWhileItsTimersRunIgnoresLaterChangeMessag
     processor.sendChangeMessage();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
+
+TEST_F (BitCrusherUITest, ExactlyTheSevenRenamedSlidersShowANameAndKeepShowingOnlyThose)
+{
+    BitCrusherUI panel (processor);
+    panel.setVisible (true);
+
+    const auto labelled = [&panel]
+    {
+        std::vector<int> shown;
+
+        for (int i = 0; i < panel.getNumSliders(); ++i)
+            if (auto* label = panel.getSlider (i)->getNameLabel(); label != nullptr && label->isVisible())
+                shown.push_back (i);
+
+        return shown;
+    };
+
+    const std::vector<int> seven { 4, 8, 9, 10, 11, 12, 13 };
+    EXPECT_EQ (labelled(), seven);
+
+    // Hiding and showing a slider again, as a layout may, keeps the panel's choice.
+    for (int i = 0; i < panel.getNumSliders(); ++i)
+    {
+        panel.getSlider (i)->setVisible (false);
+        panel.getSlider (i)->setVisible (true);
+    }
+
+    EXPECT_EQ (labelled(), seven);
+    saveArtifact (panel.createComponentSnapshot (panel.getLocalBounds()), "BitCrusherUI-labels");
+}

@@ -39,8 +39,8 @@ TEST_F (RingModUITest, ScopeFadersGraphShapeSlidersSwitchesAndKnobColumns)
 
     EXPECT_EQ (panel.getSlider (1)->getBounds(), R (0, 0, 13, 387));
     EXPECT_EQ (panel.getScope().getBounds(), R (13, 0, 413, 387));
-    // A knob-style slider never gets lower than 14 pixels: the fader grows one into the edge.
-    EXPECT_EQ (panel.getSlider (2)->getBounds(), R (13, 387, 413, 14));
+    // The fader keeps its 13 pixels, the least a slider has, and ends at the panel's edge.
+    EXPECT_EQ (panel.getSlider (2)->getBounds(), R (13, 387, 413, 13));
     EXPECT_EQ (panel.getWaveGraph().getBounds(), R (426, 0, 194, 100));
 
     const R shapes[] = { { 426, 100, 97, 20 }, { 523, 100, 97, 20 }, { 426, 124, 97, 20 }, { 523, 124, 97, 20 } };

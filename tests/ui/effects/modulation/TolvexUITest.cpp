@@ -110,3 +110,33 @@ TEST_F (TolvexUITest, TheEnvelopeGraphSetsTheThresholdAndTheChartsPadBaseAndRes)
     EXPECT_FLOAT_EQ (parameter (P::baseIndex).getProportion(), 1.0f);
     EXPECT_FLOAT_EQ (parameter (P::resIndex).getProportion(), 1.0f);
 }
+
+TEST_F (TolvexUITest, TheModeButtonKeepsItsGreenAndBlueThroughToggles)
+{
+    parameter (P::modeIndex).setUnitValue (0.0f);
+    TolvexUI panel (processor);
+    auto& button = panel.getModeButton();
+
+    const auto colours = [&button]
+    {
+        return std::pair { button.findColour (juce::TextButton::buttonOnColourId),
+                           button.findColour (juce::TextButton::buttonColourId) };
+    };
+
+    const std::pair expected { juce::Colour (0xff008000), juce::Colour (0xff0000ff) };
+    EXPECT_EQ (colours(), expected);
+
+    const juce::Point<float> middle (70.0f, 7.0f);
+
+    for (float mode : { 1.0f, 0.0f })
+    {
+        button.mouseDown (mouseEventOn (button, middle, middle));
+        button.mouseUp (mouseEventOn (button, middle, middle));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        EXPECT_EQ (parameter (P::modeIndex).getUnitValue(), mode);
+        EXPECT_EQ (colours(), expected) << "after the toggle to " << mode;
+    }
+
+    saveArtifact (panel.createComponentSnapshot (panel.getLocalBounds()), "TolvexUI-after-two-toggles");
+}
