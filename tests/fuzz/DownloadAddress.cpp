@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! text)
         return 0;
 
-    checkPlace (DownloadLocations::localFileForUrl (juce::URL (*text)), { &downloadsFolder });
+    // The address as a download asks for it, and the file it would land in.
+    const juce::URL address (*text);
+    juce::ignoreUnused (address.toString (true));
+    checkPlace (DownloadLocations::localFileForUrl (address), { &downloadsFolder });
 
     const auto preset = juce::URL ("https://service.example/presets/download_preset/")
                             .withParameter ("product_name", text->upToFirstOccurrenceOf ("\n", false, false))
