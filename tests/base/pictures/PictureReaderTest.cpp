@@ -73,6 +73,44 @@ namespace
                          { 8, 2, 0, 0, 0 }, bigEndian (0, 4), bigEndian (0, 4), { 'I', 'E', 'N', 'D' }, bigEndian (0xae426082, 4) });
     }
 
+    juce::uint32 crc32 (const Bytes& bytes)
+    {
+        juce::uint32 crc = 0xffffffff;
+
+        for (auto byte : bytes)
+        {
+            crc ^= byte;
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320 & (0u - (crc & 1)));
+        }
+
+        return ~crc;
+    }
+
+    Bytes chunk (const char* type, const Bytes& data)
+    {
+        const auto typed = joined ({ Bytes (type, type + 4), data });
+        return joined ({ bigEndian ((juce::uint32) data.size(), 4), typed, bigEndian (crc32 (typed), 4) });
+    }
+
+    /** A 2 × 2 PNG of the colour type and depth whose filtered scan lines (Adam7 passes when
+        interlaced) are the bytes given, with further chunks before its data.
+    */
+    Bytes pngOf (juce::uint8 colourType, juce::uint8 depth, bool interlaced, const Bytes& lines, const Bytes& before = {})
+    {
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zlib (compressed);
+            zlib.write (lines.data(), lines.size());
+        }
+
+        const auto* data = static_cast<const juce::uint8*> (compressed.getData());
+        return joined ({ pngSignature,
+                         chunk ("IHDR", joined ({ bigEndian (2, 4), bigEndian (2, 4), { depth, colourType, 0, 0, (juce::uint8) (interlaced ? 1 : 0) } })),
+                         before, chunk ("IDAT", Bytes (data, data + compressed.getDataSize())), chunk ("IEND", {}) });
+    }
+
     /** A JPEG start and a frame header of the marker and length declaring three components. */
     Bytes jpegDeclaring (juce::uint8 frameMarker, juce::uint32 length, juce::uint32 width, juce::uint32 height)
     {
@@ -118,6 +156,36 @@ TEST (PictureReader, DecodesPngAndJpegByTheirBytes)
     EXPECT_EQ (fromJpeg.picture.getBounds(), juce::Rectangle<int> (16, 12));
     EXPECT_GT (fromJpeg.picture.getPixelAt (2, 2).getRed(), 230);
     EXPECT_LT (fromJpeg.picture.getPixelAt (2, 2).getBlue(), 30);
+}
+
+TEST (PictureReader, EveryPngColourTypeGivesTheSamePixels)
+{
+    // Red, blue / green, white; in the palette, white is transparent.
+    const juce::Colour rgb[] { juce::Colours::red, juce::Colours::blue, juce::Colour (0xff00ff00), juce::Colours::white };
+    const juce::Colour paletted[] { rgb[0], rgb[1], rgb[2], juce::Colours::transparentBlack };
+    const juce::Colour grey[] { juce::Colour (0xff000000), juce::Colour (0xffffffff), juce::Colour (0xff808080), juce::Colour (0xff404040) };
+
+    struct Case { const char* what; Bytes bytes; const juce::Colour* expected; };
+    const Case cases[] {
+        { "RGB, 8 bits",          pngOf (2, 8, false, { 0, 255, 0, 0, 0, 0, 255,   0, 0, 255, 0, 255, 255, 255 }), rgb },
+        { "RGB, 8 bits, Adam7",   pngOf (2, 8, true, { 0, 255, 0, 0,   0, 0, 0, 255,   0, 0, 255, 0, 255, 255, 255 }), rgb },
+        { "RGB, 16 bits",         pngOf (2, 16, false, { 0, 255, 255, 0, 0, 0, 0,   0, 0, 0, 0, 255, 255,
+                                                         0, 0, 0, 255, 255, 0, 0,   255, 255, 255, 255, 255, 255 }), rgb },
+        { "grey, 8 bits",         pngOf (0, 8, false, { 0, 0, 255, 0, 128, 64 }), grey },
+        { "palette and tRNS",     pngOf (3, 8, false, { 0, 0, 1, 0, 2, 3 },
+                                         joined ({ chunk ("PLTE", { 255, 0, 0, 0, 0, 255, 0, 255, 0, 255, 255, 255 }),
+                                                   chunk ("tRNS", { 255, 255, 255, 0 }) })), paletted },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = PictureReader::decode (c.bytes.data(), c.bytes.size());
+        ASSERT_EQ (outcome.failure, Failure::none) << c.what << ": " << outcome.reason;
+        EXPECT_EQ (outcome.picture.getBounds(), juce::Rectangle<int> (2, 2)) << c.what;
+
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (outcome.picture.getPixelAt (i % 2, i / 2), c.expected[i]) << c.what << ", pixel " << i;
+    }
 }
 
 TEST (PictureReader, HostileBytesGiveNoPictureAndSayWhy)
