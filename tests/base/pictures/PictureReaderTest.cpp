@@ -223,7 +223,8 @@ TEST (PictureReader, HostileBytesGiveNoPictureAndSayWhy)
 
 TEST (PictureReader, HugeHeadersAreRefusedBeforeAnyLargeAllocation)
 {
-    for (const auto& bytes : { jpegDeclaring (0xc0, 17, 65000, 65000), pngDeclaring (1000000, 1000000) })
+    for (const auto& [name, bytes] : { std::pair { "JPEG", jpegDeclaring (0xc0, 17, 65000, 65000) },
+                                       std::pair { "PNG", pngDeclaring (1000000, 1000000) } })
     {
         resetPeak();
         const auto peakBefore = peakResidentKilobytes();
@@ -237,8 +238,11 @@ TEST (PictureReader, HugeHeadersAreRefusedBeforeAnyLargeAllocation)
         }
 
         // Only the text of the reason: neither libpng nor libjpeg was asked for anything.
+        const auto peakGrowth = peakResidentKilobytes() - peakBefore;
+        RecordProperty (std::string ("allocations") + name, (int) allocations);
+        RecordProperty (std::string ("peakGrowthKilobytes") + name, (int) peakGrowth);
         EXPECT_LT (allocations, 40u);
-        EXPECT_LT (peakResidentKilobytes() - peakBefore, 4 * 1024);
+        EXPECT_LT (peakGrowth, 4 * 1024);
     }
 }
 
