@@ -1,9 +1,9 @@
 #include "appdata/PendingArchives.h"
 
+#include "base/text/PathNameCheck.h"
 #include "base/text/Utf8Check.h"
 #include "params/model/NoticeSink.h"
 
-#include <cstring>
 #include <string_view>
 
 const juce::String PendingArchives::unpackingSuffix (".unpacking"), PendingArchives::failedSuffix (".failed");
@@ -91,26 +91,6 @@ juce::Result PendingArchives::checkEntry (const juce::ZipFile::ZipEntry& entry, 
     return juce::Result::ok();
 }
 
-namespace
-{
-    // No file system keeps a longer name for one file; the entries of real packs are far shorter.
-    constexpr size_t longestEntryNameBytes = 255;
-
-    /** True for C0 and C1 control characters and DEL, in UTF-8 (C1 characters are C2 80 to C2 9F). */
-    bool holdsControlCharacter (std::string_view text) noexcept
-    {
-        for (size_t i = 0; i < text.size(); ++i)
-        {
-            const auto byte = (unsigned char) text[i];
-
-            if (byte < 0x20 || byte == 0x7f || (byte == 0xc2 && i + 1 < text.size() && (unsigned char) text[i + 1] < 0xa0))
-                return true;
-        }
-
-        return false;
-    }
-}
-
 juce::Result PendingArchives::checkEntryName (const juce::String& name)
 {
     // The archive reader copies a name's bytes as they stand, so the string holds them unchanged
@@ -120,45 +100,11 @@ juce::Result PendingArchives::checkEntryName (const juce::String& name)
     if (! Utf8Check::isWellFormed (text.data(), text.size()))
         return juce::Result::fail ("an entry name is no UTF-8 text");
 
-    const auto refuse = [&name] (const char* why) { return juce::Result::fail ("entry \"" + name + "\" " + why); };
-
     if (text.empty())
         return juce::Result::fail ("an entry has no name");
 
-    if (text.size() > longestEntryNameBytes)
-        return juce::Result::fail ("an entry name is longer than " + juce::String (longestEntryNameBytes) + " bytes");
-
-    if (holdsControlCharacter (text))
-        return refuse ("holds a control character");
-
-    if (text.find ('\\') != std::string_view::npos)
-        return refuse ("holds a backslash");
-
-    if (text.front() == '/')
-        return refuse ("is an absolute path");
-
-    if (text.size() >= 2 && juce::CharacterFunctions::isLetter (text[0]) && text[1] == ':')
-        return refuse ("starts with a drive");
-
-    // Every component but an empty one after a final "/" (a folder entry).
-    const auto body = text.back() == '/' ? text.substr (0, text.size() - 1) : text;
-
-    for (size_t start = 0; start <= body.size();)
-    {
-        const auto end = std::min (body.find ('/', start), body.size());
-        const auto component = body.substr (start, end - start);
-
-        if (component.empty() || component == "." || component == "..")
-            return refuse ("has an empty, \".\" or \"..\" part");
-
-        // The framework takes a path or a file name that starts with "~" for a home folder
-        // ("~name" for that user's, and for a path below the working directory when there is no
-        // such user), and file names are made from an entry's parts.
-        if (component.front() == '~')
-            return refuse ("has a part that begins with \"~\"");
-
-        start = end + 1;
-    }
+    if (const auto check = PathNameCheck::checkRelativePath (text); check.failed())
+        return juce::Result::fail ("entry \"" + name + "\" " + check.getErrorMessage());
 
     return juce::Result::ok();
 }

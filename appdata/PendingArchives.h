@@ -20,10 +20,11 @@ struct PendingArchives
     /** Unpacks one archive as described above; returns true when it was extracted and deleted. */
     static bool unpack (const juce::File& archive, const juce::File& folder);
 
-    /** Checks an entry name as text before any file operation sees it: well-formed UTF-8 (see
-        `Utf8Check`), at most 255 bytes, relative, without a control character, backslash or drive
-        prefix, and without an empty, "." or ".." component or one that begins with "~" (a folder
-        entry may end in "/"). Every archive door checks its entries here.
+    /** Checks an entry name as text before any file operation sees it: a relative path whose
+        every part passes the check of every name from outside (`PathNameCheck::checkRelativePath`:
+        well-formed UTF-8, at most 255 bytes, no drive prefix, no backslash, no control character,
+        no empty, "." or ".." part and none that begins with "~"; a folder entry may end in "/").
+        Every archive door checks its entries here.
     */
     static juce::Result checkEntryName (const juce::String& name);
 

@@ -1,6 +1,7 @@
 #include "appdata/UserRecordFile.h"
 
 #include "appdata/SafeFileWrite.h"
+#include "base/text/Utf8Check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,9 @@ namespace
                     return false;
 
             // The framework never writes a name twice, and reading the second one compares the
-            // two values, which for two empty binary values hands null pointers to memcmp.
+            // two values, which for two empty binary values hands null pointers to memcmp. Names
+            // are well-formed UTF-8 (`nonEmptyString`), which the framework reads one text for
+            // one byte sequence, so comparing bytes compares the names it reads.
             std::sort (names.begin(), names.end());
 
             if (std::adjacent_find (names.begin(), names.end()) != names.end())
@@ -133,6 +136,9 @@ namespace
             return compressedInt (result) && result >= 0 && (size_t) result <= remaining() / minBytesEach;
         }
 
+        // A name as `juce::InputStream::readString` reads it: the bytes up to a null, which must
+        // be well-formed UTF-8; the framework's identifiers and its comparisons of values trust
+        // their text's bytes.
         bool nonEmptyString (std::string_view* text = nullptr) noexcept
         {
             const auto start = position;
@@ -141,14 +147,29 @@ namespace
             {
                 if (bytes[position++] == 0)
                 {
-                    if (text != nullptr)
-                        *text = { reinterpret_cast<const char*> (bytes + start), position - start - 1 };
+                    const auto length = position - start - 1;
 
-                    return position - start > 1;
+                    if (text != nullptr)
+                        *text = { reinterpret_cast<const char*> (bytes + start), length };
+
+                    return length > 0 && Utf8Check::isWellFormed (bytes + start, length);
                 }
             }
 
             return false;
+        }
+
+        // A string value: its bytes up to the first null (where the framework's text ends), which
+        // must be well-formed UTF-8.
+        bool text (size_t size) noexcept
+        {
+            if (size > remaining())
+                return false;
+
+            const auto* start = bytes + position;
+            const auto* end = std::find (start, start + size, (juce::uint8) 0);
+            position += size;
+            return Utf8Check::isWellFormed (start, (size_t) (end - start));
         }
 
         // As `juce::var::readFromStream`.
@@ -189,7 +210,7 @@ namespace
                     return true;
                 }
 
-                case stringMarker:
+                case stringMarker:      return text ((size_t) size - 1);
                 case binaryMarker:
                 default:                return skip ((size_t) size - 1);
             }

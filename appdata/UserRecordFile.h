@@ -7,8 +7,10 @@
 
     The file can be edited or damaged outside the program, and the framework's reader trusts the
     counts it finds (a damaged count can make it allocate gigabytes, loop for a long time or recurse
-    until the stack runs out). So the bytes are first walked with bounds checks; only a stream that
-    is whole is handed to the framework.
+    until the stack runs out), and its strings trust their bytes (malformed UTF-8 in a name makes
+    two names one, in a value it reads past a buffer). So the bytes are first walked with bounds
+    checks, names and string values checked as UTF-8; only a stream that is whole is handed to
+    the framework.
 */
 struct UserRecordFile
 {

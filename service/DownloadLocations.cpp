@@ -1,6 +1,7 @@
 #include "service/DownloadLocations.h"
 
 #include "base/shell/ProgramConstants.h"
+#include "base/text/PathNameCheck.h"
 #include "service/ServiceSession.h"
 
 namespace
@@ -28,14 +29,9 @@ juce::File DownloadLocations::localFileForUrl (const juce::URL& url)
 
 bool DownloadLocations::isSingleLegalName (const juce::String& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\:<>\"|?*"))
-        return false;
-
-    for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        if (p.getAndAdvance() < 32)
-            return false;
-
-    return true;
+    // Beyond the rules for every name from outside: no drive colon, and none of the characters
+    // that Windows keeps for wildcards and redirection.
+    return PathNameCheck::checkName (name).wasOk() && ! name.containsAnyOf (":<>\"|?*");
 }
 
 juce::File DownloadLocations::presetDownloadFile (const juce::URL& url)
@@ -52,7 +48,8 @@ juce::File DownloadLocations::presetDownloadFile (const juce::URL& url)
         return liesBelow (bank, sampleBanksFolder) ? bank : juce::File();
     }
 
-    if (! isSingleLegalName (product))
+    // The preset's file name is longer than its name: it must be a usable name too.
+    if (! isSingleLegalName (product) || ! isSingleLegalName (preset + ".fx"))
         return {};
 
     const auto file = userPresetsFolder.getChildFile (product).getChildFile (preset + ".fx");
@@ -61,14 +58,14 @@ juce::File DownloadLocations::presetDownloadFile (const juce::URL& url)
 
 juce::File DownloadLocations::downloadsFile (const juce::URL& url)
 {
-    const auto subPath = juce::URL::removeEscapeChars (url.getSubPath().replace ("\\\\", "\\"));
+    // Split after decoding, so that encoded separators and dots are judged like plain ones; the
+    // decoded bytes are checked before they become text.
+    auto names = PathNameCheck::addressPathNames (url.getSubPath().replace ("\\\\", "\\"));
 
-    if (subPath.isEmpty())
+    if (! names)
         return {};
 
-    // Split after decoding, so that encoded separators and dots are judged like plain ones.
-    juce::StringArray parts;
-    parts.addTokens (subPath, "/\\", "");
+    auto& parts = *names;
 
     for (const auto& part : parts)
         if (! isSingleLegalName (part))

@@ -17,8 +17,10 @@ public:
     */
     static juce::File localFileForUrl (const juce::URL& url);
 
-    /** True for a name usable as one file or folder name: not empty, not "." or "..", without
-        separators, drive colons, wildcard or control characters.
+    /** True for a name usable as one file or folder name: one that every name from outside
+        must be (`PathNameCheck::checkName`: well-formed UTF-8, at most 255 bytes, not "." or
+        "..", not beginning with "~", without separators or control characters) and without
+        drive colons or wildcard characters.
     */
     static bool isSingleLegalName (const juce::String& name);
 

@@ -43,11 +43,12 @@ tsan_folders=(
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
-# streams, archives) and of the self-deleting windows; they run a second time under
+# streams, archives, pictures) and of the self-deleting windows; they run a second time under
 # AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
 # which run once over their committed corpora.
 asan_folders=(
     base/text
+    base/pictures
     service
     plugin/frame
     plugin/presets

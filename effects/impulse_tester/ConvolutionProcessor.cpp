@@ -1,6 +1,7 @@
 #include "effects/impulse_tester/ConvolutionProcessor.h"
 
 #include "base/shell/ProgramConstants.h"
+#include "base/text/PathNameCheck.h"
 #include "effects/base/InternalEffectFactory.h"
 #include "platform/StoredPaths.h"
 
@@ -21,7 +22,9 @@ namespace
     /** A preset name names its response file with "_" for spaces and this extension. */
     constexpr const char* impulseExtension = ".wav";
 
-    /** A relative path whose every part stays where it is: no parent, drive or empty parts. */
+    /** A relative path whose every part stays where it is: each one a name that every name from
+        outside must be (no parent, home folder or empty parts), and no drive.
+    */
     bool staysInsideItsFolder (const juce::String& relativePath)
     {
         juce::StringArray parts;
@@ -31,7 +34,7 @@ namespace
             return false;
 
         for (const auto& part : parts)
-            if (part.isEmpty() || part == ".." || part.containsChar (':'))
+            if (PathNameCheck::checkName (part).failed() || part.containsChar (':'))
                 return false;
 
         return true;

@@ -1,6 +1,7 @@
 #include "plugin/presets/PresetFiles.h"
 
 #include "appdata/SafeFileWrite.h"
+#include "base/text/PathNameCheck.h"
 #include "base/text/XmlTextCheck.h"
 
 const juce::String PresetFiles::extension (".fx");
@@ -14,8 +15,7 @@ namespace
 
     bool isRefusedName (const juce::String& name)
     {
-        return name.trim().isEmpty() || name == "." || name == ".."
-            || name.containsAnyOf ("/\\") || juce::File::isAbsolutePath (name);
+        return name.trim().isEmpty() || PathNameCheck::checkName (name).failed() || juce::File::isAbsolutePath (name);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "service/updates/UpdatesFolder.h"
 
 #include "base/shell/ProgramConstants.h"
+#include "base/text/PathNameCheck.h"
 #include "platform/UpdatePlatform.h"
 #include "service/DownloadLocations.h"
 #include "service/ServiceSession.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <string_view>
 
 namespace
 {
@@ -22,14 +25,22 @@ namespace
         return devices.contains (name.upToFirstOccurrenceOf (".", false, false).trimEnd(), true);
     }
 
+    /** The address's last path segment, decoded and checked as bytes before it becomes text;
+        empty when it is none that every name from outside must be.
+    */
     juce::String lastSegmentOf (const juce::URL& url)
     {
-        // A decoded NUL would end the text early, and so name another file: no name at all.
-        if (url.getSubPath().containsIgnoreCase ("%00"))
+        const auto path = PathNameCheck::decodeEscapes (url.getSubPath().toRawUTF8());
+
+        if (! path)
             return {};
 
-        const auto path = juce::URL::removeEscapeChars (url.getSubPath());
-        return path.substring (juce::jmax (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\')) + 1);
+        const auto segment = std::string_view (*path).substr (path->find_last_of ("/\\") + 1);
+
+        if (PathNameCheck::checkName (segment).failed())
+            return {};
+
+        return juce::String::fromUTF8 (segment.data(), (int) segment.size());
     }
 }
 

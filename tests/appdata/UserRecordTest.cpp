@@ -196,6 +196,56 @@ TEST (UserRecordStream, HostileCountsAndNestingAreRefused)
     EXPECT_TRUE (UserRecordFile::isWholeStream (good.getData(), good.getSize()));
 }
 
+TEST (UserRecordStream, NamesAndTextsThatAreNoUtf8AreRefusedAndTheFileSetAside)
+{
+    // Two names that the framework reads as one, each with a text of malformed UTF-8: 40 bytes.
+    const std::vector<juce::uint8> hostile {
+        'u', 's', 'e', 'r', 'D', 'a', 't', 'a', 0, 1, 2,
+        0x80, 0x80, 0,             1, 8, 5, 'x', 0xe7, 0xb4, ' ', 'x', 'x', 0,
+        0x80, 0x80, 0x80, 0x80, 0, 1, 8, 5, 0xc0, 0xaf, 'x', 'x', 'x', 'x', 0,
+        0
+    };
+    ASSERT_EQ (hostile.size(), 40u);
+
+    // The same stream with plain names and texts, and with one fault at a time.
+    const auto with = [&hostile] (std::initializer_list<std::pair<size_t, juce::uint8>> changes)
+    {
+        auto bytes = hostile;
+
+        for (const auto& [index, byte] : changes)
+            bytes[index] = byte;
+
+        return bytes;
+    };
+
+    const std::initializer_list<std::pair<size_t, juce::uint8>> plainNames { { 11, 'p' }, { 12, 'q' }, { 24, 'r' }, { 25, 's' }, { 26, 't' }, { 27, 'u' } };
+    const std::initializer_list<std::pair<size_t, juce::uint8>> plainTexts { { 18, 'y' }, { 19, 'z' }, { 32, 'y' }, { 33, 'z' } };
+
+    auto plain = with (plainNames);
+    for (const auto& [index, byte] : plainTexts)
+        plain[index] = byte;
+
+    EXPECT_TRUE (UserRecordFile::isWholeStream (plain.data(), plain.size()));
+
+    for (const auto& bytes : { hostile, with (plainNames), with (plainTexts) })
+        EXPECT_FALSE (UserRecordFile::isWholeStream (bytes.data(), bytes.size()));
+
+    const juce::TemporaryFile temporary;
+    const auto file = temporary.getFile();
+    ASSERT_TRUE (file.replaceWithData (hostile.data(), hostile.size()));
+
+    juce::ValueTree record ("userData");
+    record.setProperty ("userId", 7, nullptr);
+    EXPECT_EQ (UserRecordFile::load (file, record), UserRecordFile::Outcome::damaged);
+    EXPECT_EQ ((int) record["userId"], 7);
+
+    const auto keptAs = file.getSiblingFile (file.getFileName() + ".bad");
+    juce::MemoryBlock kept;
+    EXPECT_TRUE (keptAs.loadFileAsData (kept));
+    EXPECT_EQ (kept, juce::MemoryBlock (hostile.data(), hostile.size()));
+    keptAs.deleteFile();
+}
+
 TEST (UserRecordStream, FuzzedStreamsNeverBreakTheReader)
 {
     const auto good = streamOf (sampleRecord());

@@ -93,3 +93,17 @@ TEST_F (DownloadLocationsTest, SingleLegalNames)
     for (auto* name : { "", ".", "..", "a/b", "a\\b", "C:", "a*b", "a?b", "a\tb" })
         EXPECT_FALSE (DownloadLocations::isSingleLegalName (name)) << name;
 }
+
+TEST_F (DownloadLocationsTest, HomeFolderPartsAndMalformedEscapesNameNoFile)
+{
+    const auto tildeAndLetters = "https://m.example/~" + juce::String::repeatedString ("a", 300);
+
+    for (const auto& address : { tildeAndLetters, juce::String ("https://m.example/~/x.png"),
+                                 juce::String ("https://m.example/a/%7Eroot/x.png"),
+                                 juce::String ("https://m.example/%aF"), juce::String ("https://m.example/%e7%b4/7"),
+                                 juce::String ("https://m.example/%F0%2F0"), juce::String ("https://m.example/a%C0%AFb") })
+        EXPECT_EQ (fileFor (address), juce::File()) << address;
+
+    for (const auto& [product, preset] : { std::pair { "Echo", "~" }, std::pair { "~root", "x" }, std::pair { "sfz", "~x" } })
+        EXPECT_EQ (API_Adaptor::localFileForUrl (presetUrl (product, preset)), juce::File()) << product << " " << preset;
+}

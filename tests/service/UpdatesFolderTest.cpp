@@ -63,6 +63,11 @@ TEST_F (UpdatesFolderTest, NamesAnInstallerOnlyAfterAPlainLastSegmentOfAnAccepta
         { "file:///tmp/Setup.exe",                                  "" },
         { "https://user@web.test/Setup.exe",                        "" },
         { "",                                                       "" },
+        { "https://web.test/files/~Setup.exe",                      "" },
+        { "https://web.test/files/%7ESetup.exe",                    "" },
+        { "https://web.test/files/%aF.exe",                         "" },
+        { "https://web.test/files/%e7%b4/7.exe",                    "" },
+        { "https://web.test/files/%F0%2F0",                         "" },
     };
 
     for (const auto& c : cases)
@@ -72,6 +77,9 @@ TEST_F (UpdatesFolderTest, NamesAnInstallerOnlyAfterAPlainLastSegmentOfAnAccepta
         const auto expected = juce::String (c.name).isEmpty() ? juce::File() : updatesFolder.getChildFile (c.name);
         EXPECT_EQ (installer.getFullPathName(), expected.getFullPathName()) << c.address;
     }
+
+    const auto homeAndLetters = "https://web.test/~" + juce::String::repeatedString ("a", 115) + ".exe";
+    EXPECT_EQ (UpdatesFolder::installerFor (homeAndLetters), juce::File());
 }
 
 TEST_F (UpdatesFolderTest, AFolderInTheInstallersPlaceGoesButALinkIsNeitherFollowedNorRemoved)

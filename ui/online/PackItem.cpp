@@ -1,5 +1,6 @@
 #include "ui/online/PackItem.h"
 
+#include "base/pictures/PictureReader.h"
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 #include "library/LibraryManager.h"
@@ -141,18 +142,14 @@ void PackItem::loadArtwork()
         return;
     }
 
-    // A file no image format takes is tried again at the next paint.
-    if (juce::ImageFileFormat::findImageFormatForFileExtension (file) == nullptr)
+    // A file that holds no picture the reader takes is tried again at the next paint (a
+    // damaged download the reader removes, and it is fetched again).
+    const auto image = PictureReader::readFile (file);
+
+    if (! image.isValid())
         return;
 
     artworkPath = file.getFullPathName();
-    const auto image = juce::ImageFileFormat::loadFrom (file);
-
-    if (! image.isValid())
-    {
-        artworkPath.clear();
-        return;
-    }
 
     artwork = image.convertedToFormat (juce::Image::ARGB);
     artwork.multiplyAllAlphas (0.5f);

@@ -1,6 +1,7 @@
 #include "ui/online/UserImageBox.h"
 
 #include "appdata/SafeFileWrite.h"
+#include "base/pictures/PictureReader.h"
 #include "base/shell/ProgramConstants.h"
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
@@ -14,12 +15,6 @@ namespace
     // The client keeps at least this many answers before the box purges the stale ones.
     constexpr int responsesBeforePurge = 10;
 
-    // A chosen file larger than this is no profile picture; it is not even decoded.
-    constexpr juce::int64 largestChosenFileBytes = 50 * 1024 * 1024;
-
-    // Pictures wider or taller than this are refused before they are scaled.
-    constexpr int largestChosenSide = 10000;
-
     const juce::String profilePath ("registration/get_user_info/");
 
     bool isProfileAnswer (const ServiceResponse& response)
@@ -27,31 +22,15 @@ namespace
         return response.request.toString (false) == ServiceSession::serviceUrl (profilePath).toString (false);
     }
 
-    /** The picture in the file, or a null image when the file is none the box takes. */
+    /** The picture in the file, or a null image when the file is none the box takes: one
+        named as a PNG or JPEG file, read through the program's picture reader.
+    */
     juce::Image decodePicture (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > largestChosenFileBytes)
+        if (! imageFileExtensions.contains (file.getFileExtension(), true))
             return {};
 
-        auto* format = juce::ImageFileFormat::findImageFormatForFileExtension (file);
-        juce::FileInputStream stream (file);
-
-        if (format == nullptr || ! stream.openedOk())
-            return {};
-
-        // The decoders must only see data of their own format: the system's PNG library aborts
-        // on a file that has no PNG signature.
-        const auto understood = format->canUnderstand (stream);
-
-        if (! understood || ! stream.setPosition (0))
-            return {};
-
-        const auto picture = format->decodeImage (stream);
-
-        if (! picture.isValid() || picture.getWidth() > largestChosenSide || picture.getHeight() > largestChosenSide)
-            return {};
-
-        return picture;
+        return PictureReader::readFile (file);
     }
 
     juce::Image squareOf (const juce::Image& picture)

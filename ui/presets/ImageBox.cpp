@@ -1,5 +1,6 @@
 #include "ui/presets/ImageBox.h"
 
+#include "base/pictures/PictureReader.h"
 #include "base/shell/ProgramConstants.h"
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
@@ -21,11 +22,6 @@ namespace
     // Vignette: how dark its colour is, and how opaque its centre.
     constexpr float vignetteBrightness = 0.1f;
     constexpr juce::uint8 vignetteCentreAlpha = 64;
-
-    juce::Image loadPicture (const juce::File& file)
-    {
-        return file.existsAsFile() ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
-    }
 
     bool isPictureFile (const juce::File& file)
     {
@@ -64,7 +60,7 @@ void ImageBox::setSource (const juce::String& newSource)
 
         if (cached != juce::File() && cached.existsAsFile())
         {
-            image = loadPicture (cached);
+            image = PictureReader::readFile (cached);
         }
         else
         {
@@ -76,7 +72,7 @@ void ImageBox::setSource (const juce::String& newSource)
     }
     else if (juce::File::isAbsolutePath (source))
     {
-        image = loadPicture (juce::File (source));
+        image = PictureReader::readFile (juce::File (source));
     }
 
     resized();
@@ -85,7 +81,7 @@ void ImageBox::setSource (const juce::String& newSource)
 
 void ImageBox::setImageFile (const juce::File& file)
 {
-    image = loadPicture (file);
+    image = PictureReader::readFile (file);
     resized();
     repaint();
 }
@@ -116,7 +112,7 @@ void ImageBox::takeFinishedDownload()
 
         if (file == awaitedFile && isPictureFile (file))
         {
-            image = loadPicture (file);
+            image = PictureReader::readFile (file);
             serviceClient.removeResponsesFor (response);
         }
     }

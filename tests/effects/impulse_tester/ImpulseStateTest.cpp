@@ -111,6 +111,8 @@ TEST_F (ImpulseStateTest, StoredPathsAreFoundInTheirPlaceOrInThePackFolder)
         { stateOf ({ { "file", "rooms/../../outside.wav" } }), {}, {} },
         { stateOf ({ { "file", "hall.wav" }, { "preset_name", "../outside" } }), {}, "../outside|Grivelle" },
         { stateOf ({ { "file", "hall.wav" }, { "preset_name", "rooms/small" } }), {}, "rooms/small|Grivelle" },
+        { stateOf ({ { "file", "rooms/~small.wav" } }), {}, {} },
+        { stateOf ({ { "file", "hall.wav" }, { "preset_name", "~root" } }), {}, "~root|Grivelle" },
         { stateOf ({ { "file", juce::String::repeatedString ("a", 5000) + ".wav" } }), {}, {} },
     };
 

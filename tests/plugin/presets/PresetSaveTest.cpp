@@ -99,7 +99,8 @@ TEST_F (PresetSaveTest, NamesThatCouldLeaveTheFolderAreRefused)
     const Case refused[] {
         { "../../Escape", "Core" }, { "a/b", "Core" }, { "a\\b", "Core" }, { "..", "Core" }, { ".", "Core" },
         { "/tmp/abs", "Core" }, { "   ", "Core" },
-        { "Keep", "../Other" }, { "Keep", ".." }, { "Keep", "/tmp" }, { "Keep", "" }, { "Keep", "x/y" }
+        { "Keep", "../Other" }, { "Keep", ".." }, { "Keep", "/tmp" }, { "Keep", "" }, { "Keep", "x/y" },
+        { "~", "Core" }, { "~root", "Core" }, { "Keep", "~" }, { "Keep", "~Other" }
     };
 
     for (const auto& c : refused)

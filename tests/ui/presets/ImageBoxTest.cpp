@@ -121,6 +121,27 @@ TEST_F (ImageBoxTest, ACachedWebPictureShowsAtOnceWithoutARequest)
     EXPECT_TRUE (nothingSentWithin (200));
 }
 
+TEST_F (ImageBoxTest, ACachedPictureCutShortIsRemovedAndFetchedAgain)
+{
+    const auto whole = pngOf (halves (40, 20));
+    const auto address = addressOf ("/media/pics/cut.png");
+    const auto file = cacheFileOf (address);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (whole.getData(), whole.getSize() / 2));
+
+    box.setSource (address);
+    EXPECT_FALSE (box.getImage().isValid());
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (nothingSentWithin (100));
+
+    servePicture ("/media/pics/cut.png", whole);
+    box.setSource ({});
+    box.setSource (address);
+    ASSERT_TRUE (waitForPicture());
+    EXPECT_EQ (box.getImage().getBounds(), juce::Rectangle<int> (0, 0, 40, 20));
+    EXPECT_EQ (server.requestsFor ("/media/pics/cut.png").size(), 1u);
+}
+
 TEST_F (ImageBoxTest, AFailedDownloadLeavesTheBoxEmptyAndIsNotRetried)
 {
     box.setSource (addressOf ("/media/pics/missing.png"));

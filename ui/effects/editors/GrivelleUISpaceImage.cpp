@@ -1,5 +1,6 @@
 #include "ui/effects/editors/GrivelleUI.h"
 
+#include "base/pictures/PictureReader.h"
 #include "base/shell/ProgramConstants.h"
 #include "effects/grivelle/GrivelleProcessor.h"
 #include "service/DownloadLocations.h"
@@ -130,7 +131,7 @@ void GrivelleUI::setSpaceImageFile (const juce::String& path)
                                         [&] (const char* e) { return extension.containsIgnoreCase (e); });
 
     // A file that holds no picture (a folder, a damaged file) is neither shown nor sent.
-    if (! isPicture || ! juce::ImageFileFormat::loadFrom (picture).isValid())
+    if (! isPicture || ! PictureReader::readFile (picture).isValid())
         return;
 
     spaceImage.setSource (picture.getFullPathName());
