@@ -23,6 +23,11 @@ namespace
 
     const juce::Identifier installerLink ("installer_link_win");
 
+    // A downloaded artwork that does not decode is fetched once more (the first copy may have
+    // been cut short); a second bad copy means the store serves a bad picture, and the tile
+    // stops asking for it rather than downloading it again at every paint.
+    constexpr int artworkAttempts = 2;
+
     const juce::Drawable* icon (int position)
     {
         return StyleSheet::getInstalled().getIcon (position);
@@ -130,7 +135,7 @@ void PackItem::loadArtwork()
 {
     const auto text = artworkLink();
 
-    if (text.isEmpty())
+    if (text.isEmpty() || (text == refusedArtworkLink && refusedArtworkCount >= artworkAttempts))
         return;
 
     const juce::URL link (text);
@@ -143,11 +148,15 @@ void PackItem::loadArtwork()
     }
 
     // A file that holds no picture the reader takes is tried again at the next paint (a
-    // damaged download the reader removes, and it is fetched again).
+    // damaged download the reader removes, and it is fetched again), as often as allowed.
     const auto image = PictureReader::readFile (file);
 
     if (! image.isValid())
+    {
+        refusedArtworkCount = (text == refusedArtworkLink) ? refusedArtworkCount + 1 : 1;
+        refusedArtworkLink = text;
         return;
+    }
 
     artworkPath = file.getFullPathName();
 

@@ -70,6 +70,10 @@ private:
     juce::String artworkPath;
     juce::Image artwork;
 
+    // The artwork link whose downloads did not decode, and how many did not.
+    juce::String refusedArtworkLink;
+    int refusedArtworkCount = 0;
+
     juce::SharedResourcePointer<MySharedData> shared;
     API_Adaptor* serviceClient = nullptr;
 

@@ -174,6 +174,29 @@ TEST_F (PackItemTest, ArtworkIsFetchedOnceThenShownWithHalvedAlphas)
     EXPECT_NEAR (item.getArtwork().getPixelAt (3, 3).getAlpha(), 128, 1);
 }
 
+TEST_F (PackItemTest, ArtworkTheStoreServesBrokenIsFetchedTwiceAtMost)
+{
+    // A PNG cut short after its signature: the reader removes each copy from the cache.
+    LoopbackServer::Answer broken;
+    broken.data.append ("\x89PNG\r\n\x1a\naa", 10);
+    broken.contentType = "image/png";
+    server.setAnswer ("/art/cut.png", broken);
+
+    auto tree = pack (1, "Drums", 1);
+    tree.setProperty ("image_link", link ("art/cut.png"), nullptr);
+    PackItem item (tree);
+    item.setBounds (0, 0, 120, 120);
+
+    for (int i = 0; i < 80; ++i)
+    {
+        glyphsOf (item);
+        pumpMessages (25);
+    }
+
+    EXPECT_EQ (server.requestsFor ("/art/cut.png").size(), 2u);
+    EXPECT_FALSE (item.getArtwork().isValid());
+}
+
 TEST_F (PackItemTest, ArtworkThatCannotBeReadIsLeftOrRetriedAndBadLinksFetchNothing)
 {
     struct Case { const char* path; const char* content; };
