@@ -34,7 +34,7 @@ namespace
 }
 
 API_Adaptor::API_Adaptor()
-    : juce::Thread ("API connection")
+    : juce::Thread (threadName)
 {
     responses.ensureStorageAllocated (reservedResponses);
 

@@ -218,6 +218,9 @@ public:
     /** Percentage done of the download that reported last, 0 when none runs. */
     std::atomic<int> downloadProgress { 0 };
 
+    /** The name of the client's thread. */
+    static constexpr const char* threadName = "API connection";
+
     /** Answers are kept this long after they arrived. */
     static constexpr juce::uint32 responseLifetimeMs = 5000;
 

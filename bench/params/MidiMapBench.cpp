@@ -2,6 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace
 {
     juce::MidiBuffer controllerBlock (int numEvents)
@@ -110,8 +115,8 @@ namespace
     }
 }
 
-// The audio path's longest time in eight learners per block ("longest_us", besides the mean
-// time per block), each mapped to a controller that arrives 16 times in the block, while the
+// The audio path's longest time in eight learners per block ("longest_us" and "p999_us",
+// besides the mean time per block), each mapped to a controller that arrives 16 times in the block, while the
 // message side does nothing (0), edits the maps all the time (1) or loads a 10,000-entry map
 // over and over (2). A learner that waited for the editing side would show it in the longest.
 static void BM_LearnerBlockWhileMapsChange (benchmark::State& state)
@@ -138,7 +143,8 @@ static void BM_LearnerBlockWhileMapsChange (benchmark::State& state)
     if (load != MessageSideLoad::none)
         messageSide = std::thread ([&] { editMaps (parameters, load, stop); });
 
-    double longest = 0.0;
+    std::vector<double> blockMicroseconds;
+    blockMicroseconds.reserve ((size_t) state.max_iterations);
 
     for (auto _ : state)
     {
@@ -150,7 +156,7 @@ static void BM_LearnerBlockWhileMapsChange (benchmark::State& state)
             parameter->processMidi (in, out, {}, parameter->getValue());
         }
 
-        longest = std::max (longest, std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+        blockMicroseconds.push_back (std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
     }
 
     stop = true;
@@ -158,6 +164,10 @@ static void BM_LearnerBlockWhileMapsChange (benchmark::State& state)
     if (messageSide.joinable())
         messageSide.join();
 
-    state.counters["longest_us"] = longest;
+    // The longest block, and the one that 999 in 1000 stay under: on a shared machine the
+    // longest also holds whatever preempted the thread once.
+    std::sort (blockMicroseconds.begin(), blockMicroseconds.end());
+    state.counters["longest_us"] = blockMicroseconds.back();
+    state.counters["p999_us"] = blockMicroseconds[blockMicroseconds.size() * 999 / 1000];
 }
 BENCHMARK (BM_LearnerBlockWhileMapsChange)->Arg (0)->Arg (1)->Arg (2)->Iterations (20000)->UseRealTime();
