@@ -1,9 +1,9 @@
 #include "service/ServiceConnection.h"
 
 #include "base/text/Utf8Check.h"
+#include "service/ConnectionCanceller.h"
 
 #include <memory>
-#include <mutex>
 
 namespace
 {
@@ -31,12 +31,12 @@ namespace
             juce::WebInputStream stream (request, true);
             stream.withConnectionTimeout (connectionTimeoutMs);
 
-            if (! attach (stream))
+            if (! canceller.attach (stream))
                 return;
 
             const auto connected = stream.connect (nullptr) && ! stream.isError();
             auto text = connected ? readAnswer (stream) : std::optional<juce::String> (juce::String());
-            detach();
+            canceller.detach();
 
             if (text.has_value())
                 answer = std::move (*text);
@@ -45,38 +45,12 @@ namespace
         }
 
         /** Ends the connection early; its answer is dropped. Any thread. */
-        void cancel()
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            cancelled = true;
-
-            if (stream != nullptr)
-                stream->cancel();
-        }
-
-        bool isCancelled() const
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return cancelled;
-        }
+        void cancel()                   { canceller.cancel(); }
 
         juce::WaitableEvent done;
         juce::String answer;
 
     private:
-        bool attach (juce::WebInputStream& connection)
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            stream = &connection;
-            return ! cancelled;
-        }
-
-        void detach()
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            stream = nullptr;
-        }
-
         std::optional<juce::String> readAnswer (juce::InputStream& input) const
         {
             juce::MemoryOutputStream bytes;
@@ -86,7 +60,7 @@ namespace
             {
                 const auto bytesRead = input.read (chunk.get(), readChunkBytes);
 
-                if (isCancelled())
+                if (canceller.isCancelled())
                     return std::nullopt;
 
                 if (bytesRead <= 0)
@@ -101,9 +75,7 @@ namespace
 
         const juce::URL request;
         const int connectionTimeoutMs;
-        mutable std::mutex lock;
-        juce::WebInputStream* stream = nullptr;
-        bool cancelled = false;
+        ConnectionCanceller canceller;
     };
 }
 

@@ -87,7 +87,7 @@ void PackItem::explore()
 
 void PackItem::unlock()
 {
-    serviceClient->purchasePresetPack (pack["id"]);
+    serviceClient->purchasePresetPackInBackground (pack["id"], {});
 }
 
 void PackItem::download()
