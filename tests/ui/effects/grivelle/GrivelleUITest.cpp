@@ -325,6 +325,8 @@ TEST_F (GrivelleUITest, ASilentStoreNeverHoldsTheMessageLoop)
     ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
     pumpMessages (100);
     EXPECT_EQ (server.requestsFor (audioInfoPath).size(), 1u) << "one question per clip at a time";
+    EXPECT_TRUE (showsAPicture (panel->getSpaceImage()));
+    saveArtifact (shotOf (*panel), "GrivelleUI-SilentStore");
 
     juce::MessageManager::callAsync ([this] { panel.reset(); });
     ASSERT_TRUE (pumpMessagesUntil ([this] { return panel == nullptr; }));
