@@ -18,10 +18,12 @@ AudioPlayer::AudioPlayer()
 {
     formatManager.registerBasicFormats();
     buffer.clear();
-    downloadBuffer.setSize ((size_t) initialDownloadBytes, true);
 }
 
-AudioPlayer::~AudioPlayer() = default;
+AudioPlayer::~AudioPlayer()
+{
+    cancelLinkRead();
+}
 
 void AudioPlayer::installAsPreviewPlayer()
 {

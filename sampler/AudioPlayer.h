@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appdata/PreviewPlayer.h"
+#include "sampler/WebSourceRead.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -82,12 +83,18 @@ public:
     void loadFile (const juce::File& file);
 
     /** Reads at most the web budget from an https link (or http on this machine's loopback
-        interface) and plays what decodes. Blocks the caller for the read, at most
+        interface) in the background and plays what decodes once it is read, giving up a link
+        still being read; a change message tells when. Returns at once; the read waits at most
         `webTimeoutMs` per stall. Does nothing before the first preparation.
     */
     void playFromUrl (const juce::URL& address) override;
 
-    /** Silences a playing preview; when already silent, forgets the source. */
+    /** True while a link given to `playFromUrl` is being read. */
+    bool isReadingLink() const noexcept                 { return linkRead != nullptr; }
+
+    /** Gives up a link being read and silences a playing preview; when already silent, forgets
+        the source.
+    */
     void stop() override;
 
     /** Decodes the reader's first samples into the preview buffer at the output rate (mono
@@ -107,7 +114,8 @@ private:
     void addPreview (juce::AudioBuffer<float>& target, int startSample, int numSamples) noexcept;
     void replaceReader (std::unique_ptr<juce::AudioFormatReader> newReader);
     void convertToOutputRate (float ratio);
-    std::unique_ptr<juce::InputStream> readStartOf (const juce::URL& address);
+    void playReadStart (const juce::URL& address, const juce::MemoryBlock& bytes);
+    void cancelLinkRead();
 
     juce::String sourceName;
     juce::URL sourceUrl;
@@ -117,7 +125,7 @@ private:
     int position = 0;
     std::atomic<bool> ready { false };
     juce::AudioBuffer<float> buffer;
-    juce::MemoryBlock downloadBuffer;
+    std::shared_ptr<WebSourceRead> linkRead;
     juce::String currentFile;
     std::atomic<int> maxPreviewSamples { initialPreviewSamples };
     std::atomic<int> downloadBytes { initialDownloadBytes };

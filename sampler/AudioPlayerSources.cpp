@@ -14,11 +14,6 @@ namespace
         return reader.numChannels >= 1 && reader.numChannels <= maxSourceChannels
                && reader.sampleRate >= minSourceRate && reader.lengthInSamples >= 0;
     }
-
-    bool isSuccess (int statusCode) noexcept
-    {
-        return statusCode >= 200 && statusCode < 300;
-    }
 }
 
 //==============================================================================
@@ -29,6 +24,8 @@ void AudioPlayer::setSource (const juce::String& fullPathOrAddress)
     if (! juce::File::isAbsolutePath (fullPathOrAddress))
         return;
 
+    // A file chosen while a link is read plays instead of the link.
+    cancelLinkRead();
     const juce::File file (fullPathOrAddress);
 
     if (! file.existsAsFile())
@@ -97,10 +94,17 @@ void AudioPlayer::playFromUrl (const juce::URL& address)
 
     ready = false;
 
-    // Read without the lock: the audio thread has nothing to play meanwhile, and a host that
-    // prepares the player while the link is read is not kept waiting.
-    auto bytes = readStartOf (address);
+    // Read on a thread of its own and without the lock: the message thread goes on at once,
+    // the audio thread has nothing to play meanwhile, and a host that prepares the player while
+    // the link is read is not kept waiting. A newer link gives the older one up.
+    cancelLinkRead();
+    linkRead = WebSourceRead::start (address, (size_t) juce::jmax (0, downloadBytes.load()), webTimeoutMs,
+                                     [this, address] (const juce::MemoryBlock& bytes) { playReadStart (address, bytes); });
+}
 
+void AudioPlayer::playReadStart (const juce::URL& address, const juce::MemoryBlock& bytes)
+{
+    linkRead.reset();
     const juce::ScopedLock sl (getPreviewLock());
 
     // The buffer no longer holds the file: a click on it reads it again.
@@ -108,13 +112,24 @@ void AudioPlayer::playFromUrl (const juce::URL& address)
     sourceUrl = address;
     buffer.clear();
     position = 0;
-    replaceReader (bytes != nullptr ? std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (std::move (bytes)))
-                                    : nullptr);
+    replaceReader (bytes.isEmpty() ? nullptr
+                                   : std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (std::make_unique<juce::MemoryInputStream> (bytes, true))));
     prepareBuffer();
+    sendChangeMessage();
+}
+
+void AudioPlayer::cancelLinkRead()
+{
+    if (linkRead != nullptr)
+        linkRead->cancel();
+
+    linkRead.reset();
 }
 
 void AudioPlayer::stop()
 {
+    cancelLinkRead();
+
     if (ready.exchange (false))
         return;
 
@@ -166,23 +181,4 @@ void AudioPlayer::convertToOutputRate (float ratio)
 void AudioPlayer::replaceReader (std::unique_ptr<juce::AudioFormatReader> newReader)
 {
     reader = newReader != nullptr && isUsable (*newReader) ? std::move (newReader) : nullptr;
-}
-
-std::unique_ptr<juce::InputStream> AudioPlayer::readStartOf (const juce::URL& address)
-{
-    const auto budget = (size_t) juce::jmax (0, downloadBytes.load());
-
-    if (downloadBuffer.getSize() != budget)
-        downloadBuffer.setSize (budget);
-
-    // The stream goes as soon as its start is read: an endless one is not kept open.
-    juce::WebInputStream stream (address, false);
-    stream.withConnectionTimeout (webTimeoutMs);
-
-    const auto numRead = budget > 0 ? stream.read (downloadBuffer.getData(), (int) budget) : 0;
-
-    if (numRead <= 0 || ! isSuccess (stream.getStatusCode()))
-        return nullptr;
-
-    return std::make_unique<juce::MemoryInputStream> (downloadBuffer.getData(), (size_t) numRead, true);
 }

@@ -34,7 +34,7 @@ namespace
 }
 
 API_Adaptor::API_Adaptor()
-    : juce::Thread ("API connection")
+    : juce::Thread (threadName)
 {
     responses.ensureStorageAllocated (reservedResponses);
 
@@ -83,6 +83,23 @@ void API_Adaptor::checkQueues()
 
 void API_Adaptor::queueRequest (const juce::URL& request, int kind)
 {
+    enqueue ({ request, kind, {} });
+}
+
+void API_Adaptor::queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer)
+{
+    enqueue ({ request, QueuedRequest::ordinary,
+               [client = juce::WeakReference<API_Adaptor> (this), onAnswer = std::move (onAnswer)] (const ServiceResponse& response)
+               {
+                   if (client != nullptr)
+                       onAnswer (response);
+               } });
+}
+
+void API_Adaptor::enqueue (QueuedRequest queued)
+{
+    const auto& request = queued.url;
+
     if (addressWithoutFields (request).isEmpty())
         return;
 
@@ -95,7 +112,7 @@ void API_Adaptor::queueRequest (const juce::URL& request, int kind)
             if (fullAddress (requestQueue.getReference (i).url) == key)
                 return;
 
-        requestQueue.add ({ request, kind });
+        requestQueue.add (std::move (queued));
     }
 
     if (isThreadRunning())
@@ -252,7 +269,10 @@ void API_Adaptor::run()
         if (! answer.has_value())
             return;
 
-        storeResponse (request.url, *answer);
+        const auto kept = storeResponse (request.url, *answer);
+
+        if (request.onAnswer != nullptr)
+            juce::MessageManager::callAsync ([onAnswer = request.onAnswer, kept] { onAnswer (kept); });
     }
 
     sendChangeMessage();

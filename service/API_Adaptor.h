@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,11 @@ public:
         the thread will send it. A request without an address is ignored.
     */
     void queueRequest (const juce::URL& request, int kind);
+
+    /** Queues an ordinary request whose kept answer is handed to onAnswer on the message
+        thread, unless the client has gone by then.
+    */
+    void queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer);
 
     /** Converts an answer and keeps it, replacing older answers for the same address. An answer
         beginning with "file" is not kept and gives an empty response. Returns the kept response.
@@ -156,6 +162,18 @@ public:
     /** Buys a preset with the store credit (waited). True when bought or already owned. */
     bool purchasePreset (int presetId);
 
+    /** What a purchase in the background tells on the message thread: whether the item was
+        bought (or, where that counts, already owned).
+    */
+    using PurchaseDone = std::function<void (bool bought)>;
+
+    /** The purchases the views make: sent by the client's thread, the outcome shown and handed
+        to done on the message thread when the answer comes (never, when the client goes first).
+    */
+    void purchasePresetInBackground (int presetId, PurchaseDone done);
+    void purchaseClipInBackground (int clipId, PurchaseDone done);
+    void purchasePresetPackInBackground (int packId, PurchaseDone done);
+
     /** Queues a request for a preset's information; the answer comes to the response store. */
     ServiceResponse requestPresetInfoByName (const juce::String& productName, const juce::String& presetName);
     ServiceResponse requestPresetInfoById (int presetId);
@@ -219,6 +237,9 @@ public:
     /** Percentage done of the download that reported last, 0 when none runs. */
     std::atomic<int> downloadProgress { 0 };
 
+    /** The name of the client's thread. */
+    static constexpr const char* threadName = "API connection";
+
     /** Answers are kept this long after they arrived. */
     static constexpr juce::uint32 responseLifetimeMs = 5000;
 
@@ -246,9 +267,20 @@ private:
     */
     bool purchase (const juce::String& path, const juce::String& itemField, int itemId, bool alreadyOwnedSucceeds);
 
+    /** The same purchase sent by the client's thread; done hears of the outcome. */
+    void purchaseInBackground (const juce::String& path, const juce::String& itemField, int itemId,
+                               bool alreadyOwnedSucceeds, PurchaseDone done);
+
+    /** The purchase's address for the signed-in user; none (and the notice) without one. */
+    static std::optional<juce::URL> purchaseRequest (const juce::String& path, const juce::String& itemField, int itemId);
+
+    /** Takes a purchase's answer: stores the new credit and tells the user the outcome. */
+    bool settlePurchase (const juce::ValueTree& answer, bool alreadyOwnedSucceeds);
+
     /** Posts a clip information request and downloads the clip its answer links to. */
     void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);
 
+    void enqueue (QueuedRequest queued);
     bool takeOldestRequest (QueuedRequest& request);
     void queueOrdinary (const juce::URL& request);
     void stopSending();

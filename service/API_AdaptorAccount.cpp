@@ -115,9 +115,19 @@ bool API_Adaptor::purchaseClip (int clipId)
     return purchase ("clips/purchase", "clip_id", clipId, true);
 }
 
+void API_Adaptor::purchaseClipInBackground (int clipId, PurchaseDone done)
+{
+    purchaseInBackground ("clips/purchase", "clip_id", clipId, true, std::move (done));
+}
+
 bool API_Adaptor::purchasePresetPack (int packId)
 {
     return purchase ("presets/purchase_pack/", "pack_id", packId, false);
+}
+
+void API_Adaptor::purchasePresetPackInBackground (int packId, PurchaseDone done)
+{
+    purchaseInBackground ("presets/purchase_pack/", "pack_id", packId, false, std::move (done));
 }
 
 void API_Adaptor::reportAssetPurchased (int assetId)

@@ -47,23 +47,52 @@ bool API_Adaptor::purchasePreset (int presetId)
     return purchase ("presets/purchase/", "preset_id", presetId, true);
 }
 
-bool API_Adaptor::purchase (const juce::String& path, const juce::String& itemField, int itemId, bool alreadyOwnedSucceeds)
+void API_Adaptor::purchasePresetInBackground (int presetId, PurchaseDone done)
+{
+    purchaseInBackground ("presets/purchase/", "preset_id", presetId, true, std::move (done));
+}
+
+std::optional<juce::URL> API_Adaptor::purchaseRequest (const juce::String& path, const juce::String& itemField, int itemId)
 {
     const auto user = ServiceFields::userId();
 
     if (user == -1)
     {
         showNotice ("Not Logged In!");
-        return false;
+        return std::nullopt;
     }
 
-    const auto request = ServiceSession::serviceUrl (path)
-                             .withParameter ("user_id", juce::String (user))
-                             .withParameter (itemField, juce::String (itemId));
+    return ServiceSession::serviceUrl (path)
+               .withParameter ("user_id", juce::String (user))
+               .withParameter (itemField, juce::String (itemId));
+}
 
-    const auto response = sendAndStore (request, purchaseTimeoutMs);
-    const auto answer = response.has_value() ? response->tree : juce::ValueTree();
+bool API_Adaptor::purchase (const juce::String& path, const juce::String& itemField, int itemId, bool alreadyOwnedSucceeds)
+{
+    const auto request = purchaseRequest (path, itemField, itemId);
 
+    if (! request.has_value())
+        return false;
+
+    const auto response = sendAndStore (*request, purchaseTimeoutMs);
+    return settlePurchase (response.has_value() ? response->tree : juce::ValueTree(), alreadyOwnedSucceeds);
+}
+
+void API_Adaptor::purchaseInBackground (const juce::String& path, const juce::String& itemField, int itemId,
+                                        bool alreadyOwnedSucceeds, PurchaseDone done)
+{
+    if (const auto request = purchaseRequest (path, itemField, itemId))
+        queueRequest (*request, [this, alreadyOwnedSucceeds, done = std::move (done)] (const ServiceResponse& response)
+        {
+            const auto bought = settlePurchase (response.tree, alreadyOwnedSucceeds);
+
+            if (done != nullptr)
+                done (bought);
+        });
+}
+
+bool API_Adaptor::settlePurchase (const juce::ValueTree& answer, bool alreadyOwnedSucceeds)
+{
     if (const auto credit = ServiceFields::creditOf (answer["balance"]))
     {
         ServiceFields::storeCredit (*credit);

@@ -17,6 +17,12 @@ void ConnectionCanceller::detach()
     attached = nullptr;
 }
 
+bool ConnectionCanceller::isCancelled() const
+{
+    const juce::ScopedLock sl (lock);
+    return cancelled;
+}
+
 void ConnectionCanceller::cancel()
 {
     const juce::ScopedLock sl (lock);

@@ -20,8 +20,11 @@ public:
     /** Cancels the attached stream, if any, and every later `attach`. Callable from any thread. */
     void cancel();
 
+    /** Whether `cancel` has been called. */
+    bool isCancelled() const;
+
 private:
-    juce::CriticalSection lock;
+    mutable juce::CriticalSection lock;
     juce::WebInputStream* attached = nullptr;
     bool cancelled = false;
 };

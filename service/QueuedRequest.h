@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
+struct ServiceResponse;
+
 /** A request waiting for the service client's thread. */
 struct QueuedRequest
 {
@@ -14,4 +18,7 @@ struct QueuedRequest
 
     juce::URL url;
     int kind = ordinary;
+
+    /** When set, called on the message thread with the request's kept answer. */
+    std::function<void (const ServiceResponse&)> onAnswer;
 };

@@ -4,10 +4,12 @@
 
 #include <optional>
 
-/** Sends one request to the web service on the calling thread and reads its answer.
+/** Sends one request to the web service and reads its answer for the calling thread.
 
-    The fields travel as form data, or as a multipart body when files are attached. The answer
-    is read in chunks so that a thread told to stop gives up between two of them.
+    The fields travel as form data, or as a multipart body when files are attached. The
+    connection runs on a short-lived thread of its own while the caller waits; a framework
+    thread that is told to stop gives the request up at once: its connection is cancelled and
+    ends by itself, so a thread that stops one never waits for a service that does not answer.
 */
 class ServiceConnection
 {
@@ -21,6 +23,6 @@ public:
     /** True when the calling thread is a framework thread that has been told to stop. */
     static bool callerMustStop();
 
-private:
-    static std::optional<juce::String> readAnswer (juce::InputStream& stream);
+    /** The name of the threads that talk to the service. */
+    static constexpr const char* threadName = "Service Request";
 };

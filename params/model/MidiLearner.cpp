@@ -4,6 +4,8 @@
 #include "params/model/NoticeSink.h"
 #include "params/model/ValueTreeStreamCheck.h"
 
+#include <thread>
+
 namespace
 {
     const juce::Identifier midiMapElement ("midiMap");
@@ -57,8 +59,41 @@ namespace
     }
 }
 
-MidiLearner::MidiLearner()
+//==============================================================================
+/** Counts the thread in as a reader before it loads the table and out when it is done. A
+    publisher stores the new table before it looks at the count, so a reader either sees the new
+    table or is counted while it holds the old one.
+*/
+class MidiLearner::TableReading
 {
+public:
+    explicit TableReading (const MidiLearner& learnerToRead) noexcept
+        : learner (learnerToRead)
+    {
+        learner.tableReaders.fetch_add (1);
+        table = learner.publishedTable.load();
+    }
+
+    ~TableReading() noexcept
+    {
+        learner.tableReaders.fetch_sub (1);
+    }
+
+    const MidiMappingTable& operator*() const noexcept      { return *table; }
+    const MidiMappingTable* operator->() const noexcept     { return table; }
+
+private:
+    const MidiLearner& learner;
+    const MidiMappingTable* table;
+
+    JUCE_DECLARE_NON_COPYABLE (TableReading)
+};
+
+//==============================================================================
+MidiLearner::MidiLearner()
+    : ownedTable (std::make_unique<MidiMappingTable>())
+{
+    publishedTable = ownedTable.get();
     outgoingMidi.ensureSize (reservedOutgoingMidiBytes);
 }
 
@@ -98,13 +133,11 @@ void MidiLearner::addMapping (const MidiMapping& entry)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    auto copy = std::make_unique<MidiMapping> (entry);
-
     {
-        const juce::SpinLock::ScopedLockType guard (entriesLock);
-        entries.add (copy.release());
-        deviceNames.addIfNotAlreadyThere (entry.device);
-        numEntries = entries.size();
+        const juce::ScopedLock edit (editLock);
+        auto entries = ownedTable->copyEntries();
+        entries.add (entry);
+        publish (entries);
     }
 
     learning = false;
@@ -122,12 +155,9 @@ void MidiLearner::clearMappings()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    juce::OwnedArray<MidiMapping> removed;
-
     {
-        const juce::SpinLock::ScopedLockType guard (entriesLock);
-        entries.swapWith (removed);
-        numEntries = 0;
+        const juce::ScopedLock edit (editLock);
+        publish ({});
     }
 
     getOrCreateMidiMapElement().removeAllChildren (nullptr);
@@ -139,11 +169,14 @@ void MidiLearner::setFine (const juce::MidiMessage& message, bool fine)
     JUCE_ASSERT_MESSAGE_THREAD
 
     {
-        const juce::SpinLock::ScopedLockType guard (entriesLock);
+        const juce::ScopedLock edit (editLock);
+        auto entries = ownedTable->copyEntries();
 
-        for (auto* entry : entries)
-            if (sameFamilyAndNumber (entry->message, message))
-                entry->fine = fine;
+        for (auto& entry : entries)
+            if (sameFamilyAndNumber (entry.message, message))
+                entry.fine = fine;
+
+        publish (entries);
     }
 
     if (! isController (message) && ! isNote (message))
@@ -279,71 +312,87 @@ void MidiLearner::handleAsyncUpdate()
 bool MidiLearner::matchesMessage (const juce::MidiMessage& message, const juce::String& device,
                                   bool fullCompare, bool includeFine) noexcept
 {
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
+    const TableReading table (*this);
+    const auto index = findEntry (*table, message, device, fullCompare, includeFine);
 
-    if (auto* entry = findEntry (message, device, fullCompare, includeFine))
-    {
-        entry->lastValue = MidiMapping::normalisedValue (message);
-        return true;
-    }
+    if (index < 0)
+        return false;
 
-    return false;
+    table->setLastValue (index, MidiMapping::normalisedValue (message));
+    return true;
 }
 
 MidiLearner::Match MidiLearner::findMatch (const juce::MidiMessage& message, const juce::String& device, bool fullCompare) noexcept
 {
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
+    const TableReading table (*this);
 
     // One walk serves both of matchesMessage's passes: a coarse entry anywhere wins over a
     // fine one, and the first fine entry is kept in case none comes.
-    MidiMapping* fineEntry = nullptr;
+    int fineIndex = -1;
 
-    for (auto* entry : entries)
+    for (int i = 0; i < table->size(); ++i)
     {
-        if (! acceptsDevice (*entry, device) || (entry->fine && fineEntry != nullptr)
-             || ! MidiMapping::matchesEntry (*entry, message, fullCompare))
+        const auto& entry = table->getEntry (i);
+
+        if (! acceptsDevice (entry, device) || (entry.fine && fineIndex >= 0)
+             || ! MidiMapping::matchesEntry (entry, message, fullCompare))
             continue;
 
-        if (! entry->fine)
+        if (! entry.fine)
         {
-            entry->lastValue = MidiMapping::normalisedValue (message);
+            table->setLastValue (i, MidiMapping::normalisedValue (message));
             return Match::coarse;
         }
 
-        fineEntry = entry;
+        fineIndex = i;
     }
 
-    if (fineEntry == nullptr)
+    if (fineIndex < 0)
         return Match::none;
 
-    fineEntry->lastValue = MidiMapping::normalisedValue (message);
+    table->setLastValue (fineIndex, MidiMapping::normalisedValue (message));
     return Match::fine;
 }
 
-MidiMapping* MidiLearner::findEntry (const juce::MidiMessage& message, const juce::String& device,
-                                     bool fullCompare, bool includeFine) const noexcept
+int MidiLearner::findEntry (const MidiMappingTable& table, const juce::MidiMessage& message, const juce::String& device,
+                            bool fullCompare, bool includeFine) noexcept
 {
-    for (auto* entry : entries)
+    for (int i = 0; i < table.size(); ++i)
     {
-        if (entry->fine && ! includeFine)
+        const auto& entry = table.getEntry (i);
+
+        if (entry.fine && ! includeFine)
             continue;
 
-        if (acceptsDevice (*entry, device) && MidiMapping::matchesEntry (*entry, message, fullCompare))
-            return entry;
+        if (acceptsDevice (entry, device) && MidiMapping::matchesEntry (entry, message, fullCompare))
+            return i;
     }
 
-    return nullptr;
+    return -1;
 }
 
 bool MidiLearner::isAnyEntryHeld() const noexcept
 {
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
+    const TableReading table (*this);
 
-    for (const auto* entry : entries)
-        if (entry->lastValue == 1.0f)
+    for (int i = 0; i < table->size(); ++i)
+        if (table->getLastValue (i) == 1.0f)
             return true;
 
     return false;
+}
+
+void MidiLearner::publish (const juce::Array<MidiMapping>& entries)
+{
+    auto next = std::make_unique<MidiMappingTable> (entries, *ownedTable);
+    publishedTable.store (next.get());
+    numEntries = next->size();
+
+    // A reader counted now may hold the retired table; each holds it for one walk of it.
+    while (tableReaders.load() != 0)
+        std::this_thread::yield();
+
+    ownedTable = std::move (next);
 }
 
 void MidiLearner::loadMidiMap (juce::ValueTree tree)
@@ -356,51 +405,46 @@ void MidiLearner::loadMidiMap (juce::ValueTree tree)
     mapRoot = tree;
     const auto stored = tree.getChildWithName (identifier).getChildWithName (midiMapElement);
 
+    const juce::ScopedLock edit (editLock);
+    auto entries = ownedTable->copyEntries();
+    const auto numBefore = entries.size();
+
     for (const auto& storedEntry : stored)
     {
-        auto entry = std::make_unique<MidiMapping> (MidiMapping::fromValueTree (storedEntry));
-        const auto device = entry->device;
-
-        const juce::SpinLock::ScopedLockType guard (entriesLock);
+        const auto entry = MidiMapping::fromValueTree (storedEntry);
 
         // An entry already mapped (from any device, or from this one) is skipped, so that
         // loading a map twice adds nothing; the entries after it still load.
-        const auto duplicate = std::any_of (entries.begin(), entries.end(), [&] (const MidiMapping* existing)
+        const auto duplicate = std::any_of (entries.begin(), entries.end(), [&] (const MidiMapping& existing)
         {
-            return MidiMapping::matchesEntry (*existing, entry->message, false)
-                    && (existing->device.isEmpty() || existing->device == device);
+            return MidiMapping::matchesEntry (existing, entry.message, false)
+                    && (existing.device.isEmpty() || existing.device == entry.device);
         });
 
-        if (duplicate)
-            continue;
-
-        entries.add (entry.release());
-        deviceNames.addIfNotAlreadyThere (device);
-        numEntries = entries.size();
+        if (! duplicate)
+            entries.add (entry);
     }
+
+    if (entries.size() != numBefore)
+        publish (entries);
 }
 
 juce::Array<MidiMapping> MidiLearner::getMappings() const
 {
-    juce::Array<MidiMapping> copies;
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
-
-    for (const auto* entry : entries)
-        copies.add (*entry);
-
-    return copies;
+    const juce::ScopedLock edit (editLock);
+    return ownedTable->copyEntries();
 }
 
 juce::MidiMessage MidiLearner::getFirstMappedMessage() const noexcept
 {
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
-    return entries.isEmpty() ? juce::MidiMessage() : entries.getFirst()->message;
+    const TableReading table (*this);
+    return table->isEmpty() ? juce::MidiMessage() : table->getEntry (0).message;
 }
 
 juce::StringArray MidiLearner::getDeviceNames() const
 {
-    const juce::SpinLock::ScopedLockType guard (entriesLock);
-    return deviceNames;
+    const juce::ScopedLock edit (editLock);
+    return ownedTable->getDeviceNames();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "params/model/AtomicText.h"
 #include "params/model/MidiGlowEffect.h"
 #include "params/model/MidiMapping.h"
+#include "params/model/MidiMappingTable.h"
 #include "platform/RealtimeAsyncUpdater.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -10,15 +11,19 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 
 /** The MIDI half of every parameter: its MIDI map, learning by example, the matching of incoming
     MIDI and the map's stored form, together with the parameter's identifier, display name and
     inversion flag.
 
     `processMidi` runs on the audio thread; learning, editing the map and the menu run on the
-    message thread. The entries are shared under a short spin lock that is never held while a
-    value is applied. A message learned on the audio thread is handed over to the message
-    thread, which adds the mapping and shows the notice; it applies from the next block on.
+    message thread. The map is a published table (`MidiMappingTable`): a change builds a new
+    table outside anything the audio thread waits for and publishes it with one atomic store;
+    the table it replaces is freed by the changing thread once no reader can still hold it. The
+    audio thread only counts itself in and out as a reader, so it never waits, spins or frees.
+    A message learned on the audio thread is handed over to the message thread, which adds the
+    mapping and shows the notice; it applies from the next block on.
 
     Change messages are only sent while someone listens, so that a parameter changed on the audio
     thread posts nothing when no view watches it.
@@ -152,9 +157,20 @@ protected:
 private:
     enum class Match { none, coarse, fine };
 
-    /** matchesMessage's partial test for a coarse entry, then a fine one, under one lock. */
+    /** The published table for as long as it lives; any thread, without waiting. */
+    class TableReading;
+
+    /** matchesMessage's partial test for a coarse entry, then a fine one, in one walk. */
     Match findMatch (const juce::MidiMessage& message, const juce::String& device, bool fullCompare) noexcept;
-    MidiMapping* findEntry (const juce::MidiMessage& message, const juce::String& device, bool fullCompare, bool includeFine) const noexcept;
+
+    /** The index of the first matching entry of the table, or -1. */
+    static int findEntry (const MidiMappingTable& table, const juce::MidiMessage& message, const juce::String& device,
+                          bool fullCompare, bool includeFine) noexcept;
+
+    /** Publishes the table built from entries (under `editLock`) and frees the one it replaces
+        on this thread once no reader can still hold it.
+    */
+    void publish (const juce::Array<MidiMapping>& entries);
 
     void handleAsyncUpdate() override;
     void flushOutgoingMidi (juce::MidiBuffer& out);
@@ -165,9 +181,12 @@ private:
     std::atomic<double> lastMessageTime { 0.0 };
     juce::MidiBuffer outgoingMidi;
 
-    juce::OwnedArray<MidiMapping> entries;
-    juce::StringArray deviceNames;
-    mutable juce::SpinLock entriesLock;
+    // The changing side's own reference to the published table; changes are made one at a
+    // time under the edit lock, which the audio thread never takes.
+    std::unique_ptr<MidiMappingTable> ownedTable;
+    mutable juce::CriticalSection editLock;
+    std::atomic<const MidiMappingTable*> publishedTable { nullptr };
+    mutable std::atomic<int> tableReaders { 0 };
     std::atomic<int> numEntries { 0 };
 
     float lastCoarseValue = -1.0f;

@@ -421,7 +421,14 @@ void MidiParam::writeHeldValue (float proportion) noexcept
 
     const auto& full = valueObject->getFullRange();
     const auto u = finiteOrZero (full.snapToLegalValue (full.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, proportion))));
-    valueObject->setValue (u);
+
+    // A modulation moves the value in every block: off the message thread the listeners (the
+    // host's among them, whose list the framework locks) hear of it from the message thread,
+    // and views read the value they poll.
+    if (isMessageThread())
+        valueObject->setValue (u);
+    else
+        valueObject->setValueAndNotifyLater (u);
 
     if (valueObject->recording.load())
         valueObject->addAutomationPoint (u, 0.0);
@@ -456,7 +463,10 @@ void MidiParam::setModulation (double amount)
     }
 
     writeHeldValue (proportion);
-    sendChangeMessageIfListened();
+
+    // Off the message thread the value object's own later notification tells the views.
+    if (isMessageThread())
+        sendChangeMessageIfListened();
 }
 
 void MidiParam::endModulation (bool smooth)

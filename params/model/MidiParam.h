@@ -140,7 +140,9 @@ public:
     float applySkew (float proportion) const noexcept;
 
     //==============================================================================
-    /** Displaces the value by amount × depth above a held proportion (message thread). */
+    /** Displaces the value by amount × depth above a held proportion. Any thread: off the
+        message thread the listeners and the host hear of the new value from the message thread.
+    */
     void setModulation (double amount);
 
     /** Returns the value to the held proportion; smooth lets the offset fade first. */

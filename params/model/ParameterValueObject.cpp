@@ -31,17 +31,29 @@ ParameterValueObject::~ParameterValueObject()
 }
 
 //==============================================================================
-void ParameterValueObject::setValue (float v) noexcept
+bool ParameterValueObject::store (float v) noexcept
 {
     if (v == getValue())
-        return;
+        return false;
 
     if (v >= -zeroThreshold && v <= zeroThreshold)
         v = 0.0f;
 
     value.store (v, std::memory_order_relaxed);
     lastChangeTime.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-    notifyListeners();
+    return true;
+}
+
+void ParameterValueObject::setValue (float v) noexcept
+{
+    if (store (v))
+        notifyListeners();
+}
+
+void ParameterValueObject::setValueAndNotifyLater (float v) noexcept
+{
+    if (store (v))
+        notifyListenersAsync();
 }
 
 void ParameterValueObject::notifyListeners() noexcept

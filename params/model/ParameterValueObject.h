@@ -77,6 +77,11 @@ public:
     /** Stores v (values within ±1e-8 as 0) and notifies at once; the same value does nothing. */
     void setValue (float v) noexcept;
 
+    /** Stores v as `setValue` does; the listeners hear of it from the message thread. For the
+        audio thread: neither locks nor allocates.
+    */
+    void setValueAndNotifyLater (float v) noexcept;
+
     void notifyListeners() noexcept;
 
     /** Asks for a notification on the message thread. */
@@ -176,6 +181,9 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+
+    /** Stores v (values within ±1e-8 as 0); false when it was the value already. */
+    bool store (float v) noexcept;
     void clampIntoCurrentRange() noexcept;
     static void takeIcon (ParameterIcon& target, std::unique_ptr<juce::DrawablePath> drawable);
 

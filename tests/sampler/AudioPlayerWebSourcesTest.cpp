@@ -1,6 +1,7 @@
 #include "AudioPlayerFixture.h"
 
 #include "service/net/LoopbackServer.h"
+#include "support/MessagePump.h"
 
 #include <algorithm>
 
@@ -22,6 +23,13 @@ namespace
         }
 
         juce::URL link (const juce::String& path) const   { return juce::URL (server.getBaseAddress() + path.substring (1)); }
+
+        /** Gives the player the link and runs the message loop until the player has read it. */
+        void playLink (const juce::URL& address)
+        {
+            player.playFromUrl (address);
+            EXPECT_TRUE (pumpMessagesUntil ([this] { return ! player.isReadingLink(); }));
+        }
 
         /** Where the samples of a WAV file start: after the "data" tag and its size. */
         static int dataOffsetOf (const juce::File& file)
@@ -45,7 +53,7 @@ TEST_F (AudioPlayerWebSourcesTest, AShortClipPlaysWhole)
                                   outputRate, ".wav", 16);
     const auto address = serve ("/clips/short_p.wav", file);
 
-    player.playFromUrl (address.withParameter ("id", "7"));
+    playLink (address.withParameter ("id", "7"));
     ASSERT_TRUE (player.isPreviewing());
     EXPECT_EQ (player.currentPreviewSource(), address.withParameter ("id", "7").toString (true));
     EXPECT_TRUE (sameSamples (player.getPreviewBuffer(), readBack (file)));
@@ -70,7 +78,7 @@ TEST_F (AudioPlayerWebSourcesTest, ALongClipIsReadOnlyAsFarAsTheDownloadBudget)
     const auto offset = dataOffsetOf (file);
     ASSERT_GT (offset, 0);
 
-    player.playFromUrl (serve ("/clips/long.wav", file));
+    playLink (serve ("/clips/long.wav", file));
     ASSERT_TRUE (player.isPreviewing());
 
     const auto& preview = player.getPreviewBuffer();
@@ -108,7 +116,7 @@ TEST_F (AudioPlayerWebSourcesTest, LinksOtherThanSecureOrLoopbackLeaveThePlayerA
         SCOPED_TRACE (address);
         player.setSource (local.getFullPathName());
 
-        player.playFromUrl (juce::URL (address));
+        playLink (juce::URL (address));
         EXPECT_TRUE (player.isPreviewing());
         EXPECT_EQ (player.currentPreviewSource(), local.getFullPathName());
     }
@@ -137,7 +145,7 @@ TEST_F (AudioPlayerWebSourcesTest, AnswersThatAreNoAudioLeaveThePlayerSilent)
         player.setSource (clip.getFullPathName());
         ASSERT_TRUE (player.isPreviewing());
 
-        player.playFromUrl (link (path));
+        playLink (link (path));
         EXPECT_FALSE (player.isPreviewing());
         EXPECT_EQ (playBlock().getMagnitude (0, blockSize), 0.0f);
     }

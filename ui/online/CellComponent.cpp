@@ -286,14 +286,21 @@ void CellComponent::buttonClicked (juce::Button*)
     if (! columnTitle.equalsIgnoreCase ("price"))
         return;
 
-    if (purchase())
+    // The row is the results tree's own: marked when the answer comes, it shows as owned
+    // wherever it is drawn, even when this cell has gone meanwhile.
+    purchase ([row = row, cell = juce::Component::SafePointer<CellComponent> (this)] (bool bought) mutable
     {
+        if (! bought)
+            return;
+
         row.setProperty ("owned", true, nullptr);
-        repaint();
-    }
+
+        if (cell != nullptr)
+            cell->repaint();
+    });
 }
 
-bool CellComponent::purchase()
+void CellComponent::purchase (API_Adaptor::PurchaseDone done)
 {
     const int id = row.getProperty ("id", -1);
 
@@ -302,12 +309,15 @@ bool CellComponent::purchase()
         const auto type = row["searchtype"].toString();
 
         if (type == "presets")
-            return table.client.purchasePreset (id);
+            table.client.purchasePresetInBackground (id, std::move (done));
+        else if (type == "clips")
+            table.buyClip (id, std::move (done));
 
-        return type == "clips" && table.buyClip (id);
+        return;
     }
 
-    return row.hasProperty ("id") && table.buyClip (id);
+    if (row.hasProperty ("id"))
+        table.buyClip (id, std::move (done));
 }
 
 //==============================================================================

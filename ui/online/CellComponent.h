@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appdata/MySharedData.h"
+#include "service/API_Adaptor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,7 +93,8 @@ private:
     void preview();
     void showAccountMenu();
     void deleteFromStore();
-    bool purchase();
+    /** Buys the row's item in the background; done hears whether it was bought. */
+    void purchase (API_Adaptor::PurchaseDone done);
 
     juce::ValueTree row;
     juce::String columnTitle;

@@ -101,7 +101,7 @@ void PackItem::explore()
 
 void PackItem::unlock()
 {
-    serviceClient->purchasePresetPack (pack["id"]);
+    serviceClient->purchasePresetPackInBackground (pack["id"], {});
 }
 
 void PackItem::download()

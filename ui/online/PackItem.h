@@ -28,7 +28,9 @@ public:
     */
     void explore();
 
-    /** Buys the pack; the service client tells the user how it went. */
+    /** Buys the pack in the background; the service client tells the user how it went when the
+        answer comes.
+    */
     void unlock();
 
     /** Downloads the pack's installer when its link is a web address. */

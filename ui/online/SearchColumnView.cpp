@@ -224,13 +224,20 @@ void SearchColumnView::pressEntry (PresetItem& item, const juce::ValueTree& entr
 void SearchColumnView::buy (juce::ValueTree entry)
 {
     const int id = entry["id"];
-    const bool bought = entry.hasProperty ("title") ? serviceClient->purchaseClip (id)
-                                                    : serviceClient->purchasePreset (id);
-
     const auto cached = API_Adaptor::localFileForUrl (getAssetURL (entry));
 
-    if (bought && cached.getFileNameWithoutExtension().endsWith (previewSuffix))
-        entry.setProperty ("owned", true, nullptr);
+    // The entry is the results tree's own: marked when the answer comes, whether or not the
+    // view still shows it.
+    auto markOwned = [entry, cached] (bool bought) mutable
+    {
+        if (bought && cached.getFileNameWithoutExtension().endsWith (previewSuffix))
+            entry.setProperty ("owned", true, nullptr);
+    };
+
+    if (entry.hasProperty ("title"))
+        serviceClient->purchaseClipInBackground (id, std::move (markOwned));
+    else
+        serviceClient->purchasePresetInBackground (id, std::move (markOwned));
 }
 
 void SearchColumnView::mouseDoubleClick (const juce::MouseEvent& e)

@@ -130,12 +130,17 @@ juce::ValueTree ValueTreeTable::getFocusedItem() const
     return focusedItem.getNumChildren() > 0 ? focusedItem.getChild (0) : focusedItem;
 }
 
-bool ValueTreeTable::buyClip (int clipId)
+void ValueTreeTable::buyClip (int clipId, API_Adaptor::PurchaseDone done)
 {
-    const auto bought = client.purchaseClip (clipId);
-    client.reportAssetPurchased (clipId);
-    client.requestAudioInfo (clipId, false, false);
-    return bought;
+    client.purchaseClipInBackground (clipId, [this, clipId, done = std::move (done)] (bool bought)
+    {
+        // The client belongs to the table: this runs only while both live.
+        client.reportAssetPurchased (clipId);
+        client.requestAudioInfo (clipId, false, false);
+
+        if (done != nullptr)
+            done (bought);
+    });
 }
 
 //==============================================================================

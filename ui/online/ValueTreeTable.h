@@ -69,10 +69,11 @@ public:
     /** The focused row's copy; `focusedItem` itself when it holds none. */
     juce::ValueTree getFocusedItem() const;
 
-    /** Buys a clip with `client`, reports the purchase and asks for the clip's information
-        again, whatever the purchase's outcome; true when bought.
+    /** Buys a clip with `client` in the background; when the answer comes, reports the purchase
+        and asks for the clip's information again, whatever the outcome, and tells done whether
+        it was bought.
     */
-    bool buyClip (int clipId);
+    void buyClip (int clipId, API_Adaptor::PurchaseDone done);
 
     /** Unless the library's service client is busy, asks it for the next page of the running
         search; then moves the list back to 95 % of its scroll range.

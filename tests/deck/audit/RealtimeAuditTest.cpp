@@ -14,7 +14,6 @@
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "effects/ring_mod/RingModProcessor.h"
 #include "effects/stutter/StutterProcessor.h"
-#include "effects/tolvex/TolvexProcessor.h"
 #include "effects/base/SweptDelayEffect.h"
 #include "host/chain/EffectsHost.h"
 #include "sampler/SamplePlayer.h"
@@ -539,9 +538,6 @@ namespace
             case effectsChainSubject:
                 return "JUCE's VST3 host (VST3PluginInstance::processAudio and its MIDI event list) "
                        "allocates and locks in every block of a VST3 slot";
-            case TolvexProcessor::effectTypeNumber:
-                return "the Tolvex modulates its parameters on the audio thread, and JUCE's "
-                       "AudioProcessorParameter::sendValueChangedMessageToListeners locks its listener list";
             default:
                 return nullptr;
         }

@@ -3,6 +3,8 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "platform/UpdatePlatform.h"
 #include "service/MediaDownloadTask.h"
+#include "service/ServiceConnection.h"
+#include "support/MessageLoopWatchdog.h"
 #include "ui/editor/AP_Editor.h"
 #include "ui/windows/SettingsWindow.h"
 
@@ -273,4 +275,29 @@ TEST_F (UpdatePanelTest, GetUpdatesOpensOneWindowThatAsksForTheVersionsOnce)
     juce::Component::SafePointer<SettingsWindow> window (windows[0]);
     window->getCloseButton().triggerClick();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return window == nullptr; }));
+}
+
+// Closing the window while the store holds the versions request returns to the message loop
+// at once: the client's thread gives the request up and its connection ends by itself.
+TEST_F (UpdatePanelTest, ClosingDuringAStalledRequestReturnsAtOnceAndLeavesNoThread)
+{
+    LoopbackServer::Answer never;
+    never.behaviour = LoopbackServer::Behaviour::hold;
+    server.setAnswer (versionsPath, never);
+
+    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+    const auto threadsBefore = countThreadsNamed (serviceThreads);
+    auto panel = makePanel();
+    ASSERT_TRUE (server.waitForRequests (versionsPath, 1));
+
+    const MessageLoopWatchdog watchdog;
+    juce::MessageManager::callAsync ([&panel] { panel.reset(); });
+    ASSERT_TRUE (pumpMessagesUntil ([&panel] { return panel == nullptr; }));
+    pumpMessages (50);
+
+    std::cout << "Closing the update window during a stalled request held the message loop for at most "
+              << (int) watchdog.getLongestGapMs() << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return countThreadsNamed (serviceThreads) <= threadsBefore; }, 3000));
+    server.releaseHeldAnswers();
 }

@@ -138,6 +138,8 @@ TEST_F (CellComponentTest, TheBuyButtonShowsForWholePricesAndAPurchaseMarksTheRo
     server.setAnswer ("/presets/purchase/", R"({"error_message":"Not enough credit"})");
     auto& preset = cell (node ("preset", { { "id", 31 }, { "price", 5 }, { "searchtype", "presets" } }), "price");
     preset.buttonClicked (&preset.getBuyButton());
+    ASSERT_TRUE (server.waitForRequests ("/presets/purchase/", 1));
+    pumpMessages (200);
     EXPECT_FALSE (preset.getRow().hasProperty ("owned"));
     EXPECT_EQ (server.requestsFor ("/presets/purchase/").at (0).field ("preset_id"), "31");
 
@@ -145,7 +147,7 @@ TEST_F (CellComponentTest, TheBuyButtonShowsForWholePricesAndAPurchaseMarksTheRo
     server.setAnswer ("/clips/purchase", R"({"balance":"20"})");
     auto& clip = cell (node ("clip", { { "id", 8 }, { "price", 2 }, { "searchtype", "clips" } }), "price");
     clip.buttonClicked (&clip.getBuyButton());
-    EXPECT_TRUE ((bool) clip.getRow()["owned"]);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return (bool) clip.getRow()["owned"]; }));
     EXPECT_EQ (ValueTreeTable::getCellText (clip.getRow(), "price"), "Owned");
     EXPECT_EQ (server.requestsFor ("/clips/purchase").at (0).field ("clip_id"), "8");
     EXPECT_TRUE (server.waitForRequests ("/presets/CW_asset_purchased/", 1));
@@ -153,10 +155,11 @@ TEST_F (CellComponentTest, TheBuyButtonShowsForWholePricesAndAPurchaseMarksTheRo
 
     auto& plain = cell (node ("clip", { { "id", 9 }, { "price", 2 } }), "price");
     plain.buttonClicked (&plain.getBuyButton());
-    EXPECT_TRUE ((bool) plain.getRow()["owned"]);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return (bool) plain.getRow()["owned"]; }));
 
     auto& odd = cell (node ("clip", { { "id", 10 }, { "price", 2 }, { "searchtype", "packs" } }), "price");
     odd.buttonClicked (&odd.getBuyButton());
+    pumpMessages (200);
     EXPECT_FALSE (odd.getRow().hasProperty ("owned"));
     EXPECT_EQ (server.requestsFor ("/clips/purchase").size(), 2u);
 }

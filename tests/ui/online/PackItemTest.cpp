@@ -128,7 +128,7 @@ TEST_F (PackItemTest, TheButtonsExploreBuyAndDownloadThroughTheLibrarysClient)
     EXPECT_EQ (server.requestsFor ("/presets/get_presets/")[0].field ("pack_id"), "32");
 
     presets.unlockButton.onClick();
-    ASSERT_EQ (server.requestsFor ("/presets/purchase_pack/").size(), 1u);
+    ASSERT_TRUE (server.waitForRequests ("/presets/purchase_pack/", 1));
     EXPECT_EQ (server.requestsFor ("/presets/purchase_pack/")[0].field ("pack_id"), "32");
 
     clips.downloadButton.onClick();

@@ -321,18 +321,20 @@ TEST_F (SearchColumnViewTest, TheRightMarkDownloadsWhatIsNotCachedAndBuysWhatIs)
     EXPECT_TRUE (server.requestsFor ("/clips/purchase").empty());
 
     pressRightMark (1);
-    ASSERT_EQ (server.requestsFor ("/clips/purchase").size(), 1u);
+    ASSERT_TRUE (server.waitForRequests ("/clips/purchase", 1));
     EXPECT_EQ (server.requestsFor ("/clips/purchase")[0].field ("clip_id"), "102");
-    EXPECT_TRUE ((bool) row (1).presetTree["owned"]);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return (bool) row (1).presetTree["owned"]; }));
 
     // A bought full file is no preview: "owned" stays as it was.
     pressRightMark (2);
-    ASSERT_EQ (server.requestsFor ("/presets/purchase/").size(), 1u);
+    ASSERT_TRUE (server.waitForRequests ("/presets/purchase/", 1));
     EXPECT_EQ (server.requestsFor ("/presets/purchase/")[0].field ("preset_id"), "300");
+    pumpMessages (200);
     EXPECT_FALSE (row (2).presetTree.hasProperty ("owned"));
 
     // Presses left of the mark buy nothing.
     press (row (1), *view, { 40.0f, 10.0f });
+    pumpMessages (200);
     EXPECT_EQ (server.requestsFor ("/clips/purchase").size(), 1u);
 }
 

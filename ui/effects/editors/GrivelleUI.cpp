@@ -87,6 +87,7 @@ GrivelleUI::GrivelleUI (GrivelleProcessor& processorToEdit)
 
     addChildComponent (feedbackAlert);
 
+    apiAdaptor.addChangeListener (this);
     refreshSpaceImage();
     setSize (defaultWidth, defaultHeight);
     processor.addChangeListener (this);
@@ -95,6 +96,7 @@ GrivelleUI::GrivelleUI (GrivelleProcessor& processorToEdit)
 GrivelleUI::~GrivelleUI()
 {
     processor.removeChangeListener (this);
+    apiAdaptor.removeChangeListener (this);
     fileChooser.reset();
     levelMeter.setComponentEffect (nullptr);
 }
@@ -162,6 +164,8 @@ void GrivelleUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &processor)
         refreshSpaceImage();
+    else if (source == &apiAdaptor)
+        takeAudioInfoAnswer();
 }
 
 //==============================================================================

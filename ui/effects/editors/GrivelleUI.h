@@ -23,8 +23,10 @@ class ObjectWithParamArray;
 
     The picture comes from the store's information about the preset's clip ("thumb_link",
     downloaded once into the downloads cache), else from the media folder by the preset's name.
-    Working that out waits for the store (at most 3000 ms) at construction and on every change
-    message of the effect. A privileged account in developer mode also gets a button that sets
+    At construction and on every change message of the effect the panel shows at once what it
+    has (a thumbnail the store named lately, else the built-in picture) and asks the store in
+    the background, one question per clip at a time; the answer replaces the picture when it
+    comes, and an answer for a panel that has gone is dropped with the panel's client. A privileged account in developer mode also gets a button that sets
     the space's picture (and sends it to the store for an online clip) and views of the inner
     compressor and equaliser.
 
@@ -97,7 +99,9 @@ public:
     */
     void setSpaceImageFile (const juce::String& path);
 
-    /** Chooses the space's picture for the current preset (see the class description). */
+    /** Chooses the space's picture for the current preset from what the panel has, and asks the
+        store for the clip's thumbnail unless a question for that clip is on its way.
+    */
     void refreshSpaceImage();
 
     /** Whether the developer items show: a privileged account with developer mode on. */
@@ -138,9 +142,14 @@ private:
     void openPictureChooser();
     void layOutDeveloperItems (bool shown);
 
-    /** The store's "thumb_link" for the clip (waited for); none without an answer that has one. */
-    std::optional<juce::String> askForThumbnailLink (int clipId);
+    /** The "thumb_link" of the kept answer about the clip; none without an answer that has one. */
+    std::optional<juce::String> keptThumbnailLink (int clipId) const;
+    void askForThumbnailLink (int clipId);
+
+    /** The client's change message: an answer about the clip asked for shows its thumbnail. */
+    void takeAudioInfoAnswer();
     void showThumbnail (const juce::String& link);
+    void showBuiltInPicture();
     void clearPicture();
 
     bool isImpulseMissing() const;
@@ -155,6 +164,9 @@ private:
     juce::DrawableButton showBrowserButton { "Show Browser", juce::DrawableButton::ImageFitted };
     ImageBox spaceImage;
     API_Adaptor apiAdaptor;
+
+    // The clip whose information the client is asking for, -1 while no question is on its way.
+    int clipAsked = -1;
     SearchLayout browser;
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::unique_ptr<juce::Component> compressorGraph;

@@ -32,14 +32,17 @@ namespace
         return link.startsWithIgnoreCase ("http://") || link.startsWithIgnoreCase ("https://");
     }
 
+    /** Whether the answer is the one to the question about that clip. */
+    bool answersClip (const ServiceResponse& response, int clipId)
+    {
+        const auto idIndex = response.request.getParameterNames().indexOf ("id");
+        return idIndex >= 0 && response.request.getParameterValues()[idIndex] == juce::String (clipId);
+    }
+
     /** The answer's link when the answer belongs to that clip and carries "thumb_link". */
     std::optional<juce::String> thumbnailLinkIn (const ServiceResponse& response, int clipId)
     {
-        const auto& names = response.request.getParameterNames();
-        const auto idIndex = names.indexOf ("id");
-
-        if (idIndex < 0 || response.request.getParameterValues()[idIndex] != juce::String (clipId)
-            || ! response.tree.hasProperty (thumbLinkProperty))
+        if (! answersClip (response, clipId) || ! response.tree.hasProperty (thumbLinkProperty))
             return std::nullopt;
 
         return response.tree[thumbLinkProperty].toString();
@@ -56,24 +59,52 @@ void GrivelleUI::refreshSpaceImage()
         return;
     }
 
-    if (const auto link = askForThumbnailLink (clipId))
-    {
+    if (const auto link = keptThumbnailLink (clipId))
         showThumbnail (*link);
-        return;
-    }
+    else
+        showBuiltInPicture();
 
+    askForThumbnailLink (clipId);
+}
+
+std::optional<juce::String> GrivelleUI::keptThumbnailLink (int clipId) const
+{
+    return thumbnailLinkIn (apiAdaptor.getResponse (ServiceSession::serviceUrl (audioInfoPath)), clipId);
+}
+
+void GrivelleUI::askForThumbnailLink (int clipId)
+{
+    if (clipAsked == clipId)
+        return;
+
+    clipAsked = clipId;
+    apiAdaptor.requestAudioInfo (clipId, false, false);
+}
+
+void GrivelleUI::takeAudioInfoAnswer()
+{
+    if (clipAsked < 0 || ! answersClip (apiAdaptor.getResponse (ServiceSession::serviceUrl (audioInfoPath)), clipAsked))
+        return;
+
+    clipAsked = -1;
+    const auto clipId = processor.getPresetId();
+
+    // An answer about a clip the effect no longer holds changes nothing.
+    if (clipId < 0)
+        return;
+
+    if (const auto link = keptThumbnailLink (clipId))
+        showThumbnail (*link);
+}
+
+void GrivelleUI::showBuiltInPicture()
+{
     const auto picture = localSpacePicture (processor.getPresetInfo()[presetNameProperty].toString());
 
     if (picture.existsAsFile())
         spaceImage.setSource (picture.getFullPathName());
     else
         clearPicture();
-}
-
-std::optional<juce::String> GrivelleUI::askForThumbnailLink (int clipId)
-{
-    apiAdaptor.requestAudioInfo (clipId, true, false);
-    return thumbnailLinkIn (apiAdaptor.getResponse (ServiceSession::serviceUrl (audioInfoPath)), clipId);
 }
 
 void GrivelleUI::showThumbnail (const juce::String& link)

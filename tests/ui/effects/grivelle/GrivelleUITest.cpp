@@ -1,5 +1,8 @@
 #include "GrivelleUIFixture.h"
 
+#include "service/ServiceConnection.h"
+#include "support/MessageLoopWatchdog.h"
+
 #include "plugin/frame/ObjectWithParamArray.h"
 #include "ui/effects/graphs/DynamicsCurveGraph.h"
 #include "ui/effects/editors/MultiBandEQ_UI.h"
@@ -187,6 +190,7 @@ TEST_F (GrivelleUITest, ThePictureIsTheStoresThumbnailOrTheBuiltInOneByThePreset
     server.setAnswer (audioInfoPath, R"({"id":7,"title":"Big Hall"})");
     describePreset (7, "Big Hall");
     ui.refreshSpaceImage();
+    ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
     ASSERT_EQ (server.requestsFor (audioInfoPath).size(), 1u);
     EXPECT_EQ (server.requestsFor (audioInfoPath)[0].field ("id"), "7");
     EXPECT_FALSE (server.requestsFor (audioInfoPath)[0].hasField ("owned"));
@@ -205,8 +209,9 @@ TEST_F (GrivelleUITest, ThePictureIsTheStoresThumbnailOrTheBuiltInOneByThePreset
     const auto link = addressOf ("/media/thumbs/hall.png");
     servePicture ("/media/thumbs/hall.png");
     server.setAnswer (audioInfoPath, R"({"id":7,"thumb_link":")" + link + R"("})");
+    pumpMessages (50);
     ui.refreshSpaceImage();
-    EXPECT_EQ (ui.getSpaceImage().getSource(), link);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ui.getSpaceImage().getSource() == link; }));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (ui.getSpaceImage()); }));
     const auto cached = API_Adaptor::localFileForUrl (juce::URL (link));
     EXPECT_TRUE (cached.existsAsFile());
@@ -261,7 +266,7 @@ TEST_F (GrivelleUITest, ThumbnailLinksThatAreNoWebAddressOrLeaveTheCacheShowNoth
     {
         server.setAnswer (audioInfoPath, R"({"id":7,"thumb_link":")" + link + R"("})");
         auto& ui = makePanel();
-        EXPECT_TRUE (ui.getSpaceImage().getSource().isEmpty()) << link;
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ui.getSpaceImage().getSource().isEmpty(); })) << link;
         EXPECT_FALSE (showsAPicture (ui.getSpaceImage())) << link;
         EXPECT_FALSE (processor->getPresetInfo().hasProperty ("thumb_fileName")) << link;
     }
@@ -292,21 +297,45 @@ TEST_F (GrivelleUITest, APresetNameThatIsNoPlainFileNameFindsNoBuiltInPicture)
         EXPECT_EQ (GrivelleUI::localSpacePicture (name), juce::File()) << name;
 }
 
-TEST_F (GrivelleUITest, OpeningThePanelWaitsNoLongerThanTheServiceTimeOut)
+// A store that takes connections and never answers: the panel opens, takes five change
+// messages and closes without holding the message loop, shows its built-in picture at once,
+// asks once for the clip, and leaves no service thread behind.
+TEST_F (GrivelleUITest, ASilentStoreNeverHoldsTheMessageLoop)
 {
     LoopbackServer::Answer never;
     never.behaviour = LoopbackServer::Behaviour::hold;
     server.setAnswer (audioInfoPath, never);
+    const auto bigHall = writePicture (builtInPictureFolder().getChildFile ("BigHall.png"));
     describePreset (7, "Big Hall");
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    makePanel();
-    const auto blockedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+    const auto threadsBefore = countThreadsNamed (serviceThreads);
+    MessageLoopWatchdog watchdog;
 
-    RecordProperty ("blockedMs", (int) blockedMs);
-    std::cout << "Opening the Grivelle panel against a silent service blocked for " << (int) blockedMs << " ms\n";
-    EXPECT_LT (blockedMs, 3500.0);
-    EXPECT_TRUE (panel->getSpaceImage().getSource().isEmpty());
+    juce::MessageManager::callAsync ([this] { makePanel(); });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return panel != nullptr; }));
+    EXPECT_EQ (panel->getSpaceImage().getSource(), bigHall.getFullPathName());
+
+    for (int i = 0; i < 5; ++i)
+    {
+        processor->sendChangeMessage();
+        pumpMessages (20);
+    }
+
+    ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
+    pumpMessages (100);
+    EXPECT_EQ (server.requestsFor (audioInfoPath).size(), 1u) << "one question per clip at a time";
+    EXPECT_TRUE (showsAPicture (panel->getSpaceImage()));
+    saveArtifact (shotOf (*panel), "GrivelleUI-SilentStore");
+
+    juce::MessageManager::callAsync ([this] { panel.reset(); });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return panel == nullptr; }));
+    pumpMessages (50);
+
+    const auto longestGapMs = watchdog.getLongestGapMs();
+    std::cout << "With a silent store the Grivelle panel held the message loop for at most " << (int) longestGapMs << " ms\n";
+    EXPECT_LT (longestGapMs, 500.0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return countThreadsNamed (serviceThreads) <= threadsBefore; }, 3000));
     server.releaseHeldAnswers();
 }
 

@@ -1,0 +1,107 @@
+#include "SearchViewFixture.h"
+
+#include "sampler/AudioPlayer.h"
+#include "service/ServiceConnection.h"
+#include "support/MessageLoopWatchdog.h"
+#include "ui/online/CellComponent.h"
+#include "ui/online/PresetItem.h"
+#include "ui/online/ValueTreeTable.h"
+
+namespace
+{
+    /** A store that takes every connection and never answers, the program's own preview player,
+        and a watchdog on the message loop.
+    */
+    class SilentServiceTest  : public SearchViewTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SearchViewTest::SetUp();
+            PreviewPlayer::setMaker ([] { return std::make_unique<AudioPlayer>(); });
+
+            LoopbackServer::Answer never;
+            never.behaviour = LoopbackServer::Behaviour::hold;
+
+            for (const auto* path : { "/media/stalled_p.mp3", "/clips/purchase", "/presets/purchase/" })
+                server.setAnswer (path, never);
+        }
+
+        void TearDown() override
+        {
+            server.releaseHeldAnswers();
+            SearchViewTest::TearDown();
+        }
+
+        /** Runs the action as a message-loop callback and the loop a little longer. */
+        static void runFromTheMessageLoop (std::function<void()> action)
+        {
+            bool done = false;
+            juce::MessageManager::callAsync ([&] { action(); done = true; });
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return done; }));
+            pumpMessages (50);
+        }
+
+        /** Whether every thread that talks to the service or reads a web source has ended. */
+        bool noNetworkThreadRemains (int before = 0) const
+        {
+            return pumpMessagesUntil ([&] { return countThreadsNamed (networkThreads) <= before; }, 3000);
+        }
+
+        const juce::StringArray networkThreads { API_Adaptor::threadName, ServiceConnection::threadName, WebSourceRead::threadName };
+        MessageLoopWatchdog watchdog;
+    };
+}
+
+// The play mark of a store clip starts the link's read and returns; the player gives the read
+// up when it is stopped, and its thread ends without anyone waiting for it.
+TEST_F (SilentServiceTest, APreviewsPlayMarkReturnsAtOnceAndItsReadEndsWhenStopped)
+{
+    auto* player = dynamic_cast<AudioPlayer*> (sharedData().getAudioPlayer());
+    ASSERT_NE (player, nullptr);
+    player->prepareToPlay (512, 48000.0);
+    const auto before = countThreadsNamed (networkThreads);
+
+    auto item = std::make_unique<PresetItem> (node ("clip", { { "preview_link", link ("media/stalled_p.mp3") } }));
+    item->setBounds (0, 0, 200, 20);
+    juce::Component view;
+
+    runFromTheMessageLoop ([&] { press (*item, view, { 5.0f, 10.0f }); });
+    ASSERT_TRUE (server.waitForRequests ("/media/stalled_p.mp3", 1));
+    EXPECT_TRUE (player->isReadingLink());
+    EXPECT_FALSE (player->isPreviewing());
+
+    runFromTheMessageLoop ([&] { item.reset(); player->stop(); });
+    EXPECT_FALSE (player->isReadingLink());
+
+    std::cout << "A preview of a silent store held the message loop for at most " << (int) watchdog.getLongestGapMs() << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
+    EXPECT_TRUE (noNetworkThreadRemains (before));
+}
+
+// A purchase in the library table starts and returns; the table's client gives the purchase up
+// when the table goes, and the late answer has no one to reach.
+TEST_F (SilentServiceTest, APurchaseReturnsAtOnceAndTheTablesClientLeavesNoThread)
+{
+    signIn (12);
+    const auto before = countThreadsNamed (networkThreads);
+    juce::ValueTree rows ("rows");
+    auto row = node ("clip", { { "id", 8 }, { "price", 2 }, { "searchtype", "clips" } });
+    rows.appendChild (row, nullptr);
+
+    auto table = std::make_unique<ValueTreeTable> (rows);
+    table->setColumns ({ "name", "price" });
+    auto cell = std::make_unique<CellComponent> (*table, row, "price");
+    cell->setBounds (0, 0, 150, 22);
+
+    runFromTheMessageLoop ([&] { cell->buttonClicked (&cell->getBuyButton()); });
+    ASSERT_TRUE (server.waitForRequests ("/clips/purchase", 1));
+    EXPECT_FALSE (row.hasProperty ("owned"));
+
+    runFromTheMessageLoop ([&] { cell.reset(); table.reset(); });
+
+    std::cout << "A purchase from a silent store held the message loop for at most " << (int) watchdog.getLongestGapMs() << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
+    EXPECT_TRUE (noNetworkThreadRemains (before));
+    EXPECT_FALSE (row.hasProperty ("owned"));
+}
