@@ -77,11 +77,22 @@ PluginWindow* PluginWindow::showWindowFor (juce::AudioProcessor& plugin)
     return window;
 }
 
-void PluginWindow::closeWindowsFor (juce::AudioProcessor& plugin)
+template <typename Predicate>
+void PluginWindow::closeWindowsWhere (Predicate shouldClose)
 {
     auto& windows = openWindows();
 
     for (int i = windows.size(); --i >= 0;)
-        if (i < windows.size() && windows.getUnchecked (i)->processor == &plugin)
+        if (i < windows.size() && shouldClose (*windows.getUnchecked (i)))
             delete windows.getUnchecked (i);
+}
+
+void PluginWindow::closeWindowsFor (juce::AudioProcessor& plugin)
+{
+    closeWindowsWhere ([&plugin] (const PluginWindow& window) { return window.processor == &plugin; });
+}
+
+void PluginWindow::closeAllWindows()
+{
+    closeWindowsWhere ([] (const PluginWindow&) { return true; });
 }

@@ -6,8 +6,10 @@
     generic editor of its parameters when the plug-in has none. There is at most one window per
     plug-in; the window owns the editor and tells the plug-in before the editor goes.
 
-    The open windows are kept in one process-wide list, in the order they were opened. Message
-    thread only.
+    The open windows are kept in one process-wide list, in the order they were opened. The window
+    holds its plug-in through the plug-in's owner, which closes the window before the plug-in
+    goes: the slot's node when it lets the plug-in go or ends, the processor itself when it ends.
+    Message thread only.
 */
 class PluginWindow  : public juce::DocumentWindow
 {
@@ -24,6 +26,9 @@ public:
     /** Deletes every open window of the plug-in. */
     static void closeWindowsFor (juce::AudioProcessor& plugin);
 
+    /** Deletes every open window, the last opened first. */
+    static void closeAllWindows();
+
     /** The open windows, in the order they were opened. */
     static const juce::Array<PluginWindow*>& getOpenWindows() noexcept;
 
@@ -31,6 +36,10 @@ private:
     PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* editor);
 
     static juce::AudioProcessorEditor* editorFor (juce::AudioProcessor& plugin);
+
+    /** Deletes the windows that `shouldClose` picks, the last opened first. */
+    template <typename Predicate>
+    static void closeWindowsWhere (Predicate shouldClose);
 
     juce::AudioProcessor* processor;
 

@@ -17,6 +17,9 @@ class InternalPlugin;
     preset load and file open requests, and asks for the next page when the entry list is
     scrolled to its end. Presses on the tiles and rows reach the view as well as the item, the
     item first.
+
+    It holds the owner weakly: once the owner is gone, presses, double clicks and paging do
+    nothing and new entries are no longer matched with the owner's library.
 */
 class SearchColumnView  : public ColorShiftingComponent,
                           public juce::ScrollBar::Listener,
@@ -76,7 +79,10 @@ private:
     void correctPackId (const juce::ValueTree& packTree, juce::ValueTree& entry);
     juce::ValueTree entryPressed (const juce::MouseEvent& e, PresetItem*& item) const;
 
-    InternalPlugin* owner;
+    juce::WeakReference<InternalPlugin> owner;
+
+    // The owner's name, which the library files its packs under.
+    juce::String ownerName;
     juce::SharedResourcePointer<MySharedData> shared;
     API_Adaptor* serviceClient = nullptr;
     juce::ValueTree results;
