@@ -98,7 +98,7 @@ void SearchColumnView::refreshColumns()
 //==============================================================================
 void SearchColumnView::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
-    if (owner == nullptr)
+    if (letGoIfOwnerGone())
         return;
 
     if (parent == results.getChildWithName ("packs"))
@@ -154,7 +154,7 @@ void SearchColumnView::valueTreeRedirected (juce::ValueTree& tree)
 //==============================================================================
 void SearchColumnView::scrollBarMoved (juce::ScrollBar* bar, double)
 {
-    if (bar != &presetViewport.getVerticalScrollBar() || owner == nullptr)
+    if (bar != &presetViewport.getVerticalScrollBar() || letGoIfOwnerGone())
         return;
 
     const auto end = (int) bar->getMaximumRangeLimit();
@@ -170,6 +170,16 @@ void SearchColumnView::scrollBarMoved (juce::ScrollBar* bar, double)
 }
 
 //==============================================================================
+bool SearchColumnView::letGoIfOwnerGone()
+{
+    if (owner != nullptr)
+        return false;
+
+    packColumn.clear();
+    presetColumn.clear();
+    return true;
+}
+
 void SearchColumnView::selectPack (const juce::ValueTree& packTree)
 {
     packColumn.setSelected (packTree);
@@ -196,7 +206,7 @@ juce::ValueTree SearchColumnView::entryPressed (const juce::MouseEvent& e, Prese
 
 void SearchColumnView::mouseDown (const juce::MouseEvent& e)
 {
-    if (owner == nullptr)
+    if (letGoIfOwnerGone())
         return;
 
     if (auto* tile = packColumn.getItems()[packColumn.indexOf (e.originalComponent)])
@@ -245,7 +255,7 @@ void SearchColumnView::mouseDoubleClick (const juce::MouseEvent& e)
     PresetItem* item = nullptr;
     const auto entry = entryPressed (e, item);
 
-    if (item == nullptr || owner == nullptr)
+    if (item == nullptr || letGoIfOwnerGone())
         return;
 
     if (serviceClient->searchSettings.kind == SearchSettings::presets)

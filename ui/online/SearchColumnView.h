@@ -18,8 +18,8 @@ class InternalPlugin;
     scrolled to its end. Presses on the tiles and rows reach the view as well as the item, the
     item first.
 
-    It holds the owner weakly: once the owner is gone, presses, double clicks and paging do
-    nothing and new entries are no longer matched with the owner's library.
+    It holds the owner weakly: once the owner is gone, the first press, double click, paging or
+    new entry empties both columns and does nothing else.
 */
 class SearchColumnView  : public ColorShiftingComponent,
                           public juce::ScrollBar::Listener,
@@ -72,6 +72,8 @@ public:
     static constexpr int pagingDistance = 15, shortestPagedList = 30;
 
 private:
+    /** True once the owner is gone, having emptied the columns. */
+    bool letGoIfOwnerGone();
     void selectPack (const juce::ValueTree& packTree);
     void pressEntry (PresetItem& item, const juce::ValueTree& entry, const juce::MouseEvent& e);
     void buy (juce::ValueTree entry);

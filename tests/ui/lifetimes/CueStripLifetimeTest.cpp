@@ -1,40 +1,11 @@
 #include "ViewLifetimeChecks.h"
 
-#include "deck/TurntableManager.h"
-#include "sampler/SamplePlayerFixture.h"
-#include "support/GuiTestSupport.h"
+#include "ui/deck/CueStripFixture.h"
+
 #include "support/UserInput.h"
 #include "ui/deck/ql_Cues.h"
 
-namespace
-{
-    /** A deck whose focused sample player is the fixture's player, with a clip loaded. */
-    class CueStripLifetime  : public SamplePlayerFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            juce::LookAndFeel::setDefaultLookAndFeel (&sheet);
-            manager.makeDecks();
-            deck = manager.getDeck (0);
-            loadConstantClip (2.0);
-            player->setLinkedDeck (deck);
-            ASSERT_TRUE (deck->addSamplePlayer (player.get()));
-        }
-
-        void TearDown() override
-        {
-            if (player != nullptr)
-                deck->removeSamplePlayer (player.get());
-
-            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        }
-
-        StyleSheet sheet;
-        TurntableManager manager;
-        Turntable* deck = nullptr;
-    };
-}
+using CueStripLifetime = CueStripOnPlayer;
 
 TEST_F (CueStripLifetime, AStripWhosePlayerWentTakesNoDragReleaseDropOrTick)
 {

@@ -106,17 +106,19 @@ TEST_F (OnlineViewLifetimes, AColumnViewWhoseEffectWentIgnoresPressesAndNewEntri
 
     effect.reset();
 
+    // A double click on an entry's name, then a pack the layout adds late.
     auto* entry = view.getPresetColumn().getItems()[0];
     ASSERT_NE (entry, nullptr);
     press (*entry, view, { 20.0f, 5.0f }, juce::ModifierKeys::leftButtonModifier, 2);
-    press (*entry, view, { (float) entry->getWidth() - 3.0f, 5.0f });
+    EXPECT_TRUE (view.getPresetColumn().getItems().isEmpty()) << "the view empties instead";
+    EXPECT_TRUE (view.getPackColumn().getItems().isEmpty());
+
     results.getChildWithName ("packs").appendChild (pack (8, "Late", 2), nullptr);
-    UserInput::saveScreenshot (view, "lifetime-column-view-after-effect");
     tickAndPaintEveryChild (view);
+    UserInput::saveScreenshot (view, "lifetime-column-view-after-effect");
 
     EXPECT_TRUE (log.isEmpty()) << "a double click loads nothing into an effect that is gone";
-    EXPECT_EQ (view.getPackColumn().getItems().size(), 1) << "packs that arrive later are not added";
-    EXPECT_TRUE (server.requestsFor ("/presets/purchase/").empty());
+    EXPECT_TRUE (view.getPackColumn().getItems().isEmpty()) << "packs that arrive later are not added";
 }
 
 TEST_F (OnlineViewLifetimes, TheBrowserAndAccountWindowsOfAnEffectCloseWithItAndLateAnswersReachNothing)

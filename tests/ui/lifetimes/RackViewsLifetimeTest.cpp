@@ -4,6 +4,7 @@
 
 #include "support/UserInput.h"
 #include "ui/editor/AP_Layout.h"
+#include "ui/effects/editors/AutoFilterUI.h"
 #include "ui/host/EffectRowUI.h"
 #include "ui/host/PluginWindow.h"
 #include "ui/online/PresetBrowserLayout.h"
@@ -89,6 +90,8 @@ TEST_F (RackViewLifetimes, ARackRowsAutomationPanelLetsGoOfAReplacedPlugIn)
     row.getAutomationButton().triggerClick();
     row.getAutomation().getList().addMenuFinished (1);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return row.getAutomation().getGraph().getGenerator() != nullptr; }));
+    ASSERT_NE (dynamic_cast<AutoFilterUI*> (row.getEmbeddedPanel()), nullptr) << "the auto filter's own panel";
+    UserInput::saveScreenshot (row, "lifetime-rack-row-auto-filter");
 
     // The user's next choice replaces the filter: its row and automation let go of it first.
     ASSERT_NE (loadInto (0, "Gain"), nullptr);
@@ -96,7 +99,9 @@ TEST_F (RackViewLifetimes, ARackRowsAutomationPanelLetsGoOfAReplacedPlugIn)
     EXPECT_EQ (row.getAutomation().getList().getNumRows(), 0);
     tickAndPaintEveryChild (row);
 
+    // The preset box's menu answers after the plug-in has gone.
     ASSERT_TRUE (unload (0));
+    row.getPresets().handleMenuResult (1);
     EXPECT_EQ (row.getEmbeddedPanel(), nullptr);
     tickAndPaintEveryChild (row);
     UserInput::saveScreenshot (row, "lifetime-rack-row-after-plugin");
@@ -109,7 +114,7 @@ TEST_F (RackViewLifetimes, ThePlugInWindowsAndBrowsersOfASlotCloseWithItsPlugInO
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
 
-    // The auto filter's panel in its plug-in window, twice over, and its preset browser.
+    // The auto filters' plug-in windows and the second one's preset browser.
     PluginWindow::showWindowFor (*first);
     PluginWindow::showWindowFor (*second);
     PresetBrowserLayout::open (*second);
