@@ -46,13 +46,13 @@ public:
     explicit InternalPlugin (const BusesProperties& buses);
 
     /** Lets go of its views first: weak references to it read null from the first line on, and
-        the installed hook closes the windows that show it (every window for the root).
+        the installed hook closes the windows that show it.
     */
     ~InternalPlugin() override;
 
     /** What a processor's end does to the views: it closes the processor's plug-in windows and
-        the settings windows of its panels, and for the root processor every such window. The
-        views install it at start-up; while none is installed an end closes nothing.
+        the settings windows of its panels. The views install it at start-up; while none is
+        installed an end closes nothing.
     */
     static void setViewClosingHook (std::function<void (InternalPlugin&)> closeViews);
 

@@ -77,22 +77,11 @@ PluginWindow* PluginWindow::showWindowFor (juce::AudioProcessor& plugin)
     return window;
 }
 
-template <typename Predicate>
-void PluginWindow::closeWindowsWhere (Predicate shouldClose)
+void PluginWindow::closeWindowsFor (juce::AudioProcessor& plugin)
 {
     auto& windows = openWindows();
 
     for (int i = windows.size(); --i >= 0;)
-        if (i < windows.size() && shouldClose (*windows.getUnchecked (i)))
+        if (i < windows.size() && windows.getUnchecked (i)->processor == &plugin)
             delete windows.getUnchecked (i);
-}
-
-void PluginWindow::closeWindowsFor (juce::AudioProcessor& plugin)
-{
-    closeWindowsWhere ([&plugin] (const PluginWindow& window) { return window.processor == &plugin; });
-}
-
-void PluginWindow::closeAllWindows()
-{
-    closeWindowsWhere ([] (const PluginWindow&) { return true; });
 }

@@ -26,9 +26,6 @@ public:
     /** Deletes every open window of the plug-in. */
     static void closeWindowsFor (juce::AudioProcessor& plugin);
 
-    /** Deletes every open window, the last opened first. */
-    static void closeAllWindows();
-
     /** The open windows, in the order they were opened. */
     static const juce::Array<PluginWindow*>& getOpenWindows() noexcept;
 
@@ -36,10 +33,6 @@ private:
     PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* editor);
 
     static juce::AudioProcessorEditor* editorFor (juce::AudioProcessor& plugin);
-
-    /** Deletes the windows that `shouldClose` picks, the last opened first. */
-    template <typename Predicate>
-    static void closeWindowsWhere (Predicate shouldClose);
 
     juce::AudioProcessor* processor;
 

@@ -6,13 +6,6 @@
 
 void closeWindowsOfEndingProcessor (InternalPlugin& processor)
 {
-    if (processor.isRootProcessor)
-    {
-        PluginWindow::closeAllWindows();
-        SettingsWindow::closeAllWindows();
-        return;
-    }
-
     PluginWindow::closeWindowsFor (processor);
     SettingsWindow::closeWindowsOfGoneSubjects();
 }

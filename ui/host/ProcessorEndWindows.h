@@ -3,8 +3,8 @@
 class InternalPlugin;
 
 /** What the views do when a processor ends (`InternalPlugin::setViewClosingHook`): its plug-in
-    windows and the settings windows whose processor is gone close at once; when the root
-    processor ends, every plug-in window (the last opened first) and every settings window.
+    windows and the settings windows whose processor is gone close at once. The windows of other
+    processors stay, those of another instance of the program in the same host among them.
     Message thread.
 */
 void closeWindowsOfEndingProcessor (InternalPlugin& processor);

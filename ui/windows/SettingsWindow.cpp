@@ -15,20 +15,6 @@ namespace
         static juce::Array<SettingsWindow*> windows;
         return windows;
     }
-
-    /** Deletes the windows that `shouldClose` picks; a window may take others with it. */
-    template <typename Predicate>
-    void closeWindowsWhere (Predicate shouldClose)
-    {
-        juce::Array<juce::Component::SafePointer<SettingsWindow>> windows;
-
-        for (auto* window : openWindows())
-            windows.add (window);
-
-        for (auto& window : windows)
-            if (window != nullptr && shouldClose (*window))
-                window->deleteNow();
-    }
 }
 
 SettingsWindow::SettingsWindow (const juce::String& titleToUse, juce::Component* contentToOwn)
@@ -103,12 +89,15 @@ void SettingsWindow::deleteNow()
 
 void SettingsWindow::closeWindowsOfGoneSubjects()
 {
-    closeWindowsWhere ([] (const SettingsWindow& window) { return window.isSubjectGone(); });
-}
+    // A window may take others with it: each is looked at through a safe pointer.
+    juce::Array<SafePointer<SettingsWindow>> windows;
 
-void SettingsWindow::closeAllWindows()
-{
-    closeWindowsWhere ([] (const SettingsWindow&) { return true; });
+    for (auto* window : openWindows())
+        windows.add (window);
+
+    for (auto& window : windows)
+        if (window != nullptr && window->isSubjectGone())
+            window->deleteNow();
 }
 
 //==============================================================================

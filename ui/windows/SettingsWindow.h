@@ -25,8 +25,7 @@ class InternalPlugin;
 
     A window whose panel shows a processor is tied to it (`setSubject`): it closes, at once and
     with its screen, when the processor goes (the processor's end calls
-    `closeWindowsOfGoneSubjects` through the views' hook), and every window closes when the
-    root processor goes.
+    `closeWindowsOfGoneSubjects` through the views' hook).
 */
 class SettingsWindow  : public ColorShiftingComponent,
                         public juce::Button::Listener,
@@ -49,7 +48,7 @@ public:
     static constexpr int closeButtonInset = 5;
 
     /** The settings windows that have left their screen and stand on the desktop by themselves.
-        The root processor's end closes each (`closeAllWindows`).
+        A processor's end closes those of its panels (`closeWindowsOfGoneSubjects`).
     */
     static juce::Array<juce::Component*> detachedWindows;
 
@@ -74,9 +73,6 @@ public:
 
     /** Deletes every window whose processor is gone, with the screen it sits in. */
     static void closeWindowsOfGoneSubjects();
-
-    /** Deletes every open window, with the screens they sit in. */
-    static void closeAllWindows();
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;

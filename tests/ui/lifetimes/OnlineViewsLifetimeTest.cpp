@@ -160,17 +160,28 @@ TEST_F (OnlineViewLifetimes, ABrowserWhoseEffectWentClosesOnItsNextLookEvenWitho
     EXPECT_TRUE (pumpMessagesUntil ([] { return countSettingsWindows ("Loose Browser") == 0; }, 2000));
 }
 
-TEST_F (OnlineViewLifetimes, TheRootProcessorsEndClosesEveryWindow)
+TEST_F (OnlineViewLifetimes, AProcessorsEndClosesItsOwnWindowsAndLeavesAnotherInstancesOpen)
 {
-    juce::StringArray rootLog;
-    auto root = std::make_unique<DoomedEffect> (rootLog);
-    root->isRootProcessor = true;
+    // Two instances of the program in one host, each with its main menu's windows open.
+    juce::StringArray otherLog;
+    DoomedEffect other (otherLog);
+    effect->isRootProcessor = other.isRootProcessor = true;
 
-    AP_Layout::showInWindow (std::make_unique<juce::Label> ("page", "Audio & Midi"), "Audio & Midi");
-    PresetBrowserLayout::open (*effect);
-    ASSERT_EQ (countSettingsWindows ("Audio & Midi"), 1);
+    for (auto* instance : { (InternalPlugin*) effect.get(), (InternalPlugin*) &other })
+    {
+        AP_Layout::showInWindow (std::make_unique<juce::Label> ("page", "Audio & Midi"), "Audio & Midi", instance);
+        AP_Layout::showInWindow (std::make_unique<juce::Label> ("page", "Updates"), "Velmora Software Plugins", instance);
+    }
 
-    root.reset();
-    EXPECT_EQ (countSettingsWindows ("Audio & Midi"), 0);
-    EXPECT_EQ (countSettingsWindows (PresetBrowserLayout::windowTitleFor (*effect)), 0);
+    ASSERT_EQ (countSettingsWindows ("Audio & Midi"), 2);
+
+    effect.reset();
+    EXPECT_EQ (countSettingsWindows ("Audio & Midi"), 1);
+    EXPECT_EQ (countSettingsWindows ("Velmora Software Plugins"), 1);
+
+    // The windows a processor opened without naming itself stay until the user closes them.
+    auto* loose = SettingsWindow::showOverScreen ("Loose", new juce::Label ("page", "loose"));
+    SettingsWindow::closeWindowsOfGoneSubjects();
+    EXPECT_EQ (countSettingsWindows ("Loose"), 1);
+    loose->deleteNow();
 }

@@ -24,9 +24,12 @@ namespace
 
         void TearDown() override
         {
-            PluginWindow::closeAllWindows();
-            SettingsWindow::closeAllWindows();
+            // The doomed chain's end closes the windows of its plug-ins.
             doomed.reset();
+
+            while (! PluginWindow::getOpenWindows().isEmpty())
+                delete PluginWindow::getOpenWindows().getLast();
+
             pumpMessages (50);
             RackFixture::TearDown();
         }
