@@ -71,12 +71,10 @@ ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt
 # the framework installs a handler of its own.
 asan_options="$sanitizer_options:detect_leaks=0:allow_user_segv_handler=0"
 
-# Test programs that end plug-in instances in every order a host may, and the views' lifetime
-# tests of hosted plug-ins' windows; they run a second time under Valgrind's memory checker,
-# which reports any use of memory a shut-down has freed. A line may name a program and its
-# arguments.
-memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw
-                 "tests_ui_lifetimes --gtest_filter=HostedPluginWindows.*")
+# Test programs that end plug-in instances in every order a host may, and the lifetime test of a
+# hosted plug-in's window; they run a second time under Valgrind's memory checker, which reports
+# any use of memory a shut-down has freed.
+memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw tests_ui_lifetimes_hosted)
 
 # The test programs of folders, and a CTest label pattern that matches exactly those folders.
 programs_of() {
@@ -136,9 +134,8 @@ case "${1:-}" in
             ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -C Shuffled -L '^shuffled$')
 
         for suite in "${memcheck_suites[@]}"; do
-            read -r -a run <<< "$suite"
             (cd build/test && ../../tools/with-display.sh \
-                valgrind --error-exitcode=1 --leak-check=no --quiet "tests/${run[0]}" "${run[@]:1}")
+                valgrind --error-exitcode=1 --leak-check=no --quiet "tests/$suite")
         done
 
         # The readers of outside bytes run again under AddressSanitizer and UBSan, and each fuzz

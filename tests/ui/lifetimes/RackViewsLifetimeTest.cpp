@@ -12,10 +12,15 @@
 
 namespace
 {
-    /** The rack with the program's own effect panels, and a chain of its own that a test deletes. */
+    /** The rack with the program's own effect panels, and a chain of its own that a test deletes.
+        Only internal effects are hosted: the program needs no VST3 bundles, which sanitizer
+        builds do not make.
+    */
     class RackViewLifetimes  : public RackFixture
     {
     protected:
+        bool scansTestPlugins() const override      { return false; }
+
         void SetUp() override
         {
             RackFixture::SetUp();
@@ -51,8 +56,6 @@ namespace
 
         std::unique_ptr<EffectsHost> doomed = std::make_unique<EffectsHost>();
     };
-
-    using HostedPluginWindows = RackViewLifetimes;
 }
 
 TEST_F (RackViewLifetimes, AnAutomationPanelAndItsWaveGraphLetGoOfAPlugInThatGoes)
@@ -135,21 +138,4 @@ TEST_F (RackViewLifetimes, ThePlugInWindowsAndBrowsersOfASlotCloseWithItsPlugInO
     EXPECT_TRUE (PluginWindow::getOpenWindows().isEmpty());
     EXPECT_EQ (countSettingsWindows (browserTitle), 0);
     pumpMessages (100);
-}
-
-TEST_F (HostedPluginWindows, AVst3PlugInsWindowClosesBeforeItsChainDeletesIt)
-{
-    // The framework's VST3 hosts share one run loop, which goes with the last VST3 plug-in: the
-    // fixture's chain keeps one loaded.
-    ASSERT_TRUE (load (*chain.getSlot (3), typeOf (TestPluginFolder::gainName)));
-
-    auto& slot = *doomed->getSlot (0);
-    ASSERT_TRUE (load (slot, typeOf (TestPluginFolder::gainName)));
-    auto* window = PluginWindow::showWindowFor (*slot.getNode()->getPlugin());
-    ASSERT_NE (window, nullptr);
-    pumpMessages (100);
-
-    doomed.reset();
-    EXPECT_TRUE (PluginWindow::getOpenWindows().isEmpty());
-    pumpMessages (200);
 }

@@ -1,7 +1,7 @@
-# The online views' lifetimes are tried against the service tests' loopback server; the rack's
-# host the VST3 test plug-ins (built by the hosting tests' targets).
+# The online views' lifetimes are tried against the service tests' loopback server. The rack's
+# host only internal effects, so that the program needs no VST3 bundles and runs under the
+# sanitizers too; the hosted plug-in's window is tried in hosted/.
 target_sources(tests_ui_lifetimes PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/LoopbackServer.cpp")
-add_dependencies(tests_ui_lifetimes QuorlaneTestGain_VST3 QuorlaneTestTwelve_VST3 QuorlaneTestBroken_VST3)
 
 # The tests put windows on the desktop that take the keyboard focus: they run while nothing
 # else does (SerialTests.cmake).
