@@ -97,8 +97,9 @@ TEST_F (OnlineViewLifetimes, ASearchPanelWhoseEffectWentTakesNoAnswerTypingOrPai
 
 TEST_F (OnlineViewLifetimes, AColumnViewWhoseEffectWentIgnoresPressesAndNewEntries)
 {
-    SearchColumnView view (effect.get());
+    // The results outlive the view, which listens to the tree object.
     juce::ValueTree results ("Results");
+    SearchColumnView view (effect.get());
     view.setResultsTree (results);
     results.getOrCreateChildWithName ("packs", nullptr).appendChild (pack (7, "Rooms", 3), nullptr);
     ASSERT_TRUE (UserInput::showInWindow (view, { 60, 60, 400, 300 }));
