@@ -43,14 +43,16 @@ TEST (AutoFilterRestoreWhilePainting, StatesRestoredOnTheLoadSaveThreadReachTheP
 
         for (int round = 0; round < 40; ++round)
         {
+            // The restore's change message starts the load-save thread's job, which sets the
+            // type while the panel and the chart read it.
             const auto& state = states[round % 2];
             filter.setStateInformation (state.getData(), (int) state.getSize());
+            pumpMessages (2);
 
             panel.updateControls();
             chart.showFilterTypeSelector();
             renderOf (chart);
             renderOf (panel);
-            pumpMessages (2);
         }
 
         ASSERT_TRUE (pumpMessagesUntil ([&] { return ! filter.isBusyLoading(); }));
