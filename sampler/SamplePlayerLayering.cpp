@@ -30,7 +30,7 @@ void SamplePlayer::setStacking (bool on) noexcept
     {
         started = true;
         armed = true;
-        shifter.recordWritePosition = shifter.readPosition;
+        shifter.recordWritePosition = shifter.readPosition.get();
     }
 
     stacking = on;
@@ -134,7 +134,8 @@ void SamplePlayer::startRecording()
     }
 
     recordStart = start;
-    shifter.readPosition = shifter.recordWritePosition = (float) start;
+    shifter.readPosition = (float) start;
+    shifter.recordWritePosition = (float) start;
     recording = true;
 
     if (isLooping())

@@ -64,6 +64,7 @@ asan_folders=(
     ui/effects/modulation
     ui/effects/dynamics
     ui/effects/threads
+    ui/lifetimes
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
@@ -71,9 +72,10 @@ ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt
 # the framework installs a handler of its own.
 asan_options="$sanitizer_options:detect_leaks=0:allow_user_segv_handler=0"
 
-# Test programs that end plug-in instances in every order a host may; they run a second time
-# under Valgrind's memory checker, which reports any use of memory a shut-down has freed.
-memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw)
+# Test programs that end plug-in instances in every order a host may, and the lifetime test of a
+# hosted plug-in's window; they run a second time under Valgrind's memory checker, which reports
+# any use of memory a shut-down has freed.
+memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw tests_ui_lifetimes_hosted)
 
 # The test programs of folders, and a CTest label pattern that matches exactly those folders.
 programs_of() {

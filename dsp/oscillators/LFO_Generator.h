@@ -148,5 +148,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> frequencyMultiplier;
     juce::IIRFilter highPass;
 
+    // Last, so that views holding the oscillator weakly see it gone before its members go.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (LFO_Generator)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO_Generator)
 };

@@ -343,7 +343,7 @@ void AutoFilterProcessor::reset()
 //==============================================================================
 void AutoFilterProcessor::saveExtraState (juce::ValueTree tree)
 {
-    tree.setProperty (filterTypeProperty, filterType, nullptr);
+    tree.setProperty (filterTypeProperty, filterType.load(), nullptr);
     SubEffectState::writeSubEffectState (lfoEffect, tree);
 }
 

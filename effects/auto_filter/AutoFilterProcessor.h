@@ -85,8 +85,10 @@ public:
     /** "Freq" and "Res" reach the design; every change sends a change message. */
     void parameterValueChanged (int index, float newValue) override;
 
-    /** The kind last asked for; kept and stored even when it names no kind. */
-    int filterType = 0;
+    /** The kind last asked for; kept and stored even when it names no kind. Written where a
+        state is restored (the load-save thread) and read by the panels, hence atomic.
+    */
+    std::atomic<int> filterType { 0 };
 
     /** An owner's modulation, in cutoff positions (half of it is added); read once per block. */
     float frequencyModulation = 0.0f;

@@ -134,6 +134,9 @@ PluginEffect::PluginEffect (EffectsHost* owningHost)
 
 PluginEffect::~PluginEffect()
 {
+    // The plug-in's windows close while the plug-in is still whole.
+    closeWindowsOfPlugin();
+
     enabledParam.removeChangeListener (this);
     liveParam.removeChangeListener (this);
 

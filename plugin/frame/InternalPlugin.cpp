@@ -1,5 +1,6 @@
 #include "plugin/frame/InternalPlugin.h"
 
+#include "base/shell/InstalledHook.h"
 #include "base/shell/ProgramConstants.h"
 #include "base/style/StyleSheet.h"
 #include "plugin/frame/HostSupport.h"
@@ -30,6 +31,17 @@ namespace
 
         parameter.getValueObject()->setColour (colour);
     }
+
+    InstalledHook<void (InternalPlugin&)>& viewClosingHook()
+    {
+        static InstalledHook<void (InternalPlugin&)> hook;
+        return hook;
+    }
+}
+
+void InternalPlugin::setViewClosingHook (std::function<void (InternalPlugin&)> closeViews)
+{
+    viewClosingHook().install (std::move (closeViews));
 }
 
 InternalPlugin::InternalPlugin (const BusesProperties& buses)
@@ -61,6 +73,11 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
+    // The subclass's members are gone already: views that still hold this processor see it
+    // gone before their windows close, so that no view's end reaches into it.
+    masterReference.clear();
+    closeViews();
+
     // Rescanners call into this processor from their thread: they go before anything else.
     stopContentRescans();
 
@@ -90,6 +107,20 @@ InternalPlugin::~InternalPlugin()
     // The device manager would otherwise go on calling a deleted processor.
     for (const auto& identifier : listenedMidiInputs)
         deviceManager.removeMidiInputDeviceCallback (identifier, this);
+}
+
+void InternalPlugin::closeViews()
+{
+    const auto closeViewsHook = viewClosingHook().get();
+
+    if (closeViewsHook == nullptr)
+        return;
+
+    // Windows live on the message thread; another thread closes them under its lock.
+    const juce::MessageManagerLock messageLock (juce::Thread::getCurrentThread());
+
+    if (messageLock.lockWasGained())
+        closeViewsHook (*this);
 }
 
 void InternalPlugin::setUpStandardParameters()

@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 /** The base of every processor the program implements itself: each internal effect, the deck
     processor, the turntables and the sample player.
@@ -43,7 +44,17 @@ class InternalPlugin  : public juce::AudioPluginInstance,
 {
 public:
     explicit InternalPlugin (const BusesProperties& buses);
+
+    /** Lets go of its views first: weak references to it read null from the first line on, and
+        the installed hook closes the windows that show it.
+    */
     ~InternalPlugin() override;
+
+    /** What a processor's end does to the views: it closes the processor's plug-in windows and
+        the settings windows of its panels. The views install it at start-up; while none is
+        installed an end closes nothing.
+    */
+    static void setViewClosingHook (std::function<void (InternalPlugin&)> closeViews);
 
     //==============================================================================
     const juce::String getName() const override                 { return "Plugin"; }
@@ -480,6 +491,7 @@ protected:
     using ObjectWithParamArray::addParameter;
 
 private:
+    void closeViews();
     void setUpStandardParameters();
     void refreshPresetNameFlag();
     void adoptLibraryPresetList();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/blocks/FadeTailBuffer.h"
+#include "dsp/oscillators/RelaxedAtomic.h"
 #include "dsp/resampling/VarispeedResampler.h"
 #include "params/model/ParameterValueObject.h"
 #include "params/model/TransportSource.h"
@@ -118,14 +119,18 @@ public:
     const FadeTailBuffer& getTail() const noexcept  { return tail; }
 
     //==============================================================================
-    /** Where the next output sample is read, in source samples; may lie outside the source. */
-    float readPosition = 0.0f;
+    /** Where the next output sample is read, in source samples; may lie outside the source.
+        Written by the audio thread and read by the sampler's views, hence atomic.
+    */
+    RelaxedAtomic<float> readPosition { 0.0f };
 
     /** The fractional part of the play position, carried between blocks. */
     float positionCarry = 0.0f;
 
-    /** Where a recording writes; a jump moves it to the jump's target. */
-    float recordWritePosition = 0.0f;
+    /** Where a recording writes; a jump moves it to the jump's target. Atomic as the read
+        position is.
+    */
+    RelaxedAtomic<float> recordWritePosition { 0.0f };
 
     /** Advanced by every block by its nominal length × tempo × rate, wrapped by the source. */
     float blockPosition = 0.0f;

@@ -44,7 +44,8 @@ void BPMShifter::seekShifter (double target, double tailSpeed) noexcept
     gainRamp.setCurrentAndTargetValue (0.0f);
     gainRamp.setTargetValue (1.0f);
 
-    readPosition = recordWritePosition = (float) target;
+    readPosition = (float) target;
+    recordWritePosition = (float) target;
 }
 
 void BPMShifter::advance (const float* speeds, int numSpeeds) noexcept
@@ -53,7 +54,7 @@ void BPMShifter::advance (const float* speeds, int numSpeeds) noexcept
     if (sourceBuffer == nullptr || sourceBuffer->getNumSamples() == 0)
         return;
 
-    readPosition += (float) (sumOfSpeeds (speeds, numSpeeds) * advanceScale.load());
+    readPosition = readPosition + (float) (sumOfSpeeds (speeds, numSpeeds) * advanceScale.load());
 
     if (! std::isfinite (readPosition))
         readPosition = 0.0f;

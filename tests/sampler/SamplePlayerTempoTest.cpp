@@ -101,7 +101,7 @@ TEST_F (SamplePlayerFixture, RepeatRetriggersEveryRepeatLength)
 
     // Switched off, the clip plays on from where the slice stood.
     player->setValueOf (SamplePlayer::repeatIndex, 0.0f);
-    const auto before = player->shifter.readPosition;
+    const float before = player->shifter.readPosition;
     run (60);
     EXPECT_NEAR (player->shifter.readPosition, before + 60 * blockSize, 1.0f);
 }

@@ -20,7 +20,7 @@ TEST_F (SamplePlayerFixture, APressOnAnUnsetPlayPointStoresThePositionInstead)
 
     player->addTriggerEvent (SamplePlayer::launchIndex, 1.0f, 0);
     run (94);   // about 1 s into the 2-s clip
-    const auto before = player->shifter.readPosition;
+    const float before = player->shifter.readPosition;
 
     player->addTriggerEvent (thirdPoint, 1.0f, 0);
     run (1);

@@ -20,7 +20,8 @@ CueWaveform::CueWaveform (Turntable* cuedDeck)
 
 SamplePlayer* CueWaveform::getShownPlayer() const noexcept
 {
-    return deck != nullptr && player == deck->getFocusedSamplePlayer() ? player : nullptr;
+    auto* shown = player.get();
+    return deck != nullptr && shown != nullptr && shown == deck->getFocusedSamplePlayer() ? shown : nullptr;
 }
 
 void CueWaveform::resized()

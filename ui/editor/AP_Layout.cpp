@@ -171,7 +171,7 @@ void AP_Layout::showPresetControls()
 void AP_Layout::openSavePanel()
 {
     if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
-        showInWindow (std::make_unique<PresetSavePanel> (plugin), "Save Preset");
+        showProcessorPanel (std::make_unique<PresetSavePanel> (plugin), "Save Preset");
 }
 
 //==============================================================================
@@ -336,19 +336,19 @@ bool AP_Layout::offersAudioSettings() const
 void AP_Layout::openAudioSettings()
 {
     if (offersAudioSettings())
-        showInWindow (std::make_unique<AudioSettingsLayout>(), "Audio & Midi");
+        showProcessorPanel (std::make_unique<AudioSettingsLayout>(), "Audio & Midi");
 }
 
 void AP_Layout::openUpdates()
 {
-    showInWindow (std::make_unique<AutoUpdaterUI> (sharedData->getAutoUpdater(), sharedData->getUserRecordCopy()),
+    showProcessorPanel (std::make_unique<AutoUpdaterUI> (sharedData->getAutoUpdater(), sharedData->getUserRecordCopy()),
                   "Velmora Software Plugins");
 }
 
 void AP_Layout::showAccountWindow()
 {
     if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
-        showInWindow (std::make_unique<AccountUI> (plugin), "My Account");
+        showProcessorPanel (std::make_unique<AccountUI> (plugin), "My Account");
 }
 
 void AP_Layout::openPresetBrowser()
@@ -357,10 +357,14 @@ void AP_Layout::openPresetBrowser()
         PresetBrowserLayout::open (*plugin);
 }
 
-void AP_Layout::showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title)
+void AP_Layout::showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title, InternalPlugin* subject)
 {
-    // The screen owns the window and the window the panel; they go when the user is done.
-    new Screen (new SettingsWindow (title, panel.release()));
+    SettingsWindow::showOverScreen (title, panel.release(), subject);
+}
+
+void AP_Layout::showProcessorPanel (std::unique_ptr<juce::Component> panel, const juce::String& title)
+{
+    showInWindow (std::move (panel), title, dynamic_cast<InternalPlugin*> (&processor));
 }
 
 void AP_Layout::openColourEditor()

@@ -12,6 +12,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class InternalPlugin;
+
 #include <memory>
 
 /** The component the editor holds and scales: the deck view framed by a thin header row (the
@@ -96,8 +98,14 @@ public:
     VL_Button* getEnableButton() const noexcept                 { return enableButton.get(); }
     VL_Button* getLiveButton() const noexcept                   { return liveButton.get(); }
 
-    /** Shows a panel in a settings window over a dimming screen; both own themselves. */
-    static void showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title);
+    /** Shows a panel in a settings window over a dimming screen; both own themselves. A panel of
+        a processor names it as the window's subject, and the window closes when it goes.
+    */
+    static void showInWindow (std::unique_ptr<juce::Component> panel, const juce::String& title,
+                              InternalPlugin* subject = nullptr);
+
+    /** Shows a panel of this layout's processor in a settings window, which closes with it. */
+    void showProcessorPanel (std::unique_ptr<juce::Component> panel, const juce::String& title);
 
     /** Further header components placed after the preset controls; not owned. */
     juce::Array<juce::Component*> headerItems;

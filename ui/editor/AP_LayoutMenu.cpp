@@ -95,7 +95,7 @@ void AP_Layout::handleMenuResult (int result)
         case showDebugItem:
             if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
                 if (auto* debugView = plugin->createDebugComponent())
-                    showInWindow (std::unique_ptr<juce::Component> (debugView), "DEBUG");
+                    showProcessorPanel (std::unique_ptr<juce::Component> (debugView), "DEBUG");
 
             resized();
             break;
@@ -121,5 +121,5 @@ void AP_Layout::openAutomation()
     auto panel = std::make_unique<AutomationControl>();
     panel->drawBackground = false;
     panel->setPlugin (dynamic_cast<InternalPlugin*> (&processor));
-    showInWindow (std::move (panel), "Automation");
+    showProcessorPanel (std::move (panel), "Automation");
 }

@@ -19,6 +19,7 @@
 #include "ui/host/EffectsRack.h"
 #include "ui/host/PluginListWindow.h"
 #include "ui/host/PluginWindow.h"
+#include "ui/host/ProcessorEndWindows.h"
 #include "ui/sampler/SamplePlayerUI.h"
 #include "ui/widgets/ControlsContainer.h"
 
@@ -92,6 +93,7 @@ void installProgramViews()
 
     TurntableEffectsHost::setViewMakers ({ createDeckPanel, createDeckStrip });
     installRackHooks();
+    InternalPlugin::setViewClosingHook (closeWindowsOfEndingProcessor);
 
     installEffectPanels();
 

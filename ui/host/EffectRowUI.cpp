@@ -8,7 +8,6 @@
 #include "ui/online/PresetBrowserLayout.h"
 #include "ui/presets/PresetSavePanel.h"
 #include "ui/widgets/VL_Button.h"
-#include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 
 namespace
@@ -185,7 +184,9 @@ void EffectRowUI::resetRowsShowing (juce::AudioProcessor& processor)
         if (rowSlot.getNode()->getPlugin() != &processor)
             continue;
 
+        // The automation panel lets go of the plug-in with the panel; the next plug-in binds it anew.
         row->removeEmbeddedPanel();
+        row->bindAutomation (nullptr);
         row->loadButton.setToggleState (false, juce::dontSendNotification);
 
         // A plug-in replaced by the one the user chose next keeps that choice; the slot's change
@@ -266,7 +267,7 @@ void EffectRowUI::toggleAutomation()
 void EffectRowUI::openSavePanel()
 {
     if (auto* plugin = internalPluginOf (getSlot()))
-        new Screen (new SettingsWindow ("Save Preset", new PresetSavePanel (plugin)));   // owns itself
+        SettingsWindow::showOverScreen ("Save Preset", new PresetSavePanel (plugin), plugin);
 
     resized();
 }

@@ -33,7 +33,7 @@ public:
     /** Removes the plug-in from the slot. */
     void unloadRow();
 
-    /** Empties every row that embeds the panel of this plug-in. */
+    /** Empties every row that embeds the panel of this plug-in and unbinds its automation panel. */
     static void resetRowsShowing (juce::AudioProcessor& processor);
 
     /** The rows that embed an internal plug-in's panel now. */

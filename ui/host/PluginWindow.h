@@ -6,8 +6,10 @@
     generic editor of its parameters when the plug-in has none. There is at most one window per
     plug-in; the window owns the editor and tells the plug-in before the editor goes.
 
-    The open windows are kept in one process-wide list, in the order they were opened. Message
-    thread only.
+    The open windows are kept in one process-wide list, in the order they were opened. The window
+    holds its plug-in through the plug-in's owner, which closes the window before the plug-in
+    goes: the slot's node when it lets the plug-in go or ends, the processor itself when it ends.
+    Message thread only.
 */
 class PluginWindow  : public juce::DocumentWindow
 {

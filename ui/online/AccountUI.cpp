@@ -22,8 +22,7 @@ namespace
     constexpr int initialWidth = 400, initialHeight = 300;
 }
 
-AccountUI::AccountUI (InternalPlugin* pluginToBrowse)
-    : plugin (pluginToBrowse)
+AccountUI::AccountUI (InternalPlugin* plugin)
 {
     sections.add (new NewsList());
     sections.add (new UserProfileLayout());

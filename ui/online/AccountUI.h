@@ -12,7 +12,9 @@ class InternalPlugin;
     Signed out it shows the login form. Signed in it lists three sections on the left ("NEWS",
     "MY ACCOUNT", "LATEST PRESETS") and shows the selected one in a scrolling view on the right.
     The panel follows the user record whenever the form, the profile section or the list sends
-    a change; the selection survives a logout and a new login.
+    a change; the selection survives a logout and a new login. The "LATEST PRESETS" section is
+    the search panel of the processor it is built for, which holds the processor weakly; the
+    panel itself keeps nothing of it.
 */
 class AccountUI  : public ColorShiftingComponent,
                    public juce::ChangeListener
@@ -62,7 +64,6 @@ public:
 
 private:
     juce::SharedResourcePointer<MySharedData> sharedData;
-    InternalPlugin* plugin;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AccountUI)
 };

@@ -2,7 +2,6 @@
 
 #include "base/style/StyleSheet.h"
 #include "plugin/frame/InternalPlugin.h"
-#include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 
 namespace
@@ -13,7 +12,7 @@ namespace
 PresetBrowserLayout::PresetBrowserLayout (InternalPlugin& pluginToBrowse)
     : searchPanel (&pluginToBrowse),
       propertiesBox (presetTree.createCopy()),
-      plugin (pluginToBrowse)
+      plugin (&pluginToBrowse)
 {
     loadButton.addListener (this);
     loadButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -35,8 +34,7 @@ PresetBrowserLayout::~PresetBrowserLayout()
 
 void PresetBrowserLayout::open (InternalPlugin& plugin)
 {
-    // The screen owns the window and the window the browser; they go when the user is done.
-    new Screen (new SettingsWindow (windowTitleFor (plugin), new PresetBrowserLayout (plugin)));
+    SettingsWindow::showOverScreen (windowTitleFor (plugin), new PresetBrowserLayout (plugin), &plugin);
 }
 
 juce::String PresetBrowserLayout::windowTitleFor (const InternalPlugin& plugin)
@@ -45,8 +43,21 @@ juce::String PresetBrowserLayout::windowTitleFor (const InternalPlugin& plugin)
 }
 
 //==============================================================================
+void PresetBrowserLayout::timerCallback()
+{
+    followFocus();
+}
+
 void PresetBrowserLayout::followFocus()
 {
+    // Hidden, the browser closes its window, which deletes it.
+    if (plugin == nullptr)
+    {
+        stopTimer();
+        setVisible (false);
+        return;
+    }
+
     const auto item = searchPanel.getResultsTable().getFocusedItem();
 
     if (item == presetTree)
@@ -68,6 +79,9 @@ juce::String PresetBrowserLayout::presetNameOf (const juce::ValueTree& item)
 
 void PresetBrowserLayout::loadFocusedItem()
 {
+    if (plugin == nullptr)
+        return;
+
     const auto item = searchPanel.getResultsTable().getFocusedItem();
     const auto mode = searchPanel.getCurrentSearch().kind;
 
@@ -75,7 +89,7 @@ void PresetBrowserLayout::loadFocusedItem()
     {
         if (const auto name = presetNameOf (item); name.isNotEmpty())
         {
-            plugin.loadPreset (name);
+            plugin->loadPreset (name);
             setVisible (false);
         }
     }
@@ -92,9 +106,9 @@ void PresetBrowserLayout::loadClip (const juce::ValueTree& item)
 
     // A clip not on disk yet is fetched now and loaded by a later press.
     if (local == juce::File() || ! local.existsAsFile())
-        plugin.serviceClient.downloadMedia (address);
+        plugin->serviceClient.downloadMedia (address);
     else
-        plugin.openDownloadedFile (local.getFullPathName());
+        plugin->openDownloadedFile (local.getFullPathName());
 }
 
 //==============================================================================

@@ -13,7 +13,9 @@ class InternalPlugin;
     download is started otherwise).
 
     Open one with `PresetBrowserLayout::open`, which shows it in a settings window titled
-    "<name> Presets"; the window owns it. Message thread only.
+    "<name> Presets"; the window owns it, and closes with the processor. The browser holds the
+    processor weakly: once it is gone, "Load" does nothing and the next look at the focus hides
+    the browser, which closes the window that shows it. Message thread only.
 */
 class PresetBrowserLayout  : public ColorShiftingComponent,
                              public juce::Button::Listener,
@@ -29,7 +31,9 @@ public:
     /** The window title of a processor's browser. */
     static juce::String windowTitleFor (const InternalPlugin& plugin);
 
-    /** Takes a newly focused item; the same tree again changes nothing. */
+    /** Takes a newly focused item; the same tree again changes nothing. Without the processor
+        the browser hides itself.
+    */
     void followFocus();
 
     /** Loads the focused item (see the class comment). */
@@ -56,10 +60,10 @@ public:
     PropertiesBox propertiesBox;
 
 private:
-    void timerCallback() override                             { followFocus(); }
+    void timerCallback() override;
     void loadClip (const juce::ValueTree& item);
 
-    InternalPlugin& plugin;
+    juce::WeakReference<InternalPlugin> plugin;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserLayout)
 };

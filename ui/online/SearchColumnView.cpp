@@ -25,7 +25,8 @@ namespace
 }
 
 SearchColumnView::SearchColumnView (InternalPlugin* ownerPlugin)
-    : owner (ownerPlugin)
+    : owner (ownerPlugin),
+      ownerName (ownerPlugin != nullptr ? ownerPlugin->getName() : juce::String())
 {
     for (auto* viewport : { &packViewport, &presetViewport })
     {
@@ -97,6 +98,9 @@ void SearchColumnView::refreshColumns()
 //==============================================================================
 void SearchColumnView::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
+    if (letGoIfOwnerGone())
+        return;
+
     if (parent == results.getChildWithName ("packs"))
     {
         juce::MessageManager::callAsync ([view = SafePointer<SearchColumnView> (this)]
@@ -131,7 +135,7 @@ void SearchColumnView::correctPackId (const juce::ValueTree& packTree, juce::Val
          || (int) entry.getProperty ("pack_id", -1) == (int) packTree.getProperty ("id", -1))
         return;
 
-    const auto localPack = shared->getLibraryManager()->getPackByName (owner->getName(), packName);
+    const auto localPack = shared->getLibraryManager()->getPackByName (ownerName, packName);
 
     if (localPack.hasProperty ("id"))
         entry.setProperty ("pack_id", localPack["id"], nullptr);
@@ -150,7 +154,7 @@ void SearchColumnView::valueTreeRedirected (juce::ValueTree& tree)
 //==============================================================================
 void SearchColumnView::scrollBarMoved (juce::ScrollBar* bar, double)
 {
-    if (bar != &presetViewport.getVerticalScrollBar())
+    if (bar != &presetViewport.getVerticalScrollBar() || letGoIfOwnerGone())
         return;
 
     const auto end = (int) bar->getMaximumRangeLimit();
@@ -166,6 +170,16 @@ void SearchColumnView::scrollBarMoved (juce::ScrollBar* bar, double)
 }
 
 //==============================================================================
+bool SearchColumnView::letGoIfOwnerGone()
+{
+    if (owner != nullptr)
+        return false;
+
+    packColumn.clear();
+    presetColumn.clear();
+    return true;
+}
+
 void SearchColumnView::selectPack (const juce::ValueTree& packTree)
 {
     packColumn.setSelected (packTree);
@@ -192,6 +206,9 @@ juce::ValueTree SearchColumnView::entryPressed (const juce::MouseEvent& e, Prese
 
 void SearchColumnView::mouseDown (const juce::MouseEvent& e)
 {
+    if (letGoIfOwnerGone())
+        return;
+
     if (auto* tile = packColumn.getItems()[packColumn.indexOf (e.originalComponent)])
     {
         const auto packTree = tile->getPack();
@@ -245,7 +262,7 @@ void SearchColumnView::mouseDoubleClick (const juce::MouseEvent& e)
     PresetItem* item = nullptr;
     const auto entry = entryPressed (e, item);
 
-    if (item == nullptr)
+    if (item == nullptr || letGoIfOwnerGone())
         return;
 
     if (serviceClient->searchSettings.kind == SearchSettings::presets)

@@ -17,6 +17,9 @@ class InternalPlugin;
     preset load and file open requests, and asks for the next page when the entry list is
     scrolled to its end. Presses on the tiles and rows reach the view as well as the item, the
     item first.
+
+    It holds the owner weakly: once the owner is gone, the first press, double click, paging or
+    new entry empties both columns and does nothing else.
 */
 class SearchColumnView  : public ColorShiftingComponent,
                           public juce::ScrollBar::Listener,
@@ -69,6 +72,8 @@ public:
     static constexpr int pagingDistance = 15, shortestPagedList = 30;
 
 private:
+    /** True once the owner is gone, having emptied the columns. */
+    bool letGoIfOwnerGone();
     void selectPack (const juce::ValueTree& packTree);
     void pressEntry (PresetItem& item, const juce::ValueTree& entry, const juce::MouseEvent& e);
     void buy (juce::ValueTree entry);
@@ -76,7 +81,10 @@ private:
     void correctPackId (const juce::ValueTree& packTree, juce::ValueTree& entry);
     juce::ValueTree entryPressed (const juce::MouseEvent& e, PresetItem*& item) const;
 
-    InternalPlugin* owner;
+    juce::WeakReference<InternalPlugin> owner;
+
+    // The owner's name, which the library files its packs under.
+    juce::String ownerName;
     juce::SharedResourcePointer<MySharedData> shared;
     API_Adaptor* serviceClient = nullptr;
     juce::ValueTree results;

@@ -42,6 +42,7 @@ namespace
 
 SearchLayout::SearchLayout (InternalPlugin* ownerPlugin)
     : plugin (ownerPlugin),
+      pluginName (ownerPlugin->getName()),
       columnView (ownerPlugin)
 {
     setName ("search layout");
@@ -50,7 +51,7 @@ SearchLayout::SearchLayout (InternalPlugin* ownerPlugin)
     addAndMakeVisible (columnView);
     columnView.setResultsTree (resultsTree);
 
-    getCurrentSearch().productName = plugin->getName();
+    getCurrentSearch().productName = pluginName;
 
     searchBox.setEditable (true, false, false);
     searchBox.addListener (this);
@@ -89,7 +90,7 @@ SearchLayout::SearchLayout (InternalPlugin* ownerPlugin)
     updateModeButton();
     getCurrentSearch().kind = SearchSettings::presets;
 
-    if (plugin->getName() == samplePlayerName)
+    if (pluginName == samplePlayerName)
     {
         showModeButton = true;
         getCurrentSearch().kind = SearchSettings::audioClips;
@@ -118,7 +119,23 @@ SearchSettings& SearchLayout::getCurrentSearch()
 juce::String SearchLayout::categoryForLibrary() const
 {
     const auto kind = adaptor->searchSettings.kind;
-    return kind == SearchSettings::audioClips || kind == SearchSettings::samplePacks ? samplePlayerName : plugin->getName();
+    return kind == SearchSettings::audioClips || kind == SearchSettings::samplePacks ? samplePlayerName : pluginName;
+}
+
+bool SearchLayout::letGoIfPluginGone()
+{
+    if (plugin != nullptr)
+        return false;
+
+    if (! pluginLetGo)
+    {
+        pluginLetGo = true;
+        searchThread.signalThreadShouldExit();
+        ++searchGeneration;
+        resetResults();
+    }
+
+    return true;
 }
 
 juce::ValueTree SearchLayout::getCurrentResults() const
@@ -132,6 +149,9 @@ juce::ValueTree SearchLayout::getCurrentResults() const
 //==============================================================================
 void SearchLayout::startSearch()
 {
+    if (letGoIfPluginGone())
+        return;
+
     searchStartedAt = ServiceSession::now();
     resetResults();
     runLocalSearch();
@@ -172,6 +192,9 @@ void SearchLayout::labelTextChanged (juce::Label*)
 
 void SearchLayout::buttonClicked (juce::Button* button)
 {
+    if (letGoIfPluginGone())
+        return;
+
     if (button == &libraryButton)
     {
         updateModeButton();
@@ -186,7 +209,8 @@ void SearchLayout::buttonClicked (juce::Button* button)
 //==============================================================================
 void SearchLayout::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {
-    focusedItemChanged (property);
+    if (! letGoIfPluginGone())
+        focusedItemChanged (property);
 }
 
 void SearchLayout::focusedItemChanged (const juce::Identifier& property)

@@ -20,9 +20,13 @@ class InternalPlugin;
     items that name no pack) > "presets" > copies of the items, told apart by "id".
 
     The column view draws that tree; the table lists the "All" items. The local search runs on
-    the thread "Preset Search" over a copy of its source and is merged on the message thread;
-    the store's answers arrive as change messages of the library's service client, whose
-    current search (`SearchSettings`) every search panel shares.
+    the thread "Preset Search" over a copy of its source, taken on the message thread before the
+    thread starts, and is merged on the message thread; the store's answers arrive as change
+    messages of the library's service client, whose current search (`SearchSettings`) every
+    search panel shares.
+
+    The panel holds its processor weakly. Once the processor is gone it empties its results
+    and ignores typing, buttons, focus changes and the store's answers.
 */
 class SearchLayout  : public ColorShiftingComponent,
                       public juce::ChangeListener,
@@ -70,6 +74,9 @@ public:
     juce::DrawableButton& getLibraryButton() noexcept        { return libraryButton; }
     SearchSettings& getCurrentSearch();
 
+    /** Whether the processor the panel searches for still exists. */
+    bool showsPlugin() const noexcept                        { return plugin != nullptr; }
+
     /** Whether a local search is still running. */
     bool isSearchingLocally() const                          { return searchThread.isThreadRunning(); }
 
@@ -103,11 +110,13 @@ private:
         bool searchSamples = false;
         int generation = 0;
 
+        /** The processor's preset list, copied on the message thread before a preset search. */
+        juce::ValueTree presets;
+
     private:
         juce::ValueTree copySource() const;
 
         SearchLayout& layout;
-        InternalPlugin* plugin;
         juce::Component::SafePointer<SearchLayout> safeLayout;
     };
 
@@ -125,9 +134,16 @@ private:
     void layOutTall (int w, int h);
     juce::String categoryForLibrary() const;
 
+    /** True once the processor is gone; the first time it empties the results. */
+    bool letGoIfPluginGone();
+
     juce::SharedResourcePointer<MySharedData> sharedData;
     API_Adaptor* adaptor = nullptr;
-    InternalPlugin* plugin;
+    juce::WeakReference<InternalPlugin> plugin;
+    bool pluginLetGo = false;
+
+    // The processor's name, which the library files its packs under.
+    juce::String pluginName;
     juce::ValueTree focusedTree { "focused" };
     juce::ValueTree resultsTree { "results" };
     SearchBox searchBox { "search", "search" };

@@ -86,14 +86,14 @@ namespace
 
 //==============================================================================
 SearchLayout::SearchThread::SearchThread (SearchLayout& owner)
-    : juce::Thread ("Preset Search"), layout (owner), plugin (owner.plugin), safeLayout (&owner)
+    : juce::Thread ("Preset Search"), layout (owner), safeLayout (&owner)
 {
 }
 
 juce::ValueTree SearchLayout::SearchThread::copySource() const
 {
     if (! searchSamples)
-        return plugin->copyPresetList();
+        return presets;
 
     auto* library = layout.sharedData->getLibraryManager();
     const juce::ScopedLock sl (library->lock);
@@ -162,15 +162,20 @@ void SearchLayout::runLocalSearch()
         return;
     }
 
+    if (letGoIfPluginGone())
+        return;
+
+    // The thread never reaches the processor: it searches a copy taken here.
     searchThread.text = adaptor->searchSettings.text;
     searchThread.searchSamples = adaptor->searchSettings.kind == SearchSettings::audioClips;
+    searchThread.presets = searchThread.searchSamples ? juce::ValueTree() : plugin->copyPresetList();
     searchThread.generation = ++searchGeneration;
     searchThread.startThread();
 }
 
 void SearchLayout::mergeLocalResults (const juce::ValueTree& localPacks, int generation)
 {
-    if (generation != searchGeneration)
+    if (generation != searchGeneration || letGoIfPluginGone())
         return;
 
     auto packs = getOrCreatePacks();
@@ -281,6 +286,9 @@ void SearchLayout::matchWithLibrary (juce::ValueTree pack)
 //==============================================================================
 void SearchLayout::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (letGoIfPluginGone())
+        return;
+
     if (source == adaptor)
         readResponses();
 
@@ -334,7 +342,7 @@ juce::ValueTree SearchLayout::readResponse (const ServiceResponse& response, boo
     if (isAnswerTo (response, presetPackAnswer))
     {
         if (response.tree.hasProperty (nameProperty))
-            filePackAnswer (response.tree, plugin->getName());
+            filePackAnswer (response.tree, pluginName);
 
         return response.tree;
     }

@@ -37,10 +37,14 @@ PresetQuickLaunch::PresetQuickLaunch (InternalPlugin* p)
 
 PresetQuickLaunch::~PresetQuickLaunch()
 {
-    for (int slot = 0; slot < numSlots; ++slot)
-        plugin->setQuickLaunchName (slot, buttons[slot]->name);
+    if (plugin != nullptr)
+    {
+        for (int slot = 0; slot < numSlots; ++slot)
+            plugin->setQuickLaunchName (slot, buttons[slot]->name);
 
-    plugin->saveSettings();
+        plugin->saveSettings();
+    }
+
     buttons.clear();
 }
 
@@ -79,16 +83,20 @@ PresetQuickLaunch::PresetButton::PresetButton (InternalPlugin* p)
 
 PresetQuickLaunch::PresetButton::~PresetButton()
 {
-    plugin->removeListener (this);
+    if (plugin != nullptr)
+        plugin->removeListener (this);
 }
 
 bool PresetQuickLaunch::PresetButton::showsCurrentPreset() const
 {
-    return plugin->getCurrentPresetName() == name;
+    return plugin != nullptr && plugin->getCurrentPresetName() == name;
 }
 
 void PresetQuickLaunch::PresetButton::mouseDown (const juce::MouseEvent& event)
 {
+    if (plugin == nullptr)
+        return;
+
     if (name.isEmpty())
         name = plugin->getCurrentPresetName();
     else if (event.x <= getWidth() - clearAreaWidth)

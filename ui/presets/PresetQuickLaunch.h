@@ -12,7 +12,8 @@ class InternalPlugin;
 
     The names are the plug-in's favourites: read when the row is built, written back and saved
     with the plug-in's settings when it goes. The row shows as many slots as fit 100 pixels each,
-    at least 4. The plug-in must outlive the row. Message thread; change notifications may come
+    at least 4. The row and its slots hold the plug-in weakly: once it is gone a click does
+    nothing and the names are not written back. Message thread; change notifications may come
     from any thread and only repaint.
 */
 class PresetQuickLaunch  : public ColorShiftingComponent
@@ -48,7 +49,7 @@ public:
     private:
         void drawMark (juce::Graphics& g);
 
-        InternalPlugin* plugin = nullptr;
+        juce::WeakReference<InternalPlugin> plugin;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetButton)
     };
@@ -59,7 +60,7 @@ public:
     void resized() override;
 
 private:
-    InternalPlugin* plugin = nullptr;
+    juce::WeakReference<InternalPlugin> plugin;
     juce::OwnedArray<PresetButton> buttons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetQuickLaunch)

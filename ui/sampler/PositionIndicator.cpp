@@ -11,7 +11,7 @@ namespace
 }
 
 PositionIndicator::PositionIndicator (SamplePlayer& playerToMark, int pointIndex)
-    : player (playerToMark), index (pointIndex)
+    : player (&playerToMark), index (pointIndex)
 {
     setName ("PositionIndicator");
     setInterceptsMouseClicks (true, false);
@@ -21,21 +21,28 @@ PositionIndicator::~PositionIndicator() = default;
 
 float PositionIndicator::getValue() const noexcept
 {
+    // Without the player there is no point to show: a value below zero hides the marker.
+    if (player == nullptr)
+        return -1.0f;
+
     if (mode == playPointMode)
-        return player.playPoint (index);
+        return player->playPoint (index);
 
     if (mode == loopPointMode && (index == 0 || index == 1))
-        return (index == 0 ? player.loopStart : player.loopEnd).load();
+        return (index == 0 ? player->loopStart : player->loopEnd).load();
 
     return 0.0f;
 }
 
 void PositionIndicator::setValue (float value) noexcept
 {
+    if (player == nullptr)
+        return;
+
     if (mode == playPointMode)
-        player.setPlayPoint (index, value);
+        player->setPlayPoint (index, value);
     else if (mode == loopPointMode && (index == 0 || index == 1))
-        (index == 0 ? player.loopStart : player.loopEnd).store (value);
+        (index == 0 ? player->loopStart : player->loopEnd).store (value);
 }
 
 void PositionIndicator::updatePosition (float viewStart, float viewLength)
@@ -66,7 +73,7 @@ void PositionIndicator::updatePosition (float viewStart, float viewLength)
     }
 
     // A take in progress rewrites the clip under the points.
-    setVisible (! player.recording.load());
+    setVisible (! player->recording.load());
 }
 
 //==============================================================================
@@ -74,10 +81,10 @@ bool PositionIndicator::keyPressed (const juce::KeyPress& key)
 {
     const auto clears = key.getKeyCode() == juce::KeyPress::deleteKey || key.getKeyCode() == juce::KeyPress::backspaceKey;
 
-    if (! clears || key.getModifiers().isAnyModifierKeyDown())
+    if (! clears || key.getModifiers().isAnyModifierKeyDown() || player == nullptr)
         return false;
 
-    player.setPlayPoint (index, -1.0f);
+    player->setPlayPoint (index, -1.0f);
     setVisible (false);
     return true;
 }

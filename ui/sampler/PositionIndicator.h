@@ -10,7 +10,8 @@ class SamplePlayer;
 
     The waveform view owns it and places it over its value with `updatePosition`. Dragging it
     sideways moves the point; Delete or Backspace without shift, control or alt clears the play
-    point. Message thread; the player outlives it.
+    point. Message thread; the player is held weakly, and without it the marker stays hidden and
+    changes nothing.
 */
 class PositionIndicator  : public juce::Component
 {
@@ -56,7 +57,7 @@ public:
 private:
     void setValue (float value) noexcept;
 
-    SamplePlayer& player;
+    juce::WeakReference<SamplePlayer> player;
     const int index;
     Mode mode = playPointMode;
 

@@ -67,7 +67,7 @@ void SamplePlayerUI::buttonClicked (juce::Button* button)
 {
     // The transport buttons act through their parameters; only saving is the panel's.
     if (button == &saveButton)
-        AP_Layout::showInWindow (std::make_unique<PresetSavePanel> (&player), "Save Preset");
+        AP_Layout::showInWindow (std::make_unique<PresetSavePanel> (&player), "Save Preset", &player);
 }
 
 void SamplePlayerUI::resized()

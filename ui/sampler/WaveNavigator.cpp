@@ -4,7 +4,7 @@
 #include "sampler/SamplePlayer.h"
 
 WaveNavigator::WaveNavigator (SamplePlayer& playerToShow)
-    : player (playerToShow)
+    : player (&playerToShow)
 {
     setName ("WaveNavigator");
 }
@@ -42,7 +42,8 @@ void WaveNavigator::paint (juce::Graphics& g)
     g.fillAll (findColour (StyleSheet::schemeDeepBackgroundId).withAlpha (0.8f));
 
     // The whole clip's outline, one level per column.
-    const auto length = player.clipLength();
+    auto* shown = player.get();
+    const auto length = shown != nullptr ? shown->clipLength() : 0;
 
     if (length > 0 && w > 0)
     {
@@ -51,7 +52,7 @@ void WaveNavigator::paint (juce::Graphics& g)
 
         for (int x = 0; x < w; ++x)
         {
-            const auto level = juce::jlimit (0.0f, 1.0f, player.getLevel ((int) ((juce::int64) length * x / w), perColumn));
+            const auto level = juce::jlimit (0.0f, 1.0f, shown->getLevel ((int) ((juce::int64) length * x / w), perColumn));
 
             if (std::isfinite (level) && level > 0.0f)
                 g.fillRect ((float) x, h * 0.5f * (1.0f - level), 1.0f, h * level);

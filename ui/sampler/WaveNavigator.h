@@ -11,7 +11,7 @@ class SamplePlayer;
     Dragging the frame moves it, a click elsewhere centres it there, the mouse wheel widens or
     narrows it round the pointer and a double-click shows the whole clip again. Every change of
     the range is a change message; the waveform view reads the range back. Message thread; the
-    player outlives it.
+    player is held weakly, and without it the strip draws no outline.
 */
 class WaveNavigator  : public juce::Component,
                        public juce::ChangeBroadcaster
@@ -45,7 +45,7 @@ public:
 private:
     double shareAt (float x) const noexcept;
 
-    SamplePlayer& player;
+    juce::WeakReference<SamplePlayer> player;
     double visibleStart = 0.0, visibleLength = 1.0;
 
     // The range's start when the press began, and the share under the press.

@@ -85,7 +85,8 @@ WaveformViewer::~WaveformViewer()
 {
     stopTimer();
 
-    if (auto* alive = boundPlayer.get())
+    // A player that went first is no longer told that the view stops listening.
+    if (auto* alive = player.get())
         alive->removeChangeListener (this);
 
     if (navigator != nullptr)
@@ -109,11 +110,10 @@ void WaveformViewer::setSamplePlayer (SamplePlayer* newPlayer)
         removeChildComponent (navigator.get());
     }
 
-    if (auto* alive = boundPlayer.get())
+    if (auto* alive = player.get())
         alive->removeChangeListener (this);
 
     player = newPlayer;
-    boundPlayer = newPlayer;
 
     // The navigator and the commands refer to their player: they go with it.
     navigator.reset();
@@ -261,8 +261,12 @@ double WaveformViewer::sampleAt (float x) const
 //==============================================================================
 void WaveformViewer::timerCallback()
 {
+    // The commands' file chooser would hand its answer to a player that is gone.
     if (player == nullptr)
+    {
+        loadCommands.reset();
         return;
+    }
 
     const auto downloading = player->isDownloading();
 
@@ -325,7 +329,7 @@ void WaveformViewer::showLoadMenu()
                   // The view (and with it the player's commands) may have gone meanwhile.
                   auto* view = safe.getComponent();
 
-                  if (view == nullptr || view->loadCommands == nullptr)
+                  if (view == nullptr || view->loadCommands == nullptr || view->player == nullptr)
                       return;
 
                   view->loadCommands->handleLoadMenuResult (result);

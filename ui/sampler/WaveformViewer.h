@@ -28,8 +28,10 @@ class WaveNavigator;
     The deck's cue waveform derives from it and replaces the destructor, `mouseDown`, `paint` and
     `resized` (ending its own paint with `paintBorder`); everything else serves both.
 
-    Message thread only. It never owns the player: the owner deletes the view first, or rebinds
-    it with `setSamplePlayer`. The player's state is read as the audio thread leaves it.
+    Message thread only. It never owns the player and holds it weakly, as do its markers and
+    navigator: once the player is gone the view draws its empty state and its presses, drags,
+    drops, buttons and menu results do nothing. The player's state is read as the audio thread
+    leaves it.
 */
 class WaveformViewer  : public ColorShiftingComponent,
                         public juce::Timer,
@@ -44,7 +46,7 @@ public:
 
     /** Binds the view to another player, or to none; the same player changes nothing. */
     void setSamplePlayer (SamplePlayer* newPlayer);
-    SamplePlayer* getSamplePlayer() const noexcept              { return player; }
+    SamplePlayer* getSamplePlayer() const noexcept              { return player.get(); }
 
     /** Takes the player's state over: navigator, markers, buttons, visible range; repaints. */
     void updateFromPlayer();
@@ -147,7 +149,7 @@ protected:
     */
     void paintBorder (juce::Graphics& g);
 
-    SamplePlayer* player = nullptr;
+    juce::WeakReference<SamplePlayer> player;
     juce::SharedResourcePointer<MySharedData> shared;
 
 private:
@@ -186,10 +188,6 @@ private:
     std::unique_ptr<WaveNavigator> navigator;
     juce::OwnedArray<PositionIndicator> markers;
     std::unique_ptr<SampleLoadCommands> loadCommands;
-
-    // The bound player as long as it exists: a player the deck focused may be deleted before
-    // the view hears of it, and is then no longer told that the view stops listening.
-    juce::WeakReference<SamplePlayer> boundPlayer;
 
     double scrubTarget = -1.0;
     bool dragHover = false;

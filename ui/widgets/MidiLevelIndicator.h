@@ -12,7 +12,7 @@ class MidiLevelIndicator  : public ColorShiftingComponent,
                             private ViewTimer
 {
 public:
-    /** The plug-in must outlive the indicator; none shows every segment dark. */
+    /** The plug-in is held weakly; none, or one that has gone, shows every segment dark. */
     explicit MidiLevelIndicator (InternalPlugin* plugin);
     ~MidiLevelIndicator() override;
 
@@ -27,7 +27,7 @@ private:
     void timerCallback() override;
     float level() const noexcept;
 
-    InternalPlugin* const plugin;
+    const juce::WeakReference<InternalPlugin> plugin;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLevelIndicator)
 };

@@ -19,7 +19,7 @@ class CPU_Monitor  : public juce::Component,
                      public ViewTimer
 {
 public:
-    /** The plug-in is not owned and must outlive the meter. */
+    /** The plug-in is held weakly; once it is gone the meter shows no load. */
     explicit CPU_Monitor (InternalPlugin* plugin);
     ~CPU_Monitor() override;
 
@@ -45,7 +45,7 @@ private:
     ShownState<bool, float> shownState;
     juce::Colour barColour() const noexcept;
 
-    InternalPlugin* plugin = nullptr;
+    juce::WeakReference<InternalPlugin> plugin;
     float shownLoad = 0.0f;
     float lastLoad = 0.0f;
     bool hasLoad = false;

@@ -2,8 +2,20 @@
 
 #include "base/style/DrawingHelpers.h"
 #include "base/style/ScreenGeometry.h"
+#include "plugin/frame/InternalPlugin.h"
+#include "ui/windows/Screen.h"
 
 juce::Array<juce::Component*> SettingsWindow::detachedWindows;
+
+namespace
+{
+    /** Every settings window that exists, in a screen or on the desktop. */
+    juce::Array<SettingsWindow*>& openWindows()
+    {
+        static juce::Array<SettingsWindow*> windows;
+        return windows;
+    }
+}
 
 SettingsWindow::SettingsWindow (const juce::String& titleToUse, juce::Component* contentToOwn)
     : title (titleToUse),
@@ -26,10 +38,12 @@ SettingsWindow::SettingsWindow (const juce::String& titleToUse, juce::Component*
 
     // Esc closes it: the keys its panel leaves reach it while the focus is inside it.
     setWantsKeyboardFocus (true);
+    openWindows().add (this);
 }
 
 SettingsWindow::~SettingsWindow()
 {
+    openWindows().removeAllInstancesOf (this);
     detachedWindows.removeAllInstancesOf (this);
     closeButton.removeListener (this);
 
@@ -42,6 +56,48 @@ SettingsWindow::~SettingsWindow()
 bool SettingsWindow::isDetached() const noexcept
 {
     return getParentComponent() == nullptr && isOnDesktop();
+}
+
+SettingsWindow* SettingsWindow::showOverScreen (const juce::String& title, juce::Component* content, InternalPlugin* subject)
+{
+    // The screen owns the window and the window the panel; they go when the user is done, or
+    // with the processor the panel shows.
+    auto* window = new SettingsWindow (title, content);
+    window->setSubject (subject);
+    new Screen (window);
+    return window;
+}
+
+void SettingsWindow::setSubject (InternalPlugin* processor)
+{
+    subject = processor;
+    hasSubject = processor != nullptr;
+}
+
+bool SettingsWindow::isSubjectGone() const
+{
+    return hasSubject && subject == nullptr;
+}
+
+void SettingsWindow::deleteNow()
+{
+    if (auto* screen = dynamic_cast<Screen*> (getParentComponent()))
+        delete screen;
+    else
+        delete this;
+}
+
+void SettingsWindow::closeWindowsOfGoneSubjects()
+{
+    // A window may take others with it: each is looked at through a safe pointer.
+    juce::Array<SafePointer<SettingsWindow>> windows;
+
+    for (auto* window : openWindows())
+        windows.add (window);
+
+    for (auto& window : windows)
+        if (window != nullptr && window->isSubjectGone())
+            window->deleteNow();
 }
 
 //==============================================================================

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class InternalPlugin;
+
 /**
     The frame every secondary panel of the program is shown in: a titled box with a close button
     around the panel, which it owns.
@@ -20,6 +22,10 @@
     It closes when its panel hides itself, when its close button or Esc is pressed (in a screen
     the screen goes with it; on the desktop it is deleted asynchronously), and at shutdown. The
     newest window takes the keyboard focus when it is shown.
+
+    A window whose panel shows a processor is tied to it (`setSubject`): it closes, at once and
+    with its screen, when the processor goes (the processor's end calls
+    `closeWindowsOfGoneSubjects` through the views' hook).
 */
 class SettingsWindow  : public ColorShiftingComponent,
                         public juce::Button::Listener,
@@ -42,7 +48,7 @@ public:
     static constexpr int closeButtonInset = 5;
 
     /** The settings windows that have left their screen and stand on the desktop by themselves.
-        The effects host's teardown takes each off the desktop.
+        A processor's end closes those of its panels (`closeWindowsOfGoneSubjects`).
     */
     static juce::Array<juce::Component*> detachedWindows;
 
@@ -52,6 +58,21 @@ public:
 
     /** True once the window stands on the desktop by itself. */
     bool isDetached() const noexcept;
+
+    /** Shows the panel in a new window over a new screen, which own themselves; a panel of a
+        processor names it as the window's subject.
+    */
+    static SettingsWindow* showOverScreen (const juce::String& title, juce::Component* content,
+                                           InternalPlugin* subject = nullptr);
+
+    /** Ties the window to the processor its panel shows; it is held weakly. */
+    void setSubject (InternalPlugin* processor);
+
+    /** Deletes the window now: its screen when it sits in one, which deletes it, else itself. */
+    void deleteNow();
+
+    /** Deletes every window whose processor is gone, with the screen it sits in. */
+    static void closeWindowsOfGoneSubjects();
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
@@ -68,6 +89,7 @@ public:
 
 private:
     void detachFromScreen();
+    bool isSubjectGone() const;
 
     /** What the close button and Esc do. */
     void close();
@@ -77,6 +99,8 @@ private:
     std::unique_ptr<juce::Component> content;
     juce::TextButton closeButton;
     juce::ComponentDragger dragger;
+    juce::WeakReference<InternalPlugin> subject;
+    bool hasSubject = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsWindow)
 };

@@ -1,7 +1,7 @@
 #include "ui/deck/ql_Cues.h"
 #include "ui/widgets/ControlsContainer.h"
-#include "sampler/SamplePlayerFixture.h"
 
+#include "CueStripFixture.h"
 #include "DeckUiTestSupport.h"
 
 namespace
@@ -243,33 +243,6 @@ TEST_F (CuePanel, TheDecksHostAndItsContainerShowIt)
 }
 
 //==============================================================================
-/** A deck whose focused sample player is the fixture's prepared player. */
-class CueStripOnPlayer  : public SamplePlayerFixture
-{
-protected:
-    void SetUp() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (&sheet);
-        manager.makeDecks();
-        deck = manager.getDeck (0);
-        loadConstantClip (2.0);
-        player->setLinkedDeck (deck);
-        ASSERT_TRUE (deck->addSamplePlayer (player.get()));
-    }
-
-    void TearDown() override
-    {
-        if (player != nullptr)
-            deck->removeSamplePlayer (player.get());
-
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    }
-
-    StyleSheet sheet;
-    TurntableManager manager;
-    Turntable* deck = nullptr;
-};
-
 TEST_F (CueStripOnPlayer, FollowsTheFocusedPlayerAndForgetsOneThatLeavesFirst)
 {
     // One panel hears of the player's going, the other ends before it does.

@@ -25,7 +25,9 @@ protected:
         shared->deviceSetup.sampleRate = 48000.0;
         shared->deviceSetup.bufferSize = 512;
         removeVst3Types();
-        ASSERT_TRUE (folder.scanInto (shared->knownPluginList).isEmpty());
+
+        if (scansTestPlugins())
+            ASSERT_TRUE (folder.scanInto (shared->knownPluginList).isEmpty());
 
         setEffectPanelMaker ([this] (InternalEffect&) -> juce::Component*
                              { return panelMaker != nullptr ? panelMaker() : nullptr; });
@@ -38,6 +40,11 @@ protected:
         removeVst3Types();
         InstalledStyleSheet::TearDown();
     }
+
+    /** Whether the fixture scans the VST3 test plug-ins; one that hosts only internal effects
+        says no, so that its program needs no plug-in bundles (sanitizer builds make none).
+    */
+    virtual bool scansTestPlugins() const       { return true; }
 
     void removeVst3Types()
     {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "base/style/ColorShiftingComponent.h"
+#include "dsp/oscillators/LFO_Generator.h"
+#include "params/model/MidiParam.h"
 #include "ui/sampler/WaveformComboBox.h"
 
 #include <vector>
-
-class LFO_Generator;
-class MidiParam;
 
 /**
     An oscillator's output as a chart-recorder trace scrolling from right to left, with the
@@ -22,8 +21,9 @@ class MidiParam;
     `hideBoxWhileDragging` it also fades out while the pad is held. Owners that want it from the
     start call `refreshWaveform`, show `waveformBox` and set the flag.
 
-    Message thread. The oscillator and the parameters are not owned and must outlive the graph;
-    the pad counts as bound only when both parameters are.
+    Message thread. The oscillator and the pad's parameters are held weakly: once one is gone
+    the graph draws the plain background (or no handle) and the selector changes nothing. The
+    pad counts as bound only when both parameters are.
 */
 class WaveGeneratorGraph  : public ColorShiftingComponent,
                             public juce::Timer,
@@ -36,7 +36,7 @@ public:
 
     /** Shows another oscillator (or none) from the next paint on, its shape in the selector. */
     void setGenerator (LFO_Generator* generatorToShow);
-    LFO_Generator* getGenerator() const noexcept            { return generator; }
+    LFO_Generator* getGenerator() const noexcept            { return generator.get(); }
 
     /** Shows the oscillator's current shape in the selector. */
     void refreshWaveform();
@@ -61,8 +61,7 @@ public:
     static constexpr int historyLength = 512;
     static constexpr int tickIntervalMs = 50;
 
-    MidiParam* xParam = nullptr;
-    MidiParam* yParam = nullptr;
+    juce::WeakReference<MidiParam> xParam, yParam;
     WaveformComboBox waveformBox { "wave" };
     bool hideBoxWhileDragging = true;
 
@@ -70,7 +69,7 @@ private:
     void drawNewStretch (int n);
     float tracePoint (int k) const noexcept;
 
-    LFO_Generator* generator;
+    juce::WeakReference<LFO_Generator> generator;
     juce::Image scrollImage;
     float lastTraceY = 0.0f;
     juce::ComponentAnimator animator;
