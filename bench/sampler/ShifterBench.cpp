@@ -42,7 +42,7 @@ static void BM_RenderVarispeedBlock (benchmark::State& state)
     for (auto _ : state)
     {
         shifter.renderVarispeedBlock (speeds.data(), blockSize, output);
-        shifter.readPosition += distance;
+        shifter.readPosition = shifter.readPosition + distance;
 
         if (std::abs (shifter.readPosition - middle) > (float) sampleRate * 3.0f)
             shifter.readPosition = middle;
