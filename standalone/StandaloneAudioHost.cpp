@@ -2,12 +2,15 @@
 
 #include "params/model/NoticeSink.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/windows/MetronomeWidget.h"
 
 namespace
 {
     constexpr int numInputChannels = 2;
     constexpr int numOutputChannels = 2;
 }
+
+const juce::String StandaloneAudioHost::tempoKey { "tempo" };
 
 const juce::String StandaloneAudioHost::noAudioDeviceNotice { "No audio device is open: the program runs without audio" };
 
@@ -48,6 +51,7 @@ void StandaloneAudioHost::start()
     keptState->restore();
 
     sharedData->deviceSetup = deviceManager.getAudioDeviceSetup();
+    restoreTempo();
     processor->setPlayHead (&sharedData->playHead);
 
     player.setProcessor (processor.get());
@@ -94,8 +98,19 @@ void StandaloneAudioHost::stop()
 
     keptState->saveIfChanged();
     keptState.reset();
+    sharedData->settings->setValue (tempoKey, sharedData->playHead.getBpmOrDefault());
     processor.reset();
     deviceManager.closeAudioDevice();
+}
+
+void StandaloneAudioHost::restoreTempo()
+{
+    // Only the program keeps its own tempo; a stored one that is no number, or out of the
+    // metronome's range, leaves the play head's.
+    const auto stored = sharedData->settings->getValue (tempoKey).getDoubleValue();
+
+    if (stored >= MetronomeWidget::lowestTempo && stored <= MetronomeWidget::highestTempo)
+        sharedData->playHead.setTempo (stored);
 }
 
 //==============================================================================

@@ -21,13 +21,18 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
         programEditor->getLayout().resized();
     }
 
+    // The editor's own opening size (its saved one), taken before the window's first layout
+    // fits it into a window that has no size yet.
+    const auto editorSize = editor->getLocalBounds();
+
     setTitleBarHeight (windowTitleBarHeight);
     setResizable (true, false);
     limitToEditor();
+    const auto opening = frame().addedTo (editorSize);
 
     const auto* limits = getConstrainer();
-    centreWithSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), juce::jmax (editor->getWidth(), minimumWidth)),
-                    juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), juce::jmax (editor->getHeight(), minimumHeight)));
+    centreWithSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), opening.getWidth()),
+                    juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), opening.getHeight()));
 
     const auto background = StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId);
     setColour (juce::ResizableWindow::backgroundColourId, background);

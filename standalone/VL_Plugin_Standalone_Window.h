@@ -2,8 +2,8 @@
 
 #include "appdata/MySharedData.h"
 
-/** The standalone program's window: shows the processor's editor at the editor's own size,
-    centred, and quits the program when closed.
+/** The standalone program's window: opens at the editor's own size (the one it saved), centred,
+    shows the processor's editor and quits the program when closed.
 
     The window's size stays within the editor's own limits (its smallest scale, its largest,
     and what fits the primary display's work area), its frame added. However the window is
@@ -21,9 +21,6 @@ public:
     void closeButtonPressed() override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
-
-    /** The smallest size the window is centred at, whatever the editor's size. */
-    static constexpr int minimumWidth = 500, minimumHeight = 200;
 
 private:
     /** Sets the window's limits from the editor's and the work area. */

@@ -85,3 +85,10 @@ TEST_F (StandaloneWindow, ItsSizeStaysWithinTheEditorsLimitsAndMaximisingFitsThe
     expectEditorFits ("maximised");
     UserInput::saveScreenshot (*window, "standalone-window-maximised", 0.5f);
 }
+
+TEST_F (StandaloneWindow, OpensAtTheEditorsOwnSizeWithoutABorderAroundIt)
+{
+    auto* editor = window->getEditor();
+    const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+    EXPECT_EQ (editor->getBounds(), area) << window->getBounds().toString();
+}

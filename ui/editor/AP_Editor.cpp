@@ -61,8 +61,18 @@ AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPlug
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
         largestUsableHeight = juce::jmax (largestUsableHeight, display.userArea.getHeight());
 
+    // A saved size beyond the limits (another display, an edited file) takes the nearest one
+    // of the editor's own shape.
     const auto size = openingSize (designBounds, saved.getWidth(), largestUsableHeight);
-    setSize (size.getWidth(), size.getHeight());
+    const auto* limits = getConstrainer();
+    const auto aspect = layoutAspect();
+    const auto widest = juce::jmin (limits->getMaximumWidth(), juce::roundToInt (limits->getMaximumHeight() * aspect));
+    const auto width = juce::jlimit (limits->getMinimumWidth(), juce::jmax (limits->getMinimumWidth(), widest), size.getWidth());
+
+    if (aspect > 0.0)
+        setSize (width, juce::roundToInt (width / aspect));
+    else
+        setSize (size.getWidth(), size.getHeight());
 
     addMouseListener (this, true);
     startTimer (repaintCheckIntervalMs);
