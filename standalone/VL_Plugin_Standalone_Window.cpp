@@ -3,6 +3,7 @@
 #include "ui/editor/AP_Editor.h"
 #include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
+#include "platform/WindowSizeLimits.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     setContentNonOwned (editor.get(), false);
     resized();
     setVisible (true);
+    stateSizeLimits();
 }
 
 juce::BorderSize<int> VL_Plugin_Standalone_Window::frame()
@@ -71,9 +73,22 @@ void VL_Plugin_Standalone_Window::limitToEditor()
                      juce::jmax (minW, maxW) + frameWidth, juce::jmax (minH, maxH) + frameHeight);
 }
 
+void VL_Plugin_Standalone_Window::stateSizeLimits()
+{
+    if (auto* peer = getPeer(); peer != nullptr && getConstrainer() != nullptr)
+        WindowSizeLimits::apply (*peer, *getConstrainer());
+}
+
+void VL_Plugin_Standalone_Window::moved()
+{
+    juce::DocumentWindow::moved();
+    stateSizeLimits();
+}
+
 void VL_Plugin_Standalone_Window::resized()
 {
     juce::DocumentWindow::resized();
+    stateSizeLimits();
 
     if (editor == nullptr)
         return;
@@ -97,6 +112,13 @@ VL_Plugin_Standalone_Window::~VL_Plugin_Standalone_Window()
 void VL_Plugin_Standalone_Window::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (StyleSheet::schemeBackgroundId));
+
+    // The framework places the window once more before its first picture, stating no limits.
+    if (! limitsStatedAtFirstPaint)
+    {
+        limitsStatedAtFirstPaint = true;
+        stateSizeLimits();
+    }
 }
 
 void VL_Plugin_Standalone_Window::closeButtonPressed()

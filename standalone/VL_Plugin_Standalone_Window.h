@@ -6,9 +6,10 @@
     shows the processor's editor and quits the program when closed.
 
     The window's size stays within the editor's own limits (its smallest scale, its largest,
-    and what fits the primary display's work area), its frame added. However the window is
-    sized (dragged, or maximised by the window manager), the editor takes the largest size of
-    its own shape that fits the window and stands in its middle.
+    and what fits the primary display's work area), its frame added; the window manager is told
+    the same limits. However the window is sized (dragged, or maximised by the window manager),
+    the editor takes the largest size of its own shape that fits the window and stands in its
+    middle.
 */
 class VL_Plugin_Standalone_Window  : public juce::DocumentWindow
 {
@@ -18,6 +19,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
     void closeButtonPressed() override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
@@ -26,10 +28,16 @@ private:
     /** Sets the window's limits from the editor's and the work area. */
     void limitToEditor();
 
+    /** Tells the window manager the window's limits again: each move or resize of the
+        framework's own replaces them.
+    */
+    void stateSizeLimits();
+
     /** The width of the window's frame and title bar around the editor. */
     juce::BorderSize<int> frame();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool limitsStatedAtFirstPaint = false;
     juce::SharedResourcePointer<MySharedData> sharedData;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_Plugin_Standalone_Window)

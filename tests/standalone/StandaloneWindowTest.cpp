@@ -3,6 +3,9 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/TemporaryAppData.h"
 #include "support/UserInput.h"
+#include "support/WindowManagerHints.h"
+#include "ui/deck/QuorlaneEditor.h"
+#include "ui/editor/AP_Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,69 @@ TEST_F (StandaloneWindow, OpensAtTheEditorsOwnSizeWithoutABorderAroundIt)
     auto* editor = window->getEditor();
     const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
     EXPECT_EQ (editor->getBounds(), area) << window->getBounds().toString();
+}
+
+TEST_F (StandaloneWindow, TellsTheWindowManagerItsSmallestSize)
+{
+    // The window manager's own resizing (a drag with its modifier key) stops where the corner does.
+    const auto* limits = window->getConstrainer();
+    std::optional<WindowManagerHints::Size> stated;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return (stated = WindowManagerHints::minimumSize (window->getPeer()->getNativeHandle())).has_value(); }, 3000));
+    EXPECT_EQ (stated->width, limits->getMinimumWidth());
+    EXPECT_EQ (stated->height, limits->getMinimumHeight());
+
+    // Still so after the window was moved and resized.
+    window->setBounds (window->getBounds().translated (30, 20).expanded (40, 30));
+    pumpMessages (200);
+    stated = WindowManagerHints::minimumSize (window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (stated.has_value());
+    EXPECT_EQ (stated->width, limits->getMinimumWidth());
+}
+
+TEST_F (StandaloneWindow, TheVersionNumberCoversNoControlAtTheOpeningOrTheSmallestSize)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& engine = dynamic_cast<QuorlaneEditor&> (editor->getLayout().getDeckView());
+
+    const auto expectClear = [&] (const juce::String& when)
+    {
+        const auto version = editor->versionArea().getSmallestIntegerContainer();
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isShowing())
+                    continue;
+
+                const auto isControl = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                                    || dynamic_cast<juce::ComboBox*> (child) != nullptr;
+
+                if (isControl)
+                    EXPECT_FALSE (editor->getLocalArea (child, child->getLocalBounds()).intersects (version))
+                        << when << ": " << child->getName() << " " << child->getTitle() << " at "
+                        << editor->getLocalArea (child, child->getLocalBounds()).toString() << ", version at " << version.toString();
+                else
+                    walk (*child);
+            }
+        };
+
+        walk (editor->getLayout());
+    };
+
+    for (auto* output : { &engine.outputAudioButton, &engine.outputMidiButton })
+    {
+        UserInput::click (*output);
+        expectClear ("opening size, output " + output->getButtonText());
+    }
+
+    window->setSize (window->getConstrainer()->getMinimumWidth(), window->getConstrainer()->getMinimumHeight());
+
+    for (auto* output : { &engine.outputAudioButton, &engine.outputMidiButton })
+    {
+        UserInput::click (*output);
+        expectClear ("smallest size, output " + output->getButtonText());
+    }
+
+    UserInput::saveScreenshot (*window, "standalone-window-smallest-midi-output", 2.0f);
 }

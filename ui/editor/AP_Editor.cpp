@@ -23,6 +23,9 @@ namespace
 
     constexpr juce::uint8 versionBackgroundAlpha = 0x66, versionTextAlpha = 0xb2;
 
+    // The version's shaded box covers the upper 12 of the text's 14 pixels.
+    constexpr float versionBackgroundShare = 12.0f / 14.0f;
+
     juce::String colourToHex (juce::Colour c)
     {
         return juce::String::toHexString ((int) c.getARGB());
@@ -274,13 +277,22 @@ void AP_Editor::timerCallback()
     repaint();
 }
 
+juce::Rectangle<float> AP_Editor::versionArea() const
+{
+    // Placed on the layout's design, so that it scales with the controls and stays clear of them.
+    const auto scale = designBounds.getWidth() > 0 ? (float) getWidth() / (float) designBounds.getWidth() : 1.0f;
+    const auto design = juce::Rectangle<int> (designBounds.getWidth() - versionRightInset, designBounds.getHeight() - versionBottomInset,
+                                              versionWidth, versionTextHeight);
+    return design.toFloat() * scale;
+}
+
 void AP_Editor::paintOverChildren (juce::Graphics& g)
 {
-    const juce::Rectangle<int> area (getWidth() - versionRightInset, getHeight() - versionBottomInset, 40, 12);
+    const auto text = versionArea();
     g.setColour (findColour (StyleSheet::schemeBackgroundId).withAlpha (versionBackgroundAlpha));
-    g.fillRect (area);
+    g.fillRect (text.withTrimmedBottom (text.getHeight() - text.getHeight() * versionBackgroundShare));
 
     g.setColour (findColour (StyleSheet::schemeTextId).withAlpha (versionTextAlpha));
-    g.setFont (juce::Font (14.0f, juce::Font::italic));
-    g.drawText (juce::String (MySharedData::getVersionNumber(), 2), area.withHeight (14), juce::Justification::centred, true);
+    g.setFont (juce::Font (text.getHeight(), juce::Font::italic));
+    g.drawText (juce::String (MySharedData::getVersionNumber(), 2), text, juce::Justification::centred, true);
 }

@@ -44,8 +44,13 @@ public:
     */
     static juce::Rectangle<int> openingSize (juce::Rectangle<int> layoutSize, int savedWidth, int largestUsableHeight);
 
-    /** Where the version number is drawn, from the bottom-right corner. */
-    static constexpr int versionRightInset = 52, versionBottomInset = 20;
+    /** Where the version number is drawn on the layout's design, from its bottom-right corner,
+        and the size of its text there.
+    */
+    static constexpr int versionRightInset = 52, versionBottomInset = 20, versionWidth = 40, versionTextHeight = 14;
+
+    /** Where the version number is drawn in the editor, at its present scale. */
+    juce::Rectangle<float> versionArea() const;
 
 private:
     struct CustomOpenGlRenderer  : public juce::OpenGLRenderer
