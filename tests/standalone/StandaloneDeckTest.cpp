@@ -3,6 +3,7 @@
 #include "deck/input/VinylAdaptor.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
+#include "ui/widgets/NameAndValueLabel.h"
 #include "support/deck/ProcessorFixture.h"
 #include "support/UserInput.h"
 
@@ -79,5 +80,44 @@ TEST_F (DeckInWindow, ChoosingMidiAfterASilentRecordHandsTheDeckBackAndTheToneRe
     record (5.0);
     EXPECT_LT (std::abs (processor->getOutputDeck().currentSpeedDisplay.getUnitValue()), 0.05f);
     EXPECT_TRUE (QuorlaneEditor (*processor).inputAudioButton.getToggleState());
-    UserInput::saveScreenshot (*window, "standalone-deck-audio-input");
+    UserInput::saveScreenshot (*engine, "standalone-deck-audio-input");
+}
+
+TEST_F (DeckInWindow, EverySliderShowsItsValueWhileTheMouseHoldsIt)
+{
+    struct Case { juce::Button* inputType; juce::Button* outputType; VL_Slider* slider; };
+    const Case cases[] = {
+        { &engine->inputMidiButton,  &engine->outputAudioButton, &engine->frictionSlider },
+        { &engine->inputMidiButton,  &engine->outputAudioButton, &engine->sensitivitySlider },
+        { &engine->inputAudioButton, &engine->outputAudioButton, &engine->gainSlider },
+        { &engine->inputAudioButton, &engine->outputMidiButton,  &engine->rangeSlider },
+        { &engine->inputAudioButton, &engine->outputMidiButton,  &engine->skewSlider },
+        { &engine->inputMidiButton,  &engine->outputAudioButton, &engine->playSpeed },
+    };
+
+    for (const auto& c : cases)
+    {
+        UserInput::click (*c.inputType);
+        UserInput::click (*c.outputType);
+        auto& slider = *c.slider;
+        SCOPED_TRACE (slider.getMidiParam()->getName (30).toStdString());
+        ASSERT_TRUE (slider.isShowing());
+
+        const auto middle = slider.getLocalBounds().getCentre();
+        UserInput::drag (slider, middle, middle + juce::Point<int> (8, -slider.getHeight() / 4), false);
+        auto* label = slider.getNameLabel();
+        ASSERT_NE (label, nullptr);
+        EXPECT_TRUE (label->isShowing());
+        EXPECT_NE (label->getText(), label->getNameText());
+
+        // A hand that rests keeps the value in sight.
+        pumpMessages (NameAndValueLabel::valueShownMs + 300);
+        EXPECT_TRUE (label->isShowing());
+        EXPECT_NE (label->getText(), label->getNameText());
+
+        if (&slider == &engine->playSpeed)
+            UserInput::saveScreenshot (*engine, "standalone-pitch-fader-held");
+
+        UserInput::release (slider, middle + juce::Point<int> (8, -slider.getHeight() / 4));
+    }
 }
