@@ -3,7 +3,9 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/TemporaryAppData.h"
 #include "support/UserInput.h"
+#include "support/ScreenCapture.h"
 #include "support/WindowManagerHints.h"
+#include "ui/widgets/DisplayWindow.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
 
@@ -159,4 +161,40 @@ TEST_F (StandaloneWindow, TheVersionNumberCoversNoControlAtTheOpeningOrTheSmalle
     }
 
     UserInput::saveScreenshot (*window, "standalone-window-smallest-midi-output", 2.0f);
+}
+
+TEST_F (StandaloneWindow, ANoticeThatClosesLeavesTheDeckBehindItWithoutAMouseEvent)
+{
+    const auto findNotice = []() -> DisplayWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* notice = dynamic_cast<DisplayWindow*> (desktop.getComponent (i)))
+                return notice;
+
+        return nullptr;
+    };
+
+    // The deck as it shows in the middle of the window, where the notice will stand.
+    pumpMessages (500);
+    const auto editorArea = window->getEditor()->getScreenBounds();
+    const auto area = editorArea.withSizeKeepingCentre (editorArea.getWidth() - 40, 30);
+    const auto before = ScreenCapture::grab (area);
+    ASSERT_TRUE (before.isValid());
+
+    showNotice ("No audio device is open: the program runs without audio");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findNotice() != nullptr && findNotice()->isOnDesktop(); }, 3000));
+    pumpMessages (200);
+    ASSERT_GT (ScreenCapture::changedShare (before, ScreenCapture::grab (area)), 0.1f) << "the notice is not on the screen";
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findNotice() == nullptr; }, DisplayWindow::fadeMilliseconds + 3000));
+    pumpMessages (500);
+    const auto after = ScreenCapture::grab (area);
+    EXPECT_LT (ScreenCapture::changedShare (before, after), 0.01f);
+
+    const auto file = UserInput::artifactsFolder().getChildFile ("standalone-after-notice.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (after, out);
 }
