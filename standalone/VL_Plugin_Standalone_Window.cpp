@@ -87,6 +87,8 @@ void VL_Plugin_Standalone_Window::moved()
 
 void VL_Plugin_Standalone_Window::resized()
 {
+    // The frame's own layout gives the editor the whole content area first.
+    const juce::ScopedValueSetter<bool> fittingEditor (fitting, true);
     juce::DocumentWindow::resized();
     stateSizeLimits();
 
@@ -101,6 +103,23 @@ void VL_Plugin_Standalone_Window::resized()
                             : (double) juce::jmax (1, editor->getWidth()) / juce::jmax (1, editor->getHeight());
     const auto width = juce::jmin (area.getWidth(), juce::roundToInt (area.getHeight() * aspect));
     editor->setBounds (area.withSizeKeepingCentre (width, juce::roundToInt (width / aspect)));
+}
+
+void VL_Plugin_Standalone_Window::childBoundsChanged (juce::Component* child)
+{
+    juce::DocumentWindow::childBoundsChanged (child);
+
+    if (child != editor.get() || fitting)
+        return;
+
+    // The editor changed its own shape (the favourites row came or went): the window takes the
+    // editor's new size within its limits, and the editor then fits into the window.
+    limitToEditor();
+    const auto wanted = frame().addedTo (editor->getLocalBounds());
+    const auto* limits = getConstrainer();
+    setSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), wanted.getWidth()),
+             juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), wanted.getHeight()));
+    resized();
 }
 
 VL_Plugin_Standalone_Window::~VL_Plugin_Standalone_Window()

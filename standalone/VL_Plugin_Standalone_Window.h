@@ -9,7 +9,7 @@
     and what fits the primary display's work area), its frame added; the window manager is told
     the same limits. However the window is sized (dragged, or maximised by the window manager),
     the editor takes the largest size of its own shape that fits the window and stands in its
-    middle.
+    middle; when the editor changes its shape, the window takes its new size.
 */
 class VL_Plugin_Standalone_Window  : public juce::DocumentWindow
 {
@@ -20,6 +20,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void moved() override;
+    void childBoundsChanged (juce::Component* child) override;
     void closeButtonPressed() override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
@@ -38,6 +39,10 @@ private:
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     bool limitsStatedAtFirstPaint = false;
+
+    // Set while the window fits the editor in, so that the editor's own answer is not taken
+    // for a change of its shape.
+    bool fitting = false;
     juce::SharedResourcePointer<MySharedData> sharedData;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_Plugin_Standalone_Window)

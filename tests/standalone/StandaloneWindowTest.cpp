@@ -198,3 +198,48 @@ TEST_F (StandaloneWindow, ANoticeThatClosesLeavesTheDeckBehindItWithoutAMouseEve
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (after, out);
 }
+
+TEST_F (StandaloneWindow, WithTheFavouritesRowEveryControlStaysInsideTheWindow)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& layout = editor->getLayout();
+
+    const auto expectInside = [&] (const juce::String& when)
+    {
+        const auto content = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isShowing())
+                    continue;
+
+                if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                     || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+                    EXPECT_TRUE (content.contains (window->getLocalArea (child, child->getLocalBounds())))
+                        << when << ": " << child->getName() << " at " << window->getLocalArea (child, child->getLocalBounds()).toString()
+                        << " in " << content.toString();
+                else
+                    walk (*child);
+            }
+        };
+
+        walk (layout);
+        expectEditorFits (when.toRawUTF8());
+    };
+
+    ASSERT_NE (layout.presetQuickLaunch, nullptr);
+    UserInput::click (layout.favoritesButton);
+    ASSERT_TRUE (layout.presetQuickLaunch->isShowing());
+    expectInside ("favourites shown");
+    UserInput::saveScreenshot (*editor->getParentComponent(), "standalone-window-favourites");
+
+    window->setSize (window->getConstrainer()->getMinimumWidth(), window->getConstrainer()->getMinimumHeight());
+    pumpMessages (100);
+    expectInside ("favourites shown, smallest size");
+
+    UserInput::click (layout.favoritesButton);
+    EXPECT_FALSE (layout.presetQuickLaunch->isShowing());
+    expectInside ("favourites hidden");
+}

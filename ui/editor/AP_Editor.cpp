@@ -208,10 +208,21 @@ double AP_Editor::layoutAspect() const
 
 void AP_Editor::setUpSizeLimits()
 {
-    const auto w = designBounds.getWidth(), h = designBounds.getHeight();
+    const auto limits = sizeLimits();
+    setResizeLimits (limits.minimum.x, limits.minimum.y, limits.maximum.x, limits.maximum.y);
+    setResizable (true, false);
 
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (layoutAspect());
+}
+
+AP_Editor::SizeLimits AP_Editor::sizeLimits() const
+{
+    const auto w = juce::jmax (1, designBounds.getWidth()), h = designBounds.getHeight();
+
+    // The smallest height is rounded up, so that the smallest window still holds the smallest width.
     const auto minW = minimumSizeNumerator * w / minimumSizeDenominator;
-    const auto minH = minimumSizeNumerator * h / minimumSizeDenominator;
+    const auto minH = (minW * h + w - 1) / w;
     auto maxW = maximumSizeFactor * w, maxH = maximumSizeFactor * h;
 
     // No larger than the display's work area, so that a host's window can never grow the editor
@@ -222,11 +233,7 @@ void AP_Editor::setUpSizeLimits()
         maxH = juce::jmin (maxH, area.getHeight());
     }
 
-    setResizeLimits (minW, minH, juce::jmax (minW, maxW), juce::jmax (minH, maxH));
-    setResizable (true, false);
-
-    if (auto* c = getConstrainer())
-        c->setFixedAspectRatio (layoutAspect());
+    return { { minW, minH }, { juce::jmax (minW, maxW), juce::jmax (minH, maxH) } };
 }
 
 //==============================================================================
@@ -257,12 +264,19 @@ void AP_Editor::childBoundsChanged (juce::Component* child)
     if (child != &layout || layout.getBounds().withPosition (0, 0) == designBounds)
         return;
 
+    // The layout changed its shape (the favourites row came or went): the limits follow it, and
+    // the whole editor is drawn again at the new scale.
     designBounds = layout.getBounds().withPosition (0, 0);
 
     if (auto* c = getConstrainer())
+    {
+        const auto limits = sizeLimits();
+        c->setSizeLimits (limits.minimum.x, limits.minimum.y, limits.maximum.x, limits.maximum.y);
         c->setFixedAspectRatio (layoutAspect());
+    }
 
     resized();
+    repaint();
 }
 
 void AP_Editor::timerCallback()

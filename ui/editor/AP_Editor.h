@@ -64,6 +64,10 @@ private:
     void storeSettings();
     void applyGlobalScale();
     void setUpSizeLimits();
+
+    /** The smallest and largest size for the layout's design size and the display. */
+    struct SizeLimits { juce::Point<int> minimum, maximum; };
+    SizeLimits sizeLimits() const;
     void timerCallback() override;
     double layoutAspect() const;
 
