@@ -111,3 +111,31 @@ TEST_F (ProgramRestart, ASavedSizeBeyondTheLimitsOpensAtTheNearestOne)
         stop();
     }
 }
+
+TEST_F (ProgramRestart, OpenGLGoesOffOnASoftwareRendererUnlessTheUserChoseIt)
+{
+    struct Case { const char* renderer; bool software; };
+
+    for (const auto c : { Case { "llvmpipe (LLVM 15.0.6, 256 bits)", true }, Case { "softpipe", true },
+                          Case { "Software Rasterizer", true }, Case { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+                          Case { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false }, Case { "", false } })
+        EXPECT_EQ (AP_Editor::isSoftwareRenderer (c.renderer), c.software) << c.renderer;
+
+    // The test display renders OpenGL in software: the program's default goes off by itself.
+    start();
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! editor->isOpenGLEnabled(); }, 5000));
+    EXPECT_FALSE (editor->getOpenGLButton().getToggleState());
+
+    // Switched on by hand, it stays on, then and after a restart.
+    editor->getOpenGLButton().triggerClick();
+    pumpMessages (1000);
+    EXPECT_TRUE (editor->isOpenGLEnabled());
+    stop();
+
+    start();
+    pumpMessages (1000);
+    EXPECT_TRUE (dynamic_cast<AP_Editor*> (window->getEditor())->isOpenGLEnabled());
+    stop();
+}

@@ -38,6 +38,8 @@ namespace
     }
 }
 
+const juce::Identifier AP_Editor::openGLChosenKey ("useGLChosen");
+
 AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& p)
     : juce::AudioProcessorEditor (p),
       ViewTimer (this),
@@ -105,6 +107,7 @@ void AP_Editor::applySavedSettings()
     }
 
     const bool useGL = settings.getProperty (useGLKey, true);
+    openGLChosenByUser = (bool) settings.getProperty (openGLChosenKey, false);
 
     if (useGL)
         setOpenGLEnabled (true);
@@ -117,7 +120,11 @@ void AP_Editor::applySavedSettings()
     openGLButton.setColour (StyleSheet::schemeRaisedId, openGLButtonOnColour);
     openGLButton.setClickingTogglesState (true);
     openGLButton.setToggleState (useGL, juce::dontSendNotification);
-    openGLButton.onClick = [this] { setOpenGLEnabled (openGLButton.getToggleState()); };
+    openGLButton.onClick = [this]
+    {
+        openGLChosenByUser = true;
+        setOpenGLEnabled (openGLButton.getToggleState());
+    };
 }
 
 void AP_Editor::storeSettings()
@@ -130,6 +137,9 @@ void AP_Editor::storeSettings()
     settings.setProperty (contrastKey, (double) style.contrast, nullptr);
     settings.setProperty (saturationKey, (double) style.saturation, nullptr);
     settings.setProperty (useGLKey, isOpenGLEnabled(), nullptr);
+
+    if (openGLChosenByUser)
+        settings.setProperty (openGLChosenKey, true, nullptr);
 }
 
 void AP_Editor::setOpenGLEnabled (bool on)
@@ -138,6 +148,40 @@ void AP_Editor::setOpenGLEnabled (bool on)
         openGLContext.attachTo (*this);
     else
         openGLContext.detach();
+}
+
+void AP_Editor::CustomOpenGlRenderer::newOpenGLContextCreated()
+{
+    const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
+
+    if (! isSoftwareRenderer (juce::String::fromUTF8 (name != nullptr ? name : "")))
+        return;
+
+    // The OpenGL thread never detaches its own context: the message thread does.
+    juce::MessageManager::callAsync ([safeEditor = juce::Component::SafePointer<AP_Editor> (&editor)]
+    {
+        if (safeEditor != nullptr)
+            safeEditor->softwareRendererFound();
+    });
+}
+
+bool AP_Editor::isSoftwareRenderer (const juce::String& rendererName)
+{
+    // Mesa's software rasterisers, and what other drivers call theirs.
+    for (const auto* software : { "llvmpipe", "softpipe", "swrast", "software" })
+        if (rendererName.containsIgnoreCase (software))
+            return true;
+
+    return false;
+}
+
+void AP_Editor::softwareRendererFound()
+{
+    if (openGLChosenByUser)
+        return;
+
+    setOpenGLEnabled (false);
+    openGLButton.setToggleState (false, juce::dontSendNotification);
 }
 
 void AP_Editor::CustomOpenGlRenderer::renderOpenGL()
