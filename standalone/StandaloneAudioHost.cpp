@@ -1,6 +1,7 @@
 #include "standalone/StandaloneAudioHost.h"
 
 #include "params/model/NoticeSink.h"
+#include "platform/JackMessages.h"
 #include "plugin/frame/InternalPlugin.h"
 #include "ui/windows/MetronomeWidget.h"
 
@@ -33,6 +34,10 @@ void StandaloneAudioHost::start()
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     sharedData->deviceSetup.sampleRate = closedDeviceSampleRate;
     sharedData->deviceSetup.bufferSize = minimumBlockSize;
+
+    // A JACK server that is not running is no fault of the program's: the probe's messages go
+    // to the log, not onto the terminal.
+    JackMessages::sendToLog();
     sharedData->initAudioDevice (numInputChannels, numOutputChannels);
 
     auto& deviceManager = sharedData->getAudioDeviceManager();
