@@ -226,3 +226,47 @@ TEST_F (UpdatePanelTest, TheProgramAsksInAnAlertWindowAndKeepsToThePlatform)
         EXPECT_EQ (*answer, agreed) << button;
     }
 }
+
+TEST_F (UpdatePanelTest, WithoutAConnectionOrAnAnswerItSaysOfflineSoonAndTriesAgainWhenAsked)
+{
+    // A port nobody listens on refuses the connection; the loopback server holds its answer.
+    juce::StreamingSocket unused;
+    ASSERT_TRUE (unused.createListener (0, "127.0.0.1"));
+    const auto refusedAddress = "http://127.0.0.1:" + juce::String (unused.getBoundPort()) + "/";
+    unused.close();
+
+    LoopbackServer::Answer held;
+    held.body = "[]";
+    held.behaviour = LoopbackServer::Behaviour::hold;
+
+    struct Case { const char* description; bool refuses; };
+
+    for (const auto c : { Case { "never answered", false }, Case { "refused", true } })
+    {
+        SCOPED_TRACE (c.description);
+
+        if (c.refuses)
+            ServiceSession::setBaseAddress (refusedAddress);
+        else
+            server.setAnswer (versionsPath, held);
+
+        const auto opened = juce::Time::getMillisecondCounter();
+        auto panel = makePanel();
+        PanelWindow shown (std::move (panel));
+        auto& p = *shown.panel;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return p.isOffline(); }, 5000));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - opened, 5000u);
+        EXPECT_TRUE (p.getTryAgainButton().isVisible());
+        EXPECT_EQ (glyphsIn (p, p.getLocalBounds().toFloat(), 15.0f), visibleGlyphsOf (cellFont, "Offline"));
+        saveArtifact (shown.window.createComponentSnapshot (shown.window.getLocalBounds(), true, 1.0f),
+                      juce::String ("update-window-offline-") + (c.refuses ? "refused" : "silent"));
+
+        // Back online, "Try Again" brings the rows.
+        ServiceSession::setBaseAddress (server.getBaseAddress());
+        server.setAnswer (versionsPath, "[{\"product\":\"VL Quorlane\",\"version\":\"8.09\"}]");
+        server.releaseHeldAnswers();
+        p.getTryAgainButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getNumRows() == 1; }, 10000));
+        EXPECT_FALSE (p.isOffline());
+    }
+}
