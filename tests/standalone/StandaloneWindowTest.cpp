@@ -6,6 +6,7 @@
 #include "support/ScreenCapture.h"
 #include "support/WindowManagerHints.h"
 #include "ui/widgets/DisplayWindow.h"
+#include "ui/windows/ColorShifter.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
 
@@ -242,4 +243,63 @@ TEST_F (StandaloneWindow, WithTheFavouritesRowEveryControlStaysInsideTheWindow)
     UserInput::click (layout.favoritesButton);
     EXPECT_FALSE (layout.presetQuickLaunch->isShowing());
     expectInside ("favourites hidden");
+}
+
+TEST_F (StandaloneWindow, ChangeColorsChosenWithTheMouseOpensThePanelEveryTime)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& layout = editor->getLayout();
+
+    const auto findShifter = [&layout]() -> juce::Component*
+    {
+        for (auto* child : layout.getChildren())
+            if (dynamic_cast<ColorShifter*> (child) != nullptr)
+                return child;
+
+        return nullptr;
+    };
+
+    int opened = 0;
+
+    for (int i = 0; i < 20; ++i)
+    {
+        UserInput::click (layout.menuButton);
+        auto* item = UserInput::pointAtMenuItem ("Change Colors");
+
+        if (item == nullptr)
+            continue;
+
+        // A quick click, stamped as the window system stamps its events: by its own clock,
+        // which may run ahead of ours.
+        constexpr juce::int64 windowSystemLeadMs = 200;
+        auto* peer = item->getPeer();
+        const auto at = UserInput::inPeer (*item, item->getLocalBounds().getCentre());
+
+        for (const auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            juce::ModifierKeys::currentModifiers = buttons;
+
+            if (juce::ComponentPeer::isValidPeer (peer))
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::Time::currentTimeMillis() + windowSystemLeadMs);
+        }
+
+        juce::Component::SafePointer<juce::Component> shifter;
+
+        if (! pumpMessagesUntil ([&] { return (shifter = findShifter()) != nullptr; }, 2000))
+            continue;
+
+        pumpMessages (800);
+
+        if (shifter != nullptr && shifter->isShowing())
+            ++opened;
+
+        // A press elsewhere closes it.
+        UserInput::click (*editor, { 10, editor->getHeight() - 10 });
+        pumpMessagesUntil ([&] { return shifter == nullptr; }, 2000);
+    }
+
+    EXPECT_EQ (opened, 20);
 }
