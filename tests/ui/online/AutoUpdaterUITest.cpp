@@ -1,4 +1,5 @@
 #include "UpdatePanelFixture.h"
+#include "service/net/UnreachableService.h"
 
 #include "platform/UpdatePlatform.h"
 #include "ui/windows/SettingsWindow.h"
@@ -229,19 +230,10 @@ TEST_F (UpdatePanelTest, TheProgramAsksInAnAlertWindowAndKeepsToThePlatform)
 
 TEST_F (UpdatePanelTest, WithoutAConnectionOrAnAnswerItSaysOfflineSoonAndTriesAgainWhenAsked)
 {
-    // A port nobody listens on refuses the connection; the loopback server holds its answer.
-    juce::StreamingSocket unused;
-    ASSERT_TRUE (unused.createListener (0, "127.0.0.1"));
-    const auto refusedAddress = "http://127.0.0.1:" + juce::String (unused.getBoundPort()) + "/";
-    unused.close();
+    const auto refusedAddress = UnreachableService::refusingAddress();
+    const auto held = UnreachableService::heldAnswer ("[]");
 
-    LoopbackServer::Answer held;
-    held.body = "[]";
-    held.behaviour = LoopbackServer::Behaviour::hold;
-
-    struct Case { const char* description; bool refuses; };
-
-    for (const auto c : { Case { "never answered", false }, Case { "refused", true } })
+    for (const auto& c : UnreachableService::cases)
     {
         SCOPED_TRACE (c.description);
 

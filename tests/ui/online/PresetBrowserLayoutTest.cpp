@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "service/net/UnreachableService.h"
 
 #include "ui/online/PresetBrowserLayout.h"
 #include "ui/windows/SettingsWindow.h"
@@ -160,19 +161,11 @@ TEST_F (PresetBrowserLayoutTest, ItOpensInASettingsWindowNamedForTheProcessor)
 
 TEST_F (PresetBrowserLayoutTest, WithoutAConnectionOrAnAnswerTheSearchSaysOfflineSoonAndTriesAgainWhenAsked)
 {
-    juce::StreamingSocket unused;
-    ASSERT_TRUE (unused.createListener (0, "127.0.0.1"));
-    const auto refusedAddress = "http://127.0.0.1:" + juce::String (unused.getBoundPort()) + "/";
-    unused.close();
-
-    LoopbackServer::Answer held;
-    held.body = "{}";
-    held.behaviour = LoopbackServer::Behaviour::hold;
+    const auto refusedAddress = UnreachableService::refusingAddress();
+    const auto held = UnreachableService::heldAnswer ("{}");
     const juce::StringArray searchPaths { "/presets/get_presets/", "/pack/search/", "/audioclip/search_audio/" };
 
-    struct Case { const char* description; bool refuses; };
-
-    for (const auto c : { Case { "never answered", false }, Case { "refused", true } })
+    for (const auto& c : UnreachableService::cases)
     {
         SCOPED_TRACE (c.description);
 
