@@ -29,11 +29,8 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     setTitleBarHeight (windowTitleBarHeight);
     setResizable (true, false);
     limitToEditor();
-    const auto opening = frame().addedTo (editorSize);
-
-    const auto* limits = getConstrainer();
-    centreWithSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), opening.getWidth()),
-                    juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), opening.getHeight()));
+    const auto opening = sizeForEditor (editorSize);
+    centreWithSize (opening.getWidth(), opening.getHeight());
 
     const auto background = StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId);
     setColour (juce::ResizableWindow::backgroundColourId, background);
@@ -71,6 +68,14 @@ void VL_Plugin_Standalone_Window::limitToEditor()
 
     setResizeLimits (minW + frameWidth, minH + frameHeight,
                      juce::jmax (minW, maxW) + frameWidth, juce::jmax (minH, maxH) + frameHeight);
+}
+
+juce::Rectangle<int> VL_Plugin_Standalone_Window::sizeForEditor (juce::Rectangle<int> editorBounds)
+{
+    const auto wanted = frame().addedTo (editorBounds);
+    const auto* limits = getConstrainer();
+    return { juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), wanted.getWidth()),
+             juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), wanted.getHeight()) };
 }
 
 void VL_Plugin_Standalone_Window::stateSizeLimits()
@@ -115,10 +120,8 @@ void VL_Plugin_Standalone_Window::childBoundsChanged (juce::Component* child)
     // The editor changed its own shape (the favourites row came or went): the window takes the
     // editor's new size within its limits, and the editor then fits into the window.
     limitToEditor();
-    const auto wanted = frame().addedTo (editor->getLocalBounds());
-    const auto* limits = getConstrainer();
-    setSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), wanted.getWidth()),
-             juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), wanted.getHeight()));
+    const auto wanted = sizeForEditor (editor->getLocalBounds());
+    setSize (wanted.getWidth(), wanted.getHeight());
     resized();
 }
 

@@ -29,6 +29,9 @@ private:
     /** Sets the window's limits from the editor's and the work area. */
     void limitToEditor();
 
+    /** The window's size for an editor of the given size, within the window's limits. */
+    juce::Rectangle<int> sizeForEditor (juce::Rectangle<int> editorBounds);
+
     /** Tells the window manager the window's limits again: each move or resize of the
         framework's own replaces them.
     */
