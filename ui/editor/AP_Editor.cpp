@@ -158,7 +158,7 @@ void AP_Editor::CustomOpenGlRenderer::newOpenGLContextCreated()
         return;
 
     // The OpenGL thread never detaches its own context: the message thread does.
-    juce::MessageManager::callAsync ([safeEditor = juce::Component::SafePointer<AP_Editor> (&editor)]
+    juce::MessageManager::callAsync ([safeEditor = editor]
     {
         if (safeEditor != nullptr)
             safeEditor->softwareRendererFound();

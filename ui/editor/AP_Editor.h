@@ -63,14 +63,15 @@ public:
 private:
     struct CustomOpenGlRenderer  : public juce::OpenGLRenderer
     {
-        explicit CustomOpenGlRenderer (AP_Editor& e) : editor (e) {}
+        // The editor's safe pointer is made here, on the message thread; the OpenGL thread only copies it.
+        explicit CustomOpenGlRenderer (AP_Editor& e) : editor (&e) {}
 
         /** Tells the editor, on the message thread, when the context renders in software. */
         void newOpenGLContextCreated() override;
         void renderOpenGL() override;
         void openGLContextClosing() override {}
 
-        AP_Editor& editor;
+        const juce::Component::SafePointer<AP_Editor> editor;
     };
 
     /** A software renderer costs more than the framework's own drawing: OpenGL goes off, unless
