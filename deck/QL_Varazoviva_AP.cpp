@@ -1,6 +1,7 @@
 #include "deck/QL_Varazoviva_AP.h"
 
 #include "base/shell/InstalledHook.h"
+#include "params/model/StateProperty.h"
 #include "plugin/frame/PlugLoadSave.h"
 #include "sampler/AudioPlayer.h"
 
@@ -9,6 +10,8 @@ const juce::Identifier QL_Varazoviva_AP::outputModeKey ("outputMode");
 const juce::Identifier QL_Varazoviva_AP::outputTimecodeKey ("outputTimecode");
 const juce::Identifier QL_Varazoviva_AP::symmetricKey ("symmetric");
 const juce::Identifier QL_Varazoviva_AP::scratchOutMessageKey ("scratchOutMessage");
+const juce::Identifier QL_Varazoviva_AP::rangeKey ("range");
+const juce::Identifier QL_Varazoviva_AP::skewKey ("skew");
 
 namespace
 {
@@ -261,6 +264,8 @@ void QL_Varazoviva_AP::saveExtraState (juce::ValueTree state)
     state.setProperty (outputModeKey, outputMode.load(), nullptr);
     state.setProperty (outputTimecodeKey, tone.getType(), nullptr);
     state.setProperty (symmetricKey, symmetric.load(), nullptr);
+    state.setProperty (rangeKey, range.getUnitValue(), nullptr);
+    state.setProperty (skewKey, skew.getUnitValue(), nullptr);
 
     const auto message = midiTranslation.getTemplate();
     state.setProperty (scratchOutMessageKey, juce::String::toHexString (message.getRawData(), message.getRawDataSize()), nullptr);
@@ -282,6 +287,10 @@ void QL_Varazoviva_AP::restoreExtraState (juce::ValueTree state)
 
     if (state.hasProperty (symmetricKey))
         symmetric = (bool) state[symmetricKey];
+
+    // The curve's shape keeps its value where the stored one is missing or no number.
+    for (auto [key, parameter] : { std::pair { &rangeKey, &range }, std::pair { &skewKey, &skew } })
+        parameter->setUnitValue ((float) StateProperty::readNumber (state, *key, parameter->getUnitValue()));
 
     if (state.hasProperty (scratchOutMessageKey))
         midiTranslation.setTemplate (messageFromHex (state[scratchOutMessageKey].toString(), midiTranslation.getTemplate()));

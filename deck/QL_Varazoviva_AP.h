@@ -92,7 +92,8 @@ public:
     /** The plug-in type number reported as the description's unique id. */
     static constexpr int pluginTypeNumber = 22;
 
-    static const juce::Identifier stateChildType, outputModeKey, outputTimecodeKey, symmetricKey, scratchOutMessageKey;
+    static const juce::Identifier stateChildType, outputModeKey, outputTimecodeKey, symmetricKey, scratchOutMessageKey,
+                                  rangeKey, skewKey;
 
     MidiParam range, skew;
 

@@ -17,9 +17,7 @@ void Turntable::prepareVinylAdaptor (double newSampleRate, int maximumBlockSize)
 
 const float* Turntable::vinylSpeedsFor (int numSamples) noexcept
 {
-    if (vinylAdaptor->getDecoder().getTimecodeType() == 0)
-        return nullptr;
-
+    // Empty after a block the adaptor did not decode: the deck then runs on its own speed.
     const auto& vinylSpeeds = vinylAdaptor->getSpeedBuffer();
     return (int) vinylSpeeds.size() == numSamples ? vinylSpeeds.data() : nullptr;
 }

@@ -1,13 +1,17 @@
 #include "standalone/StandaloneAudioHost.h"
 
 #include "params/model/NoticeSink.h"
+#include "platform/JackMessages.h"
 #include "plugin/frame/InternalPlugin.h"
+#include "ui/windows/MetronomeWidget.h"
 
 namespace
 {
     constexpr int numInputChannels = 2;
     constexpr int numOutputChannels = 2;
 }
+
+const juce::String StandaloneAudioHost::tempoKey { "tempo" };
 
 const juce::String StandaloneAudioHost::noAudioDeviceNotice { "No audio device is open: the program runs without audio" };
 
@@ -30,6 +34,10 @@ void StandaloneAudioHost::start()
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     sharedData->deviceSetup.sampleRate = closedDeviceSampleRate;
     sharedData->deviceSetup.bufferSize = minimumBlockSize;
+
+    // A JACK server that is not running is no fault of the program's: the probe's messages go
+    // to the log, not onto the terminal.
+    JackMessages::sendToLog();
     sharedData->initAudioDevice (numInputChannels, numOutputChannels);
 
     auto& deviceManager = sharedData->getAudioDeviceManager();
@@ -48,6 +56,7 @@ void StandaloneAudioHost::start()
     keptState->restore();
 
     sharedData->deviceSetup = deviceManager.getAudioDeviceSetup();
+    restoreTempo();
     processor->setPlayHead (&sharedData->playHead);
 
     player.setProcessor (processor.get());
@@ -94,8 +103,19 @@ void StandaloneAudioHost::stop()
 
     keptState->saveIfChanged();
     keptState.reset();
+    sharedData->settings->setValue (tempoKey, sharedData->playHead.getBpmOrDefault());
     processor.reset();
     deviceManager.closeAudioDevice();
+}
+
+void StandaloneAudioHost::restoreTempo()
+{
+    // Only the program keeps its own tempo; a stored one that is no number, or out of the
+    // metronome's range, leaves the play head's.
+    const auto stored = sharedData->settings->getValue (tempoKey).getDoubleValue();
+
+    if (stored >= MetronomeWidget::lowestTempo && stored <= MetronomeWidget::highestTempo)
+        sharedData->playHead.setTempo (stored);
 }
 
 //==============================================================================

@@ -11,7 +11,8 @@
 /** The host's part in the standalone program: opens the saved audio device through the shared
     data, creates the audio processor, gives it back its state from the last run (see
     ProcessorStateFile), plays it through a juce::AudioProcessorPlayer fed by every MIDI input,
-    prepares it again on every device change, and takes it all down in order, saving the state.
+    prepares it again on every device change, and takes it all down in order, saving the state
+    and the shared play head's tempo.
 
     Message thread only; the player is called on the audio and MIDI threads.
 */
@@ -32,6 +33,9 @@ public:
         run, so a process that ends before it never touches the saved device set-up.
     */
     void stop();
+
+    /** The settings key the program's tempo is kept under between runs (written at `stop`). */
+    static const juce::String tempoKey;
 
     bool isStarted() const noexcept                             { return started; }
     juce::AudioProcessor* getProcessor() const noexcept        { return processor.get(); }
@@ -59,6 +63,9 @@ private:
     void createProcessor();
     void prepareForCurrentDevice();
     void connectMidiInputs();
+
+    /** Gives the shared play head the tempo the last run ended with. */
+    void restoreTempo();
 
     juce::SharedResourcePointer<MySharedData> sharedData;
     const ProcessorFactory processorFactory;

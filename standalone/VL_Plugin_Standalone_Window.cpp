@@ -3,6 +3,7 @@
 #include "ui/editor/AP_Editor.h"
 #include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
+#include "platform/WindowSizeLimits.h"
 
 namespace
 {
@@ -21,13 +22,15 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
         programEditor->getLayout().resized();
     }
 
+    // The editor's own opening size (its saved one), taken before the window's first layout
+    // fits it into a window that has no size yet.
+    const auto editorSize = editor->getLocalBounds();
+
     setTitleBarHeight (windowTitleBarHeight);
     setResizable (true, false);
     limitToEditor();
-
-    const auto* limits = getConstrainer();
-    centreWithSize (juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), juce::jmax (editor->getWidth(), minimumWidth)),
-                    juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), juce::jmax (editor->getHeight(), minimumHeight)));
+    const auto opening = sizeForEditor (editorSize);
+    centreWithSize (opening.getWidth(), opening.getHeight());
 
     const auto background = StyleSheet::getInstalled().findColour (StyleSheet::schemeBackgroundId);
     setColour (juce::ResizableWindow::backgroundColourId, background);
@@ -39,6 +42,7 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     setContentNonOwned (editor.get(), false);
     resized();
     setVisible (true);
+    stateSizeLimits();
 }
 
 juce::BorderSize<int> VL_Plugin_Standalone_Window::frame()
@@ -66,9 +70,32 @@ void VL_Plugin_Standalone_Window::limitToEditor()
                      juce::jmax (minW, maxW) + frameWidth, juce::jmax (minH, maxH) + frameHeight);
 }
 
+juce::Rectangle<int> VL_Plugin_Standalone_Window::sizeForEditor (juce::Rectangle<int> editorBounds)
+{
+    const auto wanted = frame().addedTo (editorBounds);
+    const auto* limits = getConstrainer();
+    return { juce::jlimit (limits->getMinimumWidth(), limits->getMaximumWidth(), wanted.getWidth()),
+             juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), wanted.getHeight()) };
+}
+
+void VL_Plugin_Standalone_Window::stateSizeLimits()
+{
+    if (auto* peer = getPeer(); peer != nullptr && getConstrainer() != nullptr)
+        WindowSizeLimits::apply (*peer, *getConstrainer());
+}
+
+void VL_Plugin_Standalone_Window::moved()
+{
+    juce::DocumentWindow::moved();
+    stateSizeLimits();
+}
+
 void VL_Plugin_Standalone_Window::resized()
 {
+    // The frame's own layout gives the editor the whole content area first.
+    const juce::ScopedValueSetter<bool> fittingEditor (fitting, true);
     juce::DocumentWindow::resized();
+    stateSizeLimits();
 
     if (editor == nullptr)
         return;
@@ -83,6 +110,21 @@ void VL_Plugin_Standalone_Window::resized()
     editor->setBounds (area.withSizeKeepingCentre (width, juce::roundToInt (width / aspect)));
 }
 
+void VL_Plugin_Standalone_Window::childBoundsChanged (juce::Component* child)
+{
+    juce::DocumentWindow::childBoundsChanged (child);
+
+    if (child != editor.get() || fitting)
+        return;
+
+    // The editor changed its own shape (the favourites row came or went): the window takes the
+    // editor's new size within its limits, and the editor then fits into the window.
+    limitToEditor();
+    const auto wanted = sizeForEditor (editor->getLocalBounds());
+    setSize (wanted.getWidth(), wanted.getHeight());
+    resized();
+}
+
 VL_Plugin_Standalone_Window::~VL_Plugin_Standalone_Window()
 {
     clearContentComponent();
@@ -92,6 +134,13 @@ VL_Plugin_Standalone_Window::~VL_Plugin_Standalone_Window()
 void VL_Plugin_Standalone_Window::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (StyleSheet::schemeBackgroundId));
+
+    // The framework places the window once more before its first picture, stating no limits.
+    if (! limitsStatedAtFirstPaint)
+    {
+        limitsStatedAtFirstPaint = true;
+        stateSizeLimits();
+    }
 }
 
 void VL_Plugin_Standalone_Window::closeButtonPressed()

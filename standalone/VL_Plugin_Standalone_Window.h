@@ -2,13 +2,14 @@
 
 #include "appdata/MySharedData.h"
 
-/** The standalone program's window: shows the processor's editor at the editor's own size,
-    centred, and quits the program when closed.
+/** The standalone program's window: opens at the editor's own size (the one it saved), centred,
+    shows the processor's editor and quits the program when closed.
 
     The window's size stays within the editor's own limits (its smallest scale, its largest,
-    and what fits the primary display's work area), its frame added. However the window is
-    sized (dragged, or maximised by the window manager), the editor takes the largest size of
-    its own shape that fits the window and stands in its middle.
+    and what fits the primary display's work area), its frame added; the window manager is told
+    the same limits. However the window is sized (dragged, or maximised by the window manager),
+    the editor takes the largest size of its own shape that fits the window and stands in its
+    middle; when the editor changes its shape, the window takes its new size.
 */
 class VL_Plugin_Standalone_Window  : public juce::DocumentWindow
 {
@@ -18,21 +19,33 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
+    void childBoundsChanged (juce::Component* child) override;
     void closeButtonPressed() override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
-
-    /** The smallest size the window is centred at, whatever the editor's size. */
-    static constexpr int minimumWidth = 500, minimumHeight = 200;
 
 private:
     /** Sets the window's limits from the editor's and the work area. */
     void limitToEditor();
 
+    /** The window's size for an editor of the given size, within the window's limits. */
+    juce::Rectangle<int> sizeForEditor (juce::Rectangle<int> editorBounds);
+
+    /** Tells the window manager the window's limits again: each move or resize of the
+        framework's own replaces them.
+    */
+    void stateSizeLimits();
+
     /** The width of the window's frame and title bar around the editor. */
     juce::BorderSize<int> frame();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool limitsStatedAtFirstPaint = false;
+
+    // Set while the window fits the editor in, so that the editor's own answer is not taken
+    // for a change of its shape.
+    bool fitting = false;
     juce::SharedResourcePointer<MySharedData> sharedData;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_Plugin_Standalone_Window)

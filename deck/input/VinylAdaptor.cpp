@@ -156,12 +156,14 @@ void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         waited.emplace (lock);
     }
 
+    decodedLastBlock = false;
+
     if (preparedRate == 0)
         return;
 
     processMidi (midi);
 
-    if (! enabled.load())
+    if (! enabled.load() || decoder.getTimecodeType() == 0)
         return;
 
     const auto channel = selectInputPair (buffer);
@@ -171,6 +173,7 @@ void VinylAdaptor::processInput (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     decodePair (buffer, channel);
     updateMeters();
+    decodedLastBlock = true;
 }
 
 void VinylAdaptor::processMidi (juce::MidiBuffer& midi)
@@ -267,6 +270,12 @@ const std::vector<float>& VinylAdaptor::getSpeedBuffer()
             return speedCopy;
 
         waited.emplace (lock);
+    }
+
+    if (! decodedLastBlock)
+    {
+        speedCopy.clear();
+        return speedCopy;
     }
 
     const auto& output = decoder.getSpeedOutput();

@@ -59,7 +59,8 @@ public:
     int getInputChannel() const noexcept                { return inputChannel.load(); }
 
     /** Copies the decoder's speed output of the last block and returns the copy (the previous
-        copy while a setting is being handed to the decoder).
+        copy while a setting is being handed to the decoder). Empty after a block that decoded
+        nothing (switched off, no pair, no type), so no speed of a record that was outlives it.
     */
     const std::vector<float>& getSpeedBuffer();
 
@@ -120,8 +121,9 @@ private:
     juce::CriticalSection lock;
     std::vector<float> speedCopy;
 
-    // Whether the block in progress is an offline one (audio thread only).
-    bool waitsForSettings = false;
+    // Whether the block in progress is an offline one, and whether the last block was decoded
+    // (audio thread only).
+    bool waitsForSettings = false, decodedLastBlock = false;
     int preparedRate = 0;
 
     MidiParam bend, cutoff, sharpness, rmsSize, avgSize, threshold;

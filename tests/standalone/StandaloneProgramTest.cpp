@@ -320,7 +320,10 @@ TEST_F (StandaloneProgram, IdleProcessorUseWithTheWindowOpenIsReported)
     {
         juce::ValueTree record ("userData");
         UserRecordFile::load (MySharedData::getUserRecordFile(), record);
-        record.getOrCreateChildWithName ("Quorlane", nullptr).setProperty ("useGL", openGL, nullptr);
+        // Chosen as with the switch, so that a software renderer keeps it too.
+        auto settings = record.getOrCreateChildWithName ("Quorlane", nullptr);
+        settings.setProperty ("useGL", openGL, nullptr);
+        settings.setProperty ("useGLChosen", true, nullptr);
         ASSERT_TRUE (UserRecordFile::save (MySharedData::getUserRecordFile(), record));
 
         ProgramRun program (home);

@@ -3,6 +3,12 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/TemporaryAppData.h"
 #include "support/UserInput.h"
+#include "support/ScreenCapture.h"
+#include "support/WindowManagerHints.h"
+#include "ui/widgets/DisplayWindow.h"
+#include "ui/windows/ColorShifter.h"
+#include "ui/deck/QuorlaneEditor.h"
+#include "ui/editor/AP_Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +90,216 @@ TEST_F (StandaloneWindow, ItsSizeStaysWithinTheEditorsLimitsAndMaximisingFitsThe
     EXPECT_TRUE (workArea.contains (window->getScreenBounds())) << window->getScreenBounds().toString();
     expectEditorFits ("maximised");
     UserInput::saveScreenshot (*window, "standalone-window-maximised", 0.5f);
+}
+
+TEST_F (StandaloneWindow, OpensAtTheEditorsOwnSizeWithoutABorderAroundIt)
+{
+    auto* editor = window->getEditor();
+    const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+    EXPECT_EQ (editor->getBounds(), area) << window->getBounds().toString();
+}
+
+TEST_F (StandaloneWindow, TellsTheWindowManagerItsSmallestSize)
+{
+    // The window manager's own resizing (a drag with its modifier key) stops where the corner does.
+    const auto* limits = window->getConstrainer();
+    std::optional<WindowManagerHints::Size> stated;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return (stated = WindowManagerHints::minimumSize (window->getPeer()->getNativeHandle())).has_value(); }, 3000));
+    EXPECT_EQ (stated->width, limits->getMinimumWidth());
+    EXPECT_EQ (stated->height, limits->getMinimumHeight());
+
+    // Still so after the window was moved and resized.
+    window->setBounds (window->getBounds().translated (30, 20).expanded (40, 30));
+    pumpMessages (200);
+    stated = WindowManagerHints::minimumSize (window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (stated.has_value());
+    EXPECT_EQ (stated->width, limits->getMinimumWidth());
+}
+
+TEST_F (StandaloneWindow, TheVersionNumberCoversNoControlAtTheOpeningOrTheSmallestSize)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& engine = dynamic_cast<QuorlaneEditor&> (editor->getLayout().getDeckView());
+
+    const auto expectClear = [&] (const juce::String& when)
+    {
+        const auto version = editor->versionArea().getSmallestIntegerContainer();
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isShowing())
+                    continue;
+
+                const auto isControl = dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                                    || dynamic_cast<juce::ComboBox*> (child) != nullptr;
+
+                if (isControl)
+                    EXPECT_FALSE (editor->getLocalArea (child, child->getLocalBounds()).intersects (version))
+                        << when << ": " << child->getName() << " " << child->getTitle() << " at "
+                        << editor->getLocalArea (child, child->getLocalBounds()).toString() << ", version at " << version.toString();
+                else
+                    walk (*child);
+            }
+        };
+
+        walk (editor->getLayout());
+    };
+
+    for (auto* output : { &engine.outputAudioButton, &engine.outputMidiButton })
+    {
+        UserInput::click (*output);
+        expectClear ("opening size, output " + output->getButtonText());
+    }
+
+    window->setSize (window->getConstrainer()->getMinimumWidth(), window->getConstrainer()->getMinimumHeight());
+
+    for (auto* output : { &engine.outputAudioButton, &engine.outputMidiButton })
+    {
+        UserInput::click (*output);
+        expectClear ("smallest size, output " + output->getButtonText());
+    }
+
+    UserInput::saveScreenshot (*window, "standalone-window-smallest-midi-output", 2.0f);
+}
+
+TEST_F (StandaloneWindow, ANoticeThatClosesLeavesTheDeckBehindItWithoutAMouseEvent)
+{
+    const auto findNotice = []() -> DisplayWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* notice = dynamic_cast<DisplayWindow*> (desktop.getComponent (i)))
+                return notice;
+
+        return nullptr;
+    };
+
+    // The deck as it shows in the middle of the window, where the notice will stand.
+    pumpMessages (500);
+    const auto editorArea = window->getEditor()->getScreenBounds();
+    const auto area = editorArea.withSizeKeepingCentre (editorArea.getWidth() - 40, 30);
+    const auto before = ScreenCapture::grab (area);
+    ASSERT_TRUE (before.isValid());
+
+    showNotice ("No audio device is open: the program runs without audio");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findNotice() != nullptr && findNotice()->isOnDesktop(); }, 3000));
+    pumpMessages (200);
+    ASSERT_GT (ScreenCapture::changedShare (before, ScreenCapture::grab (area)), 0.1f) << "the notice is not on the screen";
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findNotice() == nullptr; }, DisplayWindow::fadeMilliseconds + 3000));
+    pumpMessages (500);
+    const auto after = ScreenCapture::grab (area);
+    EXPECT_LT (ScreenCapture::changedShare (before, after), 0.01f);
+
+    const auto file = UserInput::artifactsFolder().getChildFile ("standalone-after-notice.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (after, out);
+}
+
+TEST_F (StandaloneWindow, WithTheFavouritesRowEveryControlStaysInsideTheWindow)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& layout = editor->getLayout();
+
+    const auto expectInside = [&] (const juce::String& when)
+    {
+        const auto content = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (! child->isShowing())
+                    continue;
+
+                if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                     || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+                    EXPECT_TRUE (content.contains (window->getLocalArea (child, child->getLocalBounds())))
+                        << when << ": " << child->getName() << " at " << window->getLocalArea (child, child->getLocalBounds()).toString()
+                        << " in " << content.toString();
+                else
+                    walk (*child);
+            }
+        };
+
+        walk (layout);
+        expectEditorFits (when.toRawUTF8());
+    };
+
+    ASSERT_NE (layout.presetQuickLaunch, nullptr);
+    UserInput::click (layout.favoritesButton);
+    ASSERT_TRUE (layout.presetQuickLaunch->isShowing());
+    expectInside ("favourites shown");
+    UserInput::saveScreenshot (*editor->getParentComponent(), "standalone-window-favourites");
+
+    window->setSize (window->getConstrainer()->getMinimumWidth(), window->getConstrainer()->getMinimumHeight());
+    pumpMessages (100);
+    expectInside ("favourites shown, smallest size");
+
+    UserInput::click (layout.favoritesButton);
+    EXPECT_FALSE (layout.presetQuickLaunch->isShowing());
+    expectInside ("favourites hidden");
+}
+
+TEST_F (StandaloneWindow, ChangeColorsChosenWithTheMouseOpensThePanelEveryTime)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    auto& layout = editor->getLayout();
+
+    const auto findShifter = [&layout]() -> juce::Component*
+    {
+        for (auto* child : layout.getChildren())
+            if (dynamic_cast<ColorShifter*> (child) != nullptr)
+                return child;
+
+        return nullptr;
+    };
+
+    int opened = 0;
+
+    for (int i = 0; i < 20; ++i)
+    {
+        UserInput::click (layout.menuButton);
+        auto* item = UserInput::pointAtMenuItem ("Change Colors");
+
+        if (item == nullptr)
+            continue;
+
+        // A quick click, stamped as the window system stamps its events: by its own clock,
+        // which may run ahead of ours.
+        constexpr juce::int64 windowSystemLeadMs = 200;
+        auto* peer = item->getPeer();
+        const auto at = UserInput::inPeer (*item, item->getLocalBounds().getCentre());
+
+        for (const auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            juce::ModifierKeys::currentModifiers = buttons;
+
+            if (juce::ComponentPeer::isValidPeer (peer))
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::Time::currentTimeMillis() + windowSystemLeadMs);
+        }
+
+        juce::Component::SafePointer<juce::Component> shifter;
+
+        if (! pumpMessagesUntil ([&] { return (shifter = findShifter()) != nullptr; }, 2000))
+            continue;
+
+        pumpMessages (800);
+
+        if (shifter != nullptr && shifter->isShowing())
+            ++opened;
+
+        // A press elsewhere closes it.
+        UserInput::click (*editor, { 10, editor->getHeight() - 10 });
+        pumpMessagesUntil ([&] { return shifter == nullptr; }, 2000);
+    }
+
+    EXPECT_EQ (opened, 20);
 }

@@ -5,3 +5,7 @@ target_sources(tests_standalone PRIVATE "${CMAKE_SOURCE_DIR}/tests/service/net/L
 target_compile_definitions(tests_standalone PRIVATE
     QUORLANE_STANDALONE_PROGRAM="$<TARGET_FILE:QuorlaneStandalone>"
     QUORLANE_TEST_ARTIFACTS="${CMAKE_BINARY_DIR}/artifacts")
+
+# The tests that read the display or follow its focus run while nothing else does (SerialTests.cmake).
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_LIST_DIR}/SerialTests.cmake")
+quorlane_shuffled_runs_alone(tests_standalone)

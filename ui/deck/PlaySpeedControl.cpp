@@ -26,6 +26,18 @@ void PlaySpeedControl::timerCallback()
         repaint();
 }
 
+void PlaySpeedControl::mouseDown (const juce::MouseEvent& e)
+{
+    updateNameLabel();
+    VL_Slider::mouseDown (e);
+}
+
+void PlaySpeedControl::mouseUp (const juce::MouseEvent& e)
+{
+    VL_Slider::mouseUp (e);
+    hideNameLabel();
+}
+
 void PlaySpeedControl::paint (juce::Graphics& g)
 {
     // The slider fills its own background, so the bar goes over it to stay visible.

@@ -98,8 +98,10 @@ QuorlaneEditor::QuorlaneEditor (QL_Varazoviva_AP& owner)
     setRepaintsOnMouseActivity (true);
     addMouseListener (this, true);
 
-    // The input opens on "Midi"; the output follows the processor (a restored state may send MIDI).
-    inputMidiButton.setToggleState (true, juce::dontSendNotification);
+    // The input opens on the type in effect: "Audio" while the adaptor decodes a timecode type,
+    // else "Midi", which leaves the deck to the MIDI platter, the mouse and its own buttons. The
+    // output follows the processor (a restored state may send MIDI).
+    selectInputType (vinylAdaptor.isEnabled() && vinylAdaptor.getDecoder().getTimecodeType() > 0);
     positionButton.setToggleState (true, juce::dontSendNotification);
 
     showEngineSettings();
@@ -262,6 +264,15 @@ void QuorlaneEditor::updateOutputControls()
     channelList.setSelectedId (status >= 0xf0 ? 0 : (status & 0x0f) + 1, juce::dontSendNotification);
 }
 
+void QuorlaneEditor::selectInputType (bool audio)
+{
+    // The timecode record moves the deck only while its input is chosen: a record that went
+    // silent stops the deck, and choosing "Midi" hands the deck back at once.
+    vinylAdaptor.setEnabled (audio);
+    inputAudioButton.setToggleState (audio, juce::dontSendNotification);
+    inputMidiButton.setToggleState (! audio, juce::dontSendNotification);
+}
+
 //==============================================================================
 juce::MidiMessage QuorlaneEditor::scratchOutMessage (int channelId, int controllerId)
 {
@@ -308,8 +319,7 @@ void QuorlaneEditor::buttonClicked (juce::Button* button)
 
     if (button == &inputAudioButton || button == &inputMidiButton)
     {
-        inputAudioButton.setToggleState (button == &inputAudioButton, juce::dontSendNotification);
-        inputMidiButton.setToggleState (button == &inputMidiButton, juce::dontSendNotification);
+        selectInputType (button == &inputAudioButton);
     }
     else if (button == &outputAudioButton || button == &outputMidiButton)
     {

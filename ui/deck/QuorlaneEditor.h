@@ -88,6 +88,9 @@ public:
 private:
     void fillLists();
     void styleButtons();
+
+    /** Shows the input type and switches the vinyl adaptor's decoding with it. */
+    void selectInputType (bool audio);
     void applyScratchOutMessage();
     void layOutControlColumn();
     void layOutInputColumn();

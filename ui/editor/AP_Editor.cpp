@@ -23,6 +23,9 @@ namespace
 
     constexpr juce::uint8 versionBackgroundAlpha = 0x66, versionTextAlpha = 0xb2;
 
+    // The version's shaded box covers the upper 12 of the text's 14 pixels.
+    constexpr float versionBackgroundShare = 12.0f / 14.0f;
+
     juce::String colourToHex (juce::Colour c)
     {
         return juce::String::toHexString ((int) c.getARGB());
@@ -34,6 +37,8 @@ namespace
         return plugin == nullptr || plugin->isRootProcessor;
     }
 }
+
+const juce::Identifier AP_Editor::openGLChosenKey ("useGLChosen");
 
 AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPluginInstance& p)
     : juce::AudioProcessorEditor (p),
@@ -61,8 +66,18 @@ AP_Editor::AP_Editor (std::unique_ptr<juce::Component> deckView, juce::AudioPlug
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
         largestUsableHeight = juce::jmax (largestUsableHeight, display.userArea.getHeight());
 
+    // A saved size beyond the limits (another display, an edited file) takes the nearest one
+    // of the editor's own shape.
     const auto size = openingSize (designBounds, saved.getWidth(), largestUsableHeight);
-    setSize (size.getWidth(), size.getHeight());
+    const auto* limits = getConstrainer();
+    const auto aspect = layoutAspect();
+    const auto widest = juce::jmin (limits->getMaximumWidth(), juce::roundToInt (limits->getMaximumHeight() * aspect));
+    const auto width = juce::jlimit (limits->getMinimumWidth(), juce::jmax (limits->getMinimumWidth(), widest), size.getWidth());
+
+    if (aspect > 0.0)
+        setSize (width, juce::roundToInt (width / aspect));
+    else
+        setSize (size.getWidth(), size.getHeight());
 
     addMouseListener (this, true);
     startTimer (repaintCheckIntervalMs);
@@ -92,6 +107,7 @@ void AP_Editor::applySavedSettings()
     }
 
     const bool useGL = settings.getProperty (useGLKey, true);
+    openGLChosenByUser = (bool) settings.getProperty (openGLChosenKey, false);
 
     if (useGL)
         setOpenGLEnabled (true);
@@ -104,7 +120,11 @@ void AP_Editor::applySavedSettings()
     openGLButton.setColour (StyleSheet::schemeRaisedId, openGLButtonOnColour);
     openGLButton.setClickingTogglesState (true);
     openGLButton.setToggleState (useGL, juce::dontSendNotification);
-    openGLButton.onClick = [this] { setOpenGLEnabled (openGLButton.getToggleState()); };
+    openGLButton.onClick = [this]
+    {
+        openGLChosenByUser = true;
+        setOpenGLEnabled (openGLButton.getToggleState());
+    };
 }
 
 void AP_Editor::storeSettings()
@@ -117,6 +137,9 @@ void AP_Editor::storeSettings()
     settings.setProperty (contrastKey, (double) style.contrast, nullptr);
     settings.setProperty (saturationKey, (double) style.saturation, nullptr);
     settings.setProperty (useGLKey, isOpenGLEnabled(), nullptr);
+
+    if (openGLChosenByUser)
+        settings.setProperty (openGLChosenKey, true, nullptr);
 }
 
 void AP_Editor::setOpenGLEnabled (bool on)
@@ -125,6 +148,40 @@ void AP_Editor::setOpenGLEnabled (bool on)
         openGLContext.attachTo (*this);
     else
         openGLContext.detach();
+}
+
+void AP_Editor::CustomOpenGlRenderer::newOpenGLContextCreated()
+{
+    const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
+
+    if (! isSoftwareRenderer (juce::String::fromUTF8 (name != nullptr ? name : "")))
+        return;
+
+    // The OpenGL thread never detaches its own context: the message thread does.
+    juce::MessageManager::callAsync ([safeEditor = editor]
+    {
+        if (safeEditor != nullptr)
+            safeEditor->softwareRendererFound();
+    });
+}
+
+bool AP_Editor::isSoftwareRenderer (const juce::String& rendererName)
+{
+    // Mesa's software rasterisers, and what other drivers call theirs.
+    for (const auto* software : { "llvmpipe", "softpipe", "swrast", "software" })
+        if (rendererName.containsIgnoreCase (software))
+            return true;
+
+    return false;
+}
+
+void AP_Editor::softwareRendererFound()
+{
+    if (openGLChosenByUser)
+        return;
+
+    setOpenGLEnabled (false);
+    openGLButton.setToggleState (false, juce::dontSendNotification);
 }
 
 void AP_Editor::CustomOpenGlRenderer::renderOpenGL()
@@ -195,10 +252,21 @@ double AP_Editor::layoutAspect() const
 
 void AP_Editor::setUpSizeLimits()
 {
-    const auto w = designBounds.getWidth(), h = designBounds.getHeight();
+    const auto limits = sizeLimits();
+    setResizeLimits (limits.minimum.x, limits.minimum.y, limits.maximum.x, limits.maximum.y);
+    setResizable (true, false);
 
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (layoutAspect());
+}
+
+AP_Editor::SizeLimits AP_Editor::sizeLimits() const
+{
+    const auto w = juce::jmax (1, designBounds.getWidth()), h = designBounds.getHeight();
+
+    // The smallest height is rounded up, so that the smallest window still holds the smallest width.
     const auto minW = minimumSizeNumerator * w / minimumSizeDenominator;
-    const auto minH = minimumSizeNumerator * h / minimumSizeDenominator;
+    const auto minH = (minW * h + w - 1) / w;
     auto maxW = maximumSizeFactor * w, maxH = maximumSizeFactor * h;
 
     // No larger than the display's work area, so that a host's window can never grow the editor
@@ -209,11 +277,7 @@ void AP_Editor::setUpSizeLimits()
         maxH = juce::jmin (maxH, area.getHeight());
     }
 
-    setResizeLimits (minW, minH, juce::jmax (minW, maxW), juce::jmax (minH, maxH));
-    setResizable (true, false);
-
-    if (auto* c = getConstrainer())
-        c->setFixedAspectRatio (layoutAspect());
+    return { { minW, minH }, { juce::jmax (minW, maxW), juce::jmax (minH, maxH) } };
 }
 
 //==============================================================================
@@ -244,12 +308,19 @@ void AP_Editor::childBoundsChanged (juce::Component* child)
     if (child != &layout || layout.getBounds().withPosition (0, 0) == designBounds)
         return;
 
+    // The layout changed its shape (the favourites row came or went): the limits follow it, and
+    // the whole editor is drawn again at the new scale.
     designBounds = layout.getBounds().withPosition (0, 0);
 
     if (auto* c = getConstrainer())
+    {
+        const auto limits = sizeLimits();
+        c->setSizeLimits (limits.minimum.x, limits.minimum.y, limits.maximum.x, limits.maximum.y);
         c->setFixedAspectRatio (layoutAspect());
+    }
 
     resized();
+    repaint();
 }
 
 void AP_Editor::timerCallback()
@@ -264,13 +335,22 @@ void AP_Editor::timerCallback()
     repaint();
 }
 
+juce::Rectangle<float> AP_Editor::versionArea() const
+{
+    // Placed on the layout's design, so that it scales with the controls and stays clear of them.
+    const auto scale = designBounds.getWidth() > 0 ? (float) getWidth() / (float) designBounds.getWidth() : 1.0f;
+    const auto design = juce::Rectangle<int> (designBounds.getWidth() - versionRightInset, designBounds.getHeight() - versionBottomInset,
+                                              versionWidth, versionTextHeight);
+    return design.toFloat() * scale;
+}
+
 void AP_Editor::paintOverChildren (juce::Graphics& g)
 {
-    const juce::Rectangle<int> area (getWidth() - versionRightInset, getHeight() - versionBottomInset, 40, 12);
+    const auto text = versionArea();
     g.setColour (findColour (StyleSheet::schemeBackgroundId).withAlpha (versionBackgroundAlpha));
-    g.fillRect (area);
+    g.fillRect (text.withTrimmedBottom (text.getHeight() - text.getHeight() * versionBackgroundShare));
 
     g.setColour (findColour (StyleSheet::schemeTextId).withAlpha (versionTextAlpha));
-    g.setFont (juce::Font (14.0f, juce::Font::italic));
-    g.drawText (juce::String (MySharedData::getVersionNumber(), 2), area.withHeight (14), juce::Justification::centred, true);
+    g.setFont (juce::Font (text.getHeight(), juce::Font::italic));
+    g.drawText (juce::String (MySharedData::getVersionNumber(), 2), text, juce::Justification::centred, true);
 }

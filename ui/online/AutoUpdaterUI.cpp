@@ -114,7 +114,10 @@ AutoUpdaterUI::AutoUpdaterUI (AutoUpdater* updaterToKeep, juce::ValueTree instal
     UpdatesFolder::removeOldInstallers (environment.now());
 
     service.addChangeListener (this);
-    service.getCurrentVersions();
+    askForVersions();
+
+    addChildComponent (tryAgainButton);
+    tryAgainButton.addListener (this);
 
     setSize (defaultWidth, defaultHeight);
     startTimer (refreshIntervalMs);
@@ -146,10 +149,41 @@ void AutoUpdaterUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void AutoUpdaterUI::timerCallback()
 {
-    if (getNumRows() == 0 && ! service.isThreadRunning())
-        service.getCurrentVersions();
+    if (getNumRows() == 0 && ! isOffline())
+    {
+        if (versionsUnanswered())
+            showOffline (true);
+        else if (! service.isThreadRunning())
+            askForVersions();
+    }
 
     refreshRows();
+    repaint();
+}
+
+void AutoUpdaterUI::askForVersions()
+{
+    // The service's clock stamps the answers; the framework's counter times the wait.
+    askedAt = ServiceSession::now();
+    askedAtMs = juce::Time::getMillisecondCounter();
+    service.getCurrentVersions();
+}
+
+bool AutoUpdaterUI::versionsUnanswered() const
+{
+    // A refused or failed connection leaves an answer without any text; a server that never
+    // answers leaves the request waiting.
+    const auto response = service.getResponse (ServiceSession::serviceUrl (versionsPath));
+    const auto answeredEmpty = response.request.toString (false).isNotEmpty() && response.text.isEmpty()
+                            && response.receivedAt >= askedAt;
+    return answeredEmpty || juce::Time::getMillisecondCounter() - askedAtMs > offlineAfterMs;
+}
+
+void AutoUpdaterUI::showOffline (bool offline)
+{
+    constexpr int tryAgainWidth = 100;
+    tryAgainButton.setBounds (getLocalBounds().withSizeKeepingCentre (tryAgainWidth, cellHeight).translated (0, 2 * cellHeight));
+    tryAgainButton.setVisible (offline);
     repaint();
 }
 
@@ -284,11 +318,17 @@ void AutoUpdaterUI::paint (juce::Graphics& g)
 
 void AutoUpdaterUI::paintWaiting (juce::Graphics& g)
 {
-    const auto dotCount = (int) ((environment.millisecondCounter() % dotCycleMs) / dotStepMs) + 1;
-    const auto dots = juce::String::repeatedString (".", dotCount);
-
     g.setColour (findColour (StyleSheet::schemeTextId));
     g.setFont (textPoints);
+
+    if (isOffline())
+    {
+        g.drawText ("Offline", getLocalBounds(), juce::Justification::centred, true);
+        return;
+    }
+
+    const auto dotCount = (int) ((environment.millisecondCounter() % dotCycleMs) / dotStepMs) + 1;
+    const auto dots = juce::String::repeatedString (".", dotCount);
     g.drawText (dots + " Checking Online " + dots, getLocalBounds(), juce::Justification::centred, true);
 }
 
@@ -329,6 +369,13 @@ void AutoUpdaterUI::paintRow (juce::Graphics& g, const Columns& columns, int i)
 //==============================================================================
 void AutoUpdaterUI::buttonClicked (juce::Button* button)
 {
+    if (button == &tryAgainButton)
+    {
+        showOffline (false);
+        askForVersions();
+        return;
+    }
+
     const auto index = actionButtons.indexOf (dynamic_cast<juce::TextButton*> (button));
 
     if (index < 0)

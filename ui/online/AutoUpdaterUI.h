@@ -13,7 +13,9 @@ class AutoUpdater;
     "Updates" and then offers to install it.
 
     The panel asks the service for the current versions through its own client and shows
-    " Checking Online " until they arrive, asking again whenever the client is idle. The installed
+    " Checking Online " until they arrive, asking again whenever the client is idle. Where no
+    answer comes (no connection, or none within `offlineAfterMs`) it says "Offline" and offers
+    "Try Again". The installed
     versions come from the user record's product children. Opening the panel removes installers
     older than three days. An installer is started only when the service gave its SHA-256
     digest, the file matches it and the user agrees; otherwise the file is shown in the file
@@ -64,6 +66,15 @@ public:
     /** The panel's own service client. */
     API_Adaptor& getService() noexcept                      { return service; }
 
+    /** True while the panel says it is offline. */
+    bool isOffline() const noexcept                         { return tryAgainButton.isVisible(); }
+
+    /** The button that asks the service again once the panel is offline. */
+    juce::TextButton& getTryAgainButton() noexcept          { return tryAgainButton; }
+
+    /** A request without an answer for this long counts as no connection. */
+    static constexpr juce::uint32 offlineAfterMs = 4000;
+
     /** The checker the panel was given; it keeps it and does not use it. */
     AutoUpdater* getUpdater() const noexcept                { return updater; }
 
@@ -95,6 +106,13 @@ private:
     struct Columns;
 
     void paintWaiting (juce::Graphics& g);
+
+    /** Asks the service for the versions and starts the wait for the answer. */
+    void askForVersions();
+
+    /** Whether the last versions request went unanswered: no connection, or no answer in time. */
+    bool versionsUnanswered() const;
+    void showOffline (bool offline);
     void paintHeader (juce::Graphics& g, const Columns& columns);
     void paintRow (juce::Graphics& g, const Columns& columns, int row);
 
@@ -115,6 +133,8 @@ private:
     juce::OwnedArray<juce::HyperlinkButton> productLinks;
     juce::OwnedArray<juce::TextButton> actionButtons;
     const Environment environment;
+    juce::TextButton tryAgainButton { "Try Again" };
+    juce::uint32 askedAt = 0, askedAtMs = 0;
 
     /** True while the user is asked whether to install; further clicks wait for the answer. */
     bool askingToInstall = false;

@@ -80,6 +80,9 @@ SearchLayout::SearchLayout (InternalPlugin* ownerPlugin)
     libraryButton.setColour (StyleSheet::schemeRaisedId, juce::LookAndFeel::getDefaultLookAndFeel().findColour (StyleSheet::schemeRaisedId));
     addChildComponent (libraryButton);
 
+    addChildComponent (tryAgainButton);
+    tryAgainButton.addListener (this);
+
     adaptor->addChangeListener (this);
     resultsTable.addChangeListener (this);
 
@@ -153,6 +156,10 @@ void SearchLayout::startSearch()
         return;
 
     searchStartedAt = ServiceSession::now();
+    searchStartedAtMs = juce::Time::getMillisecondCounter();
+    storeAnswered = false;
+    showOffline (false);
+    startTimer (noticeIntervalMs);
     resetResults();
     runLocalSearch();
     adaptor->runSearch (adaptor->searchSettings);
@@ -200,7 +207,7 @@ void SearchLayout::buttonClicked (juce::Button* button)
         updateModeButton();
         startSearch();
     }
-    else if (button == &modeButton)
+    else if (button == &modeButton || button == &tryAgainButton)
     {
         startSearch();
     }
@@ -294,7 +301,9 @@ void SearchLayout::layOutTall (int w, int h)
 //==============================================================================
 void SearchLayout::paintOverChildren (juce::Graphics& g)
 {
-    if (adaptor->isThreadRunning() || sharedData->searchOverlayHidden)
+    // The notice shows while the store cannot be reached, and otherwise while the shared data
+    // lets it.
+    if (! isOffline() && (adaptor->isThreadRunning() || sharedData->searchOverlayHidden))
         return;
 
     const juce::Rectangle<int> area (getWidth() / 2 - noticeWidth / 2, getHeight() / 2 - noticeHeight / 2, noticeWidth, noticeHeight);
@@ -313,8 +322,21 @@ void SearchLayout::paintOverChildren (juce::Graphics& g)
 
 void SearchLayout::timerCallback()
 {
+    const auto waiting = ! storeAnswered && ! isOffline();
+
+    if (waiting && juce::Time::getMillisecondCounter() - searchStartedAtMs > offlineAfterMs)
+        showOffline (true);
+
     repaint();
 
-    if (! adaptor->isThreadRunning())
+    if (! waiting && ! isOffline() && ! adaptor->isThreadRunning())
         stopTimer();
+}
+
+void SearchLayout::showOffline (bool offline)
+{
+    constexpr int tryAgainWidth = 100, gap = 4;
+    tryAgainButton.setBounds (getWidth() / 2 - tryAgainWidth / 2, getHeight() / 2 + noticeHeight / 2 + gap, tryAgainWidth, rowHeight);
+    tryAgainButton.setVisible (offline);
+    repaint();
 }

@@ -96,6 +96,15 @@ public:
     /** The "Offline" notice's size and the interval of its animation. */
     static constexpr int noticeWidth = 120, noticeHeight = 40, noticeIntervalMs = 100;
 
+    /** A store search without an answer for this long counts as no connection. */
+    static constexpr juce::uint32 offlineAfterMs = 4000;
+
+    /** True while the panel says it is offline: the store refused the last search or gave no
+        answer in time. "Try Again" then searches again.
+    */
+    bool isOffline() const noexcept                         { return tryAgainButton.isVisible(); }
+    juce::TextButton& getTryAgainButton() noexcept          { return tryAgainButton; }
+
     /** The adaptor's stored answers are purged once it holds more than this many. */
     static constexpr int responsesBeforePurge = 9;
 
@@ -126,6 +135,10 @@ private:
     juce::ValueTree getOrCreatePacks();
     juce::ValueTree findOrCreatePack (juce::ValueTree& packs, const juce::String& name);
     void readResponses();
+
+    /** Notes whether the store answered the search in progress, or refused it. */
+    void watchStoreAnswers (const juce::Array<ServiceResponse>& responses);
+    void showOffline (bool offline);
     juce::ValueTree readResponse (const ServiceResponse& response, bool& found);
     void filePackAnswer (const juce::ValueTree& answer, const juce::String& category);
     void showAllList();
@@ -149,6 +162,9 @@ private:
     SearchBox searchBox { "search", "search" };
     ValueTreeTable resultsTable { resultsTree };
     juce::DrawableButton libraryButton { "Library", juce::DrawableButton::ImageFitted };
+    juce::TextButton tryAgainButton { "Try Again" };
+    juce::uint32 searchStartedAtMs = 0;
+    bool storeAnswered = false;
     juce::TextButton modeButton;
     SearchColumnView columnView;
     SearchThread searchThread { *this };

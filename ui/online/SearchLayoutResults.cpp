@@ -306,6 +306,7 @@ void SearchLayout::readResponses()
         adaptor->purgeOldResponses();
 
     const auto responses = adaptor->snapshotResponses();
+    watchStoreAnswers (responses);
     juce::ValueTree current;
     bool found = false;
 
@@ -325,6 +326,18 @@ void SearchLayout::readResponses()
 
     if (columnView.isVisible())
         mergeOnlineResults (current.createCopy());
+}
+
+void SearchLayout::watchStoreAnswers (const juce::Array<ServiceResponse>& responses)
+{
+    // A refused or failed connection leaves an answer without any text.
+    for (const auto& response : responses)
+        for (const auto& path : resultAnswers)
+            if (isAnswerTo (response, path) && response.receivedAt >= searchStartedAt)
+            {
+                storeAnswered = response.text.isNotEmpty();
+                showOffline (! storeAnswered);
+            }
 }
 
 juce::ValueTree SearchLayout::readResponse (const ServiceResponse& response, bool& found)

@@ -86,11 +86,48 @@ DisplayWindow::DisplayWindow (const juce::String& message, bool staysUntilReleas
 DisplayWindow::~DisplayWindow()
 {
     stopTimer();
+    repaintWhatLiesBeneath (coveredArea);
 
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (this);
 
     animator.reset();
+}
+
+void DisplayWindow::moved()
+{
+    uncover();
+}
+
+void DisplayWindow::resized()
+{
+    uncover();
+}
+
+void DisplayWindow::uncover()
+{
+    // The part it no longer covers is drawn again by the windows beneath.
+    const auto now = isOnDesktop() ? getScreenBounds() : juce::Rectangle<int>();
+
+    if (! coveredArea.isEmpty() && ! now.contains (coveredArea))
+        repaintWhatLiesBeneath (coveredArea);
+
+    coveredArea = now;
+}
+
+void DisplayWindow::repaintWhatLiesBeneath (juce::Rectangle<int> screenArea)
+{
+    // A window drawn through OpenGL has no picture the window system could restore on its own,
+    // so each window under the notice repaints the area itself.
+    if (screenArea.isEmpty())
+        return;
+
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* other = desktop.getComponent (i); other != this && other->isShowing())
+            if (const auto local = other->getLocalArea (nullptr, screenArea).getIntersection (other->getLocalBounds()); ! local.isEmpty())
+                other->repaint (local);
 }
 
 void DisplayWindow::show()

@@ -9,7 +9,8 @@
 
     Create one on the heap and forget it; the window owns itself. It may be created on any thread:
     off the message thread the showing is posted to the message thread, so the creating thread
-    never waits for it. Mouse clicks and key presses pass through to whatever lies beneath. A
+    never waits for it. Mouse clicks and key presses pass through to whatever lies beneath, and
+    whatever lies beneath repaints the area the window leaves as it shrinks and goes. A
     window still alive at shutdown is deleted with the framework's other DeletedAtShutdown objects.
 */
 class DisplayWindow  : public ColorShiftingComponent,
@@ -32,6 +33,8 @@ public:
     const juce::String& getText() const noexcept        { return text; }
 
     void paint (juce::Graphics& g) override;
+    void moved() override;
+    void resized() override;
 
     /** The tick interval of the window's timer. */
     static constexpr int tickMilliseconds = 50;
@@ -42,12 +45,17 @@ public:
 private:
     void show();
     void startFade();
+    void uncover();
+    void repaintWhatLiesBeneath (juce::Rectangle<int> screenArea);
     void timerCallback() override;
 
     bool staying;
     float age = 0.0f;
     juce::String text;
     std::unique_ptr<juce::ComponentAnimator> animator;
+
+    // The screen area the window covered when it last moved or changed size.
+    juce::Rectangle<int> coveredArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayWindow)
 };

@@ -211,7 +211,8 @@ void NameAndValueLabel::editorAboutToBeHidden (juce::TextEditor* editor)
 
 void NameAndValueLabel::timerCallback()
 {
-    if (isBeingEdited())
+    // The value stays while the slider is held, however long the hand rests.
+    if (isBeingEdited() || (slider != nullptr && slider->isMouseButtonDown()))
         return;
 
     setText (nameText, juce::sendNotification);

@@ -7,8 +7,9 @@
 class VL_Slider;
 
 /**
-    The caption of a parameter slider: it shows the slider's name and, for one second after each
-    change of the slider's parameter, the value as musical text ("1/8 trip", "2.5 kHz", "Db4").
+    The caption of a parameter slider: it shows the slider's name and, while the slider is held
+    and for one second after each change of the slider's parameter, the value as musical text
+    ("1/8 trip", "2.5 kHz", "Db4").
     Labels at least 1.5 times as high as wide draw their text rotated to read upwards, unless the
     slider asks for horizontal text.
 

@@ -433,6 +433,11 @@ void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
     }
 
     param->setNormalisedValue (juce::jlimit (0.0f, 1.0f, v), true, 0.0);
+
+    // The caption shows the value the hand sets, whether or not a host hears of the change.
+    if (nameLabel != nullptr && nameLabel->isVisible())
+        nameLabel->showValue();
+
     repaint();
 }
 

@@ -23,7 +23,7 @@ namespace
 }
 
 ColorShifter::ColorShifter (juce::Colour initialColour)
-    : openedAt (juce::Time::getCurrentTime())
+    : pressBeforeOpening (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime())
 {
     setUpSlider (hueSlider);
     hueSlider.setRange (0.0, 1.0);
@@ -176,7 +176,9 @@ bool ColorShifter::waitsForFocus()
     // window system's focus; when the program's window gets it back, the framework hands it to
     // the component that had it before the menu. A focus that went elsewhere without a press
     // since the panel opened went there that way: in its first moments the panel takes it back.
-    const auto pressedSinceOpening = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime() >= openedAt;
+    // The press times are the window system's event times, which run ahead of the local clock
+    // by a few milliseconds: a press is new when its time differs from the last one before.
+    const auto pressedSinceOpening = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime() != pressBeforeOpening;
 
     if (++ticksOpen <= focusWaitTicks && ! pressedSinceOpening)
     {

@@ -57,7 +57,8 @@ private:
     void paintHueStrip (juce::Graphics& g);
 
     juce::Slider hueSlider, contrastSlider, saturationSlider, brightnessSlider;
-    const juce::Time openedAt;
+    // The time of the last press before the panel opened (the one that chose it).
+    const juce::Time pressBeforeOpening;
     bool hasHadFocus = false;
     int ticksOpen = 0;
 

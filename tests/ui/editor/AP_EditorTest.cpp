@@ -70,7 +70,8 @@ TEST_F (EditorRoot, ALayoutOf1200By800GivesItsLimitsAndAspect)
     auto* constrainer = editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 800);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 533);
+    // Two thirds of the height rounded up: the smallest height holds the smallest width.
+    EXPECT_EQ (constrainer->getMinimumHeight(), 534);
     // Twice the design size, but no more than the display's work area.
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_EQ (constrainer->getMaximumWidth(), juce::jmin (2400, area.getWidth()));

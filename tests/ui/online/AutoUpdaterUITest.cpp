@@ -1,4 +1,5 @@
 #include "UpdatePanelFixture.h"
+#include "service/net/UnreachableService.h"
 
 #include "platform/UpdatePlatform.h"
 #include "ui/windows/SettingsWindow.h"
@@ -224,5 +225,40 @@ TEST_F (UpdatePanelTest, TheProgramAsksInAnAlertWindowAndKeepsToThePlatform)
         alert->triggerButtonClick (button);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return answer.has_value(); })) << button;
         EXPECT_EQ (*answer, agreed) << button;
+    }
+}
+
+TEST_F (UpdatePanelTest, WithoutAConnectionOrAnAnswerItSaysOfflineSoonAndTriesAgainWhenAsked)
+{
+    const auto refusedAddress = UnreachableService::refusingAddress();
+    const auto held = UnreachableService::heldAnswer ("[]");
+
+    for (const auto& c : UnreachableService::cases)
+    {
+        SCOPED_TRACE (c.description);
+
+        if (c.refuses)
+            ServiceSession::setBaseAddress (refusedAddress);
+        else
+            server.setAnswer (versionsPath, held);
+
+        const auto opened = juce::Time::getMillisecondCounter();
+        auto panel = makePanel();
+        PanelWindow shown (std::move (panel));
+        auto& p = *shown.panel;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return p.isOffline(); }, 5000));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - opened, 5000u);
+        EXPECT_TRUE (p.getTryAgainButton().isVisible());
+        EXPECT_EQ (glyphsIn (p, p.getLocalBounds().toFloat(), 15.0f), visibleGlyphsOf (cellFont, "Offline"));
+        saveArtifact (shown.window.createComponentSnapshot (shown.window.getLocalBounds(), true, 1.0f),
+                      juce::String ("update-window-offline-") + (c.refuses ? "refused" : "silent"));
+
+        // Back online, "Try Again" brings the rows.
+        ServiceSession::setBaseAddress (server.getBaseAddress());
+        server.setAnswer (versionsPath, "[{\"product\":\"VL Quorlane\",\"version\":\"8.09\"}]");
+        server.releaseHeldAnswers();
+        p.getTryAgainButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return p.getNumRows() == 1; }, 10000));
+        EXPECT_FALSE (p.isOffline());
     }
 }

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "service/net/UnreachableService.h"
 
 #include "ui/online/PresetBrowserLayout.h"
 #include "ui/windows/SettingsWindow.h"
@@ -156,4 +157,45 @@ TEST_F (PresetBrowserLayoutTest, ItOpensInASettingsWindowNamedForTheProcessor)
 
     window->getCloseButton().triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&opened] { return opened == nullptr; }));
+}
+
+TEST_F (PresetBrowserLayoutTest, WithoutAConnectionOrAnAnswerTheSearchSaysOfflineSoonAndTriesAgainWhenAsked)
+{
+    const auto refusedAddress = UnreachableService::refusingAddress();
+    const auto held = UnreachableService::heldAnswer ("{}");
+    const juce::StringArray searchPaths { "/presets/get_presets/", "/pack/search/", "/audioclip/search_audio/" };
+
+    for (const auto& c : UnreachableService::cases)
+    {
+        SCOPED_TRACE (c.description);
+
+        if (c.refuses)
+            ServiceSession::setBaseAddress (refusedAddress);
+        else
+            for (const auto& path : searchPaths)
+                server.setAnswer (path, held);
+
+        // Answers stored before this browser opened belong to earlier searches.
+        clock += 1000;
+        const auto opened = juce::Time::getMillisecondCounter();
+        auto offline = std::make_unique<PresetBrowserLayout> (effect);
+        SettingsWindow window ("Reverb Presets", offline.release());
+        auto& search = dynamic_cast<PresetBrowserLayout*> (window.getContent())->searchPanel;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return search.isOffline(); }, 5000));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - opened, 5000u);
+        EXPECT_TRUE (search.getTryAgainButton().isVisible());
+        saveArtifact (window.createComponentSnapshot (window.getLocalBounds()),
+                      juce::String ("preset-browser-offline-") + (c.refuses ? "refused" : "silent"));
+
+        // Back online, "Try Again" asks the store once more and the notice goes.
+        ServiceSession::setBaseAddress (server.getBaseAddress());
+        for (const auto& path : searchPaths)
+            server.setAnswer (path, "{}");
+        server.releaseHeldAnswers();
+        clock += 1000;
+        search.getTryAgainButton().triggerClick();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! search.isOffline(); }, 3000));
+        pumpMessages (500);
+        EXPECT_FALSE (search.isOffline());
+    }
 }
