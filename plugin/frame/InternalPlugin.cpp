@@ -15,6 +15,9 @@ namespace
     // Host-visible parameter names are cut to this length, whatever the host asks for.
     constexpr int hostNameLength = 10;
 
+    // Tries for the message thread's lock when a processor ends elsewhere: a failed try is
+    // either a loop that no longer takes messages or a rare spurious abort.
+    constexpr int messageLockAttempts = 3;
 
     const juce::Colour liveColour (0xffadd8e6);
 
@@ -116,11 +119,23 @@ void InternalPlugin::closeViews()
     if (closeViewsHook == nullptr)
         return;
 
-    // Windows live on the message thread; another thread closes them under its lock.
-    const juce::MessageManagerLock messageLock (juce::Thread::getCurrentThread());
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
 
-    if (messageLock.lockWasGained())
-        closeViewsHook (*this);
+    // Windows live on the message thread; another thread closes them under its lock. A message
+    // loop that has stopped (a host unloading the module) takes no message and shows no window,
+    // so the lock is asked for a few times, never waited for in a loop.
+    const juce::MessageManager::Lock messageLock;
+
+    for (int attempt = 0; attempt < messageLockAttempts; ++attempt)
+    {
+        if (messageLock.tryEnter())
+        {
+            closeViewsHook (*this);
+            messageLock.exit();
+            return;
+        }
+    }
 }
 
 void InternalPlugin::setUpStandardParameters()
