@@ -291,8 +291,10 @@ TEST_F (ServiceTest, AccountRequestsReturnTheirAnswerAndKeepNothing)
     ChangeCounter changes;
     client.addChangeListener (&changes);
 
-    const auto registered = client.registerUser ("dj@example.com", "dj", "secret");
-    const auto loggedIn = client.loginUser ("dj@example.com", "secret");
+    juce::ValueTree registered, loggedIn;
+    client.registerUser ("dj@example.com", "dj", "secret", [&] (const juce::ValueTree& answer) { registered = answer; });
+    client.loginUser ("dj@example.com", "secret", [&] (const juce::ValueTree& answer) { loggedIn = answer; });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return registered.isValid() && loggedIn.isValid(); }));
 
     EXPECT_EQ (server.requestsFor ("/customer/register/")[0].fieldNames, juce::StringArray ({ "email", "password", "user_name" }));
     EXPECT_EQ (server.requestsFor ("/customer/login/")[0].fieldNames, juce::StringArray ({ "email", "password" }));
@@ -307,7 +309,10 @@ TEST_F (ServiceTest, AccountRequestsReturnTheirAnswerAndKeepNothing)
     EXPECT_EQ (userDataTree.getNumProperties(), 0);
 
     server.setAnswer ("/customer/login/", "not json");
-    EXPECT_EQ (client.loginUser ("dj@example.com", "wrong").getNumProperties(), 0);
+    juce::ValueTree refused;
+    client.loginUser ("dj@example.com", "wrong", [&] (const juce::ValueTree& answer) { refused = answer; });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return refused.isValid(); }));
+    EXPECT_EQ (refused.getNumProperties(), 0);
     client.removeChangeListener (&changes);
 }
 

@@ -149,6 +149,7 @@ TEST_F (LoginLayoutTest, AnswersThatSignNobodyInStoreAndAnnounceNothing)
         auto form = makeForm();
         type (form->passwordField, "mypassword1");
         form->submitButton.triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! noticesSoFar().isEmpty(); }));
         pumpMessages (50);
 
         EXPECT_EQ (noticesSoFar(), juce::StringArray (c.notice)) << c.answer;
