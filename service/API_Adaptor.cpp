@@ -284,7 +284,10 @@ void API_Adaptor::run()
     ServiceResponse response;
 
     if (handedOver)
+    {
         response.text = *answer;
+        JsonToJuceReader().readJson (*answer, response.tree);
+    }
     else
         response = storeResponse (request.url, *answer);
 

@@ -52,6 +52,12 @@ public:
     */
     void queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer);
 
+    /** Queues a request, sent with that connection time-out, whose answer (text and JSON; empty
+        when the connection failed) goes to onAnswer on the message thread only: it is neither
+        kept nor announced, and dropped when onAnswer is empty or the client has gone first.
+    */
+    void queueHandedOver (const juce::URL& request, int connectionTimeoutMs, std::function<void (const ServiceResponse&)> onAnswer);
+
     /** Converts an answer and keeps it, replacing older answers for the same address. An answer
         beginning with "file" is not kept and gives an empty response. Returns the kept response.
     */
@@ -231,7 +237,7 @@ public:
     /** Queues the report that the signed-in user bought an asset. */
     void reportAssetPurchased (int assetId);
 
-    /** Adds a preset to a pack (waited); the answer is dropped. */
+    /** Adds a preset to a pack in the background; the answer is dropped. */
     void addPresetToPack (int presetId, int packId);
 
     //==============================================================================
@@ -286,11 +292,6 @@ private:
 
     /** Posts a clip information request and downloads the clip its answer links to. */
     void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);
-
-    /** Queues a request whose answer goes to onAnswer only (when set, and while the client
-        lives), sent with that connection time-out.
-    */
-    void queueHandedOver (const juce::URL& request, int connectionTimeoutMs, std::function<void (const ServiceResponse&)> onAnswer);
 
     /** Queues an account request; done receives its answer as a tree of that type. */
     void queueAccountRequest (const juce::URL& request, int timeoutMs, const juce::Identifier& type, AccountAnswer done);

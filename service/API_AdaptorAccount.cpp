@@ -3,7 +3,6 @@
 #include "service/API_Adaptor.h"
 
 #include "service/JsonToJuceReader.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceFields.h"
 #include "service/ServiceSession.h"
 
@@ -144,8 +143,8 @@ void API_Adaptor::reportAssetPurchased (int assetId)
 
 void API_Adaptor::addPresetToPack (int presetId, int packId)
 {
-    ServiceConnection::post (ServiceSession::serviceUrl ("presets/add_preset_to_pack/")
-                                 .withParameter ("preset_id", juce::String (presetId))
-                                 .withParameter ("pack_id", juce::String (packId)),
-                             addToPackTimeoutMs);
+    queueHandedOver (ServiceSession::serviceUrl ("presets/add_preset_to_pack/")
+                         .withParameter ("preset_id", juce::String (presetId))
+                         .withParameter ("pack_id", juce::String (packId)),
+                     addToPackTimeoutMs, nullptr);
 }

@@ -332,6 +332,8 @@ TEST_F (ServiceTest, PurchaseReportsAndPackAdditions)
     const auto kept = client.getNumResponses();
 
     client.addPresetToPack (5, 6);
+    ASSERT_TRUE (server.waitForRequests ("/presets/add_preset_to_pack/", 1));
+    pumpMessages (50);
     ASSERT_EQ (server.requestsFor ("/presets/add_preset_to_pack/").size(), 1u);
     EXPECT_EQ (server.requestsFor ("/presets/add_preset_to_pack/")[0].fieldNames, juce::StringArray ({ "preset_id", "pack_id" }));
     EXPECT_EQ (client.getNumResponses(), kept);

@@ -9,6 +9,8 @@
 #include "ui/online/UserProfileLayout.h"
 #include "ui/online/ValueTreeTable.h"
 
+#include <AccountSettings.h>
+
 namespace
 {
     /** A store that takes every connection and never answers, the program's own preview player,
@@ -26,7 +28,8 @@ namespace
             never.behaviour = LoopbackServer::Behaviour::hold;
 
             for (const auto* path : { "/media/stalled_p.mp3", "/clips/purchase", "/presets/purchase/",
-                                      "/customer/login/", "/customer/register/", "/registration/set_user_info/" })
+                                      "/customer/login/", "/customer/register/", "/registration/set_user_info/",
+                                      "/presets/list_packs/", "/presets/delete/" })
                 server.setAnswer (path, never);
         }
 
@@ -125,15 +128,17 @@ TEST_F (SilentServiceTest, TheAccountFormsSubmitInTheBackgroundAndDropALateAnswe
         runFromTheMessageLoop ([&]
         {
             form->buttonClicked (c.signUp ? &form->signUpTab : &form->loginTab);
-            form->emailField.setText ("dj@example.org", juce::dontSendNotification);
-            form->userNameField.setText ("dj_12", juce::dontSendNotification);
-            form->passwordField.setText ("mypassword1", juce::dontSendNotification);
-            form->confirmField.setText ("mypassword1", juce::dontSendNotification);
+            form->emailField.setText ("dj@example.org", juce::sendNotificationSync);
+            form->userNameField.setText ("dj_12", juce::sendNotificationSync);
+            form->passwordField.setText ("s3cret-mix", juce::sendNotificationSync);
+            form->confirmField.setText ("s3cret-mix", juce::sendNotificationSync);
             form->buttonClicked (&form->submitButton);
         });
         ASSERT_TRUE (server.waitForRequests (c.path, 1)) << c.path;
         EXPECT_TRUE (form->isRequestUnderWay());
         EXPECT_FALSE (form->submitButton.isEnabled());
+        saveArtifact (form->createComponentSnapshot (form->getLocalBounds()),
+                      c.signUp ? "LoginLayout-SignUpUnderWay" : "LoginLayout-LoginUnderWay");
 
         runFromTheMessageLoop ([&] { form->buttonClicked (&form->submitButton); });
         EXPECT_EQ (server.requestsFor (c.path).size(), 1u) << "a second submit while the first is under way";
@@ -166,4 +171,39 @@ TEST_F (SilentServiceTest, TheAccountFormsSubmitInTheBackgroundAndDropALateAnswe
     pumpMessages (200);
     EXPECT_TRUE (noticesSoFar().isEmpty());
     EXPECT_EQ (sharedData().getUserId(), 21);
+}
+
+// The privileged account's store menu asks in the background: a right press (the pack list) and
+// a delete each return at once, and the table's client leaves no thread when the table goes.
+TEST_F (SilentServiceTest, ThePrivilegedStoreMenuAsksInTheBackground)
+{
+    signIn (5, AccountSettings::privilegedAccounts[0]);
+    const auto before = countThreadsNamed (networkThreads);
+
+    struct Case { const char* path; std::function<void (CellComponent&)> ask; };
+    const Case cases[] = {
+        { "/presets/list_packs/", [this] (CellComponent& c) { press (c, c, { 100.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier); } },
+        { "/presets/delete/", [] (CellComponent& c) { c.handleMenuResult (CellComponent::deleteItemId); } }
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ValueTree rows ("rows");
+        auto row = node ("preset", { { "id", 77 }, { "name", "warm" } });
+        rows.appendChild (row, nullptr);
+        auto table = std::make_unique<ValueTreeTable> (rows);
+        table->setColumns ({ "name" });
+        auto cell = std::make_unique<CellComponent> (*table, row, "name");
+        cell->setBounds (0, 0, 150, 22);
+
+        runFromTheMessageLoop ([&] { c.ask (*cell); });
+        ASSERT_TRUE (server.waitForRequests (c.path, 1)) << c.path;
+        EXPECT_TRUE (cell->getRow().isValid());
+
+        runFromTheMessageLoop ([&] { cell.reset(); table.reset(); });
+        EXPECT_TRUE (noNetworkThreadRemains (before)) << c.path;
+    }
+
+    std::cout << "The store menu with a silent store held the message loop for at most " << (int) watchdog.getLongestGapMs() << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
 }
