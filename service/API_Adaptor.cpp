@@ -83,17 +83,28 @@ void API_Adaptor::checkQueues()
 
 void API_Adaptor::queueRequest (const juce::URL& request, int kind)
 {
-    enqueue ({ request, kind, {} });
+    enqueue ({ request, kind, 0, {} });
 }
 
 void API_Adaptor::queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer)
 {
-    enqueue ({ request, QueuedRequest::ordinary,
-               [client = juce::WeakReference<API_Adaptor> (this), onAnswer = std::move (onAnswer)] (const ServiceResponse& response)
-               {
-                   if (client != nullptr)
-                       onAnswer (response);
-               } });
+    enqueue ({ request, QueuedRequest::ordinary, 0, whileClientLives (std::move (onAnswer)) });
+}
+
+void API_Adaptor::queueHandedOver (const juce::URL& request, int connectionTimeoutMs,
+                                   std::function<void (const ServiceResponse&)> onAnswer)
+{
+    enqueue ({ request, QueuedRequest::handedOver, connectionTimeoutMs,
+               onAnswer != nullptr ? whileClientLives (std::move (onAnswer)) : nullptr });
+}
+
+std::function<void (const ServiceResponse&)> API_Adaptor::whileClientLives (std::function<void (const ServiceResponse&)> onAnswer)
+{
+    return [client = juce::WeakReference<API_Adaptor> (this), onAnswer = std::move (onAnswer)] (const ServiceResponse& response)
+    {
+        if (client != nullptr)
+            onAnswer (response);
+    };
 }
 
 void API_Adaptor::enqueue (QueuedRequest queued)
@@ -258,24 +269,33 @@ void API_Adaptor::run()
     if (! takeOldestRequest (request))
         return;
 
-    if (request.kind == QueuedRequest::ordinary || request.kind == QueuedRequest::extended)
+    const auto extended = request.kind == QueuedRequest::extended;
+    const auto handedOver = request.kind == QueuedRequest::handedOver;
+    busy = extended;
+    const auto answer = ServiceConnection::post (request.url, handedOver ? request.connectionTimeoutMs
+                                                                         : (extended ? extendedTimeoutMs : ordinaryTimeoutMs));
+    busy = false;
+
+    // An answer that arrives after the thread was told to stop belongs to an abandoned request.
+    if (! answer.has_value())
+        return;
+
+    // A handed-over answer may carry the user's identity: it goes to its callback only.
+    ServiceResponse response;
+
+    if (handedOver)
     {
-        const auto extended = request.kind == QueuedRequest::extended;
-        busy = extended;
-        const auto answer = ServiceConnection::post (request.url, extended ? extendedTimeoutMs : ordinaryTimeoutMs);
-        busy = false;
-
-        // An answer that arrives after the thread was told to stop belongs to an abandoned request.
-        if (! answer.has_value())
-            return;
-
-        const auto kept = storeResponse (request.url, *answer);
-
-        if (request.onAnswer != nullptr)
-            juce::MessageManager::callAsync ([onAnswer = request.onAnswer, kept] { onAnswer (kept); });
+        response.text = *answer;
+        JsonToJuceReader().readJson (*answer, response.tree);
     }
+    else
+        response = storeResponse (request.url, *answer);
 
-    sendChangeMessage();
+    if (request.onAnswer != nullptr)
+        juce::MessageManager::callAsync ([onAnswer = request.onAnswer, response] { onAnswer (response); });
+
+    if (! handedOver)
+        sendChangeMessage();
 }
 
 void API_Adaptor::timerCallback()

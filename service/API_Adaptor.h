@@ -52,6 +52,12 @@ public:
     */
     void queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer);
 
+    /** Queues a request, sent with that connection time-out, whose answer (text and JSON; empty
+        when the connection failed) goes to onAnswer on the message thread only: it is neither
+        kept nor announced, and dropped when onAnswer is empty or the client has gone first.
+    */
+    void queueHandedOver (const juce::URL& request, int connectionTimeoutMs, std::function<void (const ServiceResponse&)> onAnswer);
+
     /** Converts an answer and keeps it, replacing older answers for the same address. An answer
         beginning with "file" is not kept and gives an empty response. Returns the kept response.
     */
@@ -132,6 +138,7 @@ public:
 
     // Crash and error reports.
     void sendCrashLog();
+    /** Sends the report in the background; the answer is dropped. */
     void sendErrorEmail (const juce::String& subject, const juce::String& message);
     static juce::File updateInstallerFile();
     static juce::File crashLogFile();
@@ -147,6 +154,7 @@ public:
     */
     void requestAudioClip (const juce::String& fileName, const juce::String& packName);
     void downloadMedia (const juce::URL& url);
+    /** Uploads the picture as the clip's thumbnail in the background; the answer is dropped. */
     void setAudioThumbnail (int clipId, const juce::File& image);
     juce::ValueTree uploadAudio (const juce::File& audio, const juce::String& packName);
 
@@ -191,24 +199,29 @@ public:
     //==============================================================================
     // The account and purchases of clips and packs (API_AdaptorAccount.cpp).
 
-    /** Waited; the answer as a "response" tree, neither kept nor announced. */
-    juce::ValueTree registerUser (const juce::String& email, const juce::String& userName, const juce::String& password);
-    juce::ValueTree loginUser (const juce::String& email, const juce::String& password);
-
-    /** Posts "registration/get_user_info/" for the address. Waited, returns the profile the
-        answer carries as a "userData" tree (empty when there is none); otherwise queues the
-        request and returns an empty tree. Account answers are neither kept nor announced.
+    /** What an account request tells on the message thread: the answer's JSON as a tree
+        ("response", or "userData" for a profile), empty when no answer or no JSON came. Never
+        called when the client goes first. Account answers are neither kept nor announced.
     */
-    juce::ValueTree requestUserInfoByEmail (const juce::String& email, bool wait);
+    using AccountAnswer = std::function<void (const juce::ValueTree& answer)>;
+
+    /** Send the form's fields in the background and hand the answer to done. */
+    void registerUser (const juce::String& email, const juce::String& userName, const juce::String& password, AccountAnswer done);
+    void loginUser (const juce::String& email, const juce::String& password, AccountAnswer done);
+
+    /** Posts "registration/get_user_info/" for the address in the background; done receives
+        the profile the answer carries as a "userData" tree.
+    */
+    void requestUserInfoByEmail (const juce::String& email, AccountAnswer done);
 
     /** Posts the signed-in user's address and every property of the profile whose text is not
-        empty (waited, the answer dropped).
+        empty in the background; the answer is dropped.
     */
     void setUserInfo (const juce::ValueTree& profile);
 
-    /** Uploads the picture as the signed-in user's profile image (waited) and tells the user the
-        outcome; a failure is also reported by e-mail. Nothing is sent for a file that is missing
-        or larger than `largestProfileImageBytes`.
+    /** Uploads the picture as the signed-in user's profile image in the background and tells
+        the user the outcome when the answer comes; a failure is also reported by e-mail.
+        Nothing is sent for a file that is missing or larger than `largestProfileImageBytes`.
     */
     void uploadProfileImage (const juce::File& image);
 
@@ -224,7 +237,7 @@ public:
     /** Queues the report that the signed-in user bought an asset. */
     void reportAssetPurchased (int assetId);
 
-    /** Adds a preset to a pack (waited); the answer is dropped. */
+    /** Adds a preset to a pack in the background; the answer is dropped. */
     void addPresetToPack (int presetId, int packId);
 
     //==============================================================================
@@ -279,6 +292,15 @@ private:
 
     /** Posts a clip information request and downloads the clip its answer links to. */
     void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);
+
+    /** Queues an account request; done receives its answer as a tree of that type. */
+    void queueAccountRequest (const juce::URL& request, int timeoutMs, const juce::Identifier& type, AccountAnswer done);
+
+    /** Tells the user what became of a profile picture's upload. */
+    void settleProfileImage (const juce::String& answer);
+
+    /** The callback, called only while this client still exists. */
+    std::function<void (const ServiceResponse&)> whileClientLives (std::function<void (const ServiceResponse&)> onAnswer);
 
     void enqueue (QueuedRequest queued);
     bool takeOldestRequest (QueuedRequest& request);

@@ -3,7 +3,6 @@
 #include "service/API_Adaptor.h"
 
 #include "service/JsonToJuceReader.h"
-#include "service/ServiceConnection.h"
 #include "service/ServiceFields.h"
 #include "service/ServiceSession.h"
 
@@ -16,16 +15,11 @@ namespace
     constexpr int setUserInfoTimeoutMs = 3000;
     constexpr int profileImageTimeoutMs = 10000;
 
-    /** Sends an account request and converts its answer; the answer carries the user's
-        identity, so it is neither kept nor announced, and none of its fields is logged.
-    */
-    juce::ValueTree accountAnswer (const juce::URL& request, int timeoutMs, const juce::Identifier& type = "response")
+    /** An account answer's JSON as a tree of that type; empty when the text is no JSON. */
+    juce::ValueTree accountTree (const juce::String& text, const juce::Identifier& type)
     {
         juce::ValueTree answer (type);
-
-        if (const auto text = ServiceConnection::post (request, timeoutMs))
-            JsonToJuceReader().readJson (*text, answer);
-
+        JsonToJuceReader().readJson (text, answer);
         return answer;
     }
 
@@ -35,32 +29,37 @@ namespace
     }
 }
 
-juce::ValueTree API_Adaptor::registerUser (const juce::String& email, const juce::String& userName, const juce::String& password)
+void API_Adaptor::queueAccountRequest (const juce::URL& request, int timeoutMs, const juce::Identifier& type, AccountAnswer done)
 {
-    return accountAnswer (ServiceSession::serviceUrl ("customer/register/")
-                              .withParameter ("email", email)
-                              .withParameter ("password", password)
-                              .withParameter ("user_name", userName),
-                          registerTimeoutMs);
-}
-
-juce::ValueTree API_Adaptor::loginUser (const juce::String& email, const juce::String& password)
-{
-    return accountAnswer (ServiceSession::serviceUrl ("customer/login/")
-                              .withParameter ("email", email)
-                              .withParameter ("password", password),
-                          loginTimeoutMs);
-}
-
-juce::ValueTree API_Adaptor::requestUserInfoByEmail (const juce::String& email, bool wait)
-{
-    if (! wait)
+    // The answer carries the user's identity and the request the password: neither is kept,
+    // announced or logged.
+    queueHandedOver (request, timeoutMs, [type, done = std::move (done)] (const ServiceResponse& response)
     {
-        queueOrdinary (userInfoAddress (email));
-        return {};
-    }
+        done (accountTree (response.text, type));
+    });
+}
 
-    return accountAnswer (userInfoAddress (email), userInfoTimeoutMs, "userData");
+void API_Adaptor::registerUser (const juce::String& email, const juce::String& userName, const juce::String& password,
+                                AccountAnswer done)
+{
+    queueAccountRequest (ServiceSession::serviceUrl ("customer/register/")
+                             .withParameter ("email", email)
+                             .withParameter ("password", password)
+                             .withParameter ("user_name", userName),
+                         registerTimeoutMs, "response", std::move (done));
+}
+
+void API_Adaptor::loginUser (const juce::String& email, const juce::String& password, AccountAnswer done)
+{
+    queueAccountRequest (ServiceSession::serviceUrl ("customer/login/")
+                             .withParameter ("email", email)
+                             .withParameter ("password", password),
+                         loginTimeoutMs, "response", std::move (done));
+}
+
+void API_Adaptor::requestUserInfoByEmail (const juce::String& email, AccountAnswer done)
+{
+    queueAccountRequest (userInfoAddress (email), userInfoTimeoutMs, "userData", std::move (done));
 }
 
 void API_Adaptor::setUserInfo (const juce::ValueTree& profile)
@@ -75,7 +74,7 @@ void API_Adaptor::setUserInfo (const juce::ValueTree& profile)
         request = ServiceFields::withFieldWhen (request, value.isNotEmpty(), name.toString(), value);
     }
 
-    ServiceConnection::post (request, setUserInfoTimeoutMs);
+    queueHandedOver (request, setUserInfoTimeoutMs, nullptr);
 }
 
 void API_Adaptor::uploadProfileImage (const juce::File& image)
@@ -86,13 +85,18 @@ void API_Adaptor::uploadProfileImage (const juce::File& image)
     const auto email = ServiceFields::hasUserEmail() ? ServiceFields::userEmail() : juce::String ("none");
 
     // The part's file name is the file's own name, whatever separators the platform uses.
-    const auto text = ServiceConnection::post (ServiceSession::serviceUrl ("registration/upload_profile_image/")
-                                                   .withParameter ("user_email", email)
-                                                   .withFileToUpload ("profile_image", image, "image/jpeg"),
-                                               profileImageTimeoutMs);
+    queueHandedOver (ServiceSession::serviceUrl ("registration/upload_profile_image/")
+                         .withParameter ("user_email", email)
+                         .withFileToUpload ("profile_image", image, "image/jpeg"),
+                     profileImageTimeoutMs,
+                     [this] (const ServiceResponse& response) { settleProfileImage (response.text); });
+}
+
+void API_Adaptor::settleProfileImage (const juce::String& text)
+{
     juce::ValueTree answer ("response");
 
-    if (! text.has_value() || ! JsonToJuceReader().readJson (*text, answer))
+    if (! JsonToJuceReader().readJson (text, answer))
     {
         showNotice ("connection error");
         sendErrorEmail ("ERROR", "connection error trying to upload preset");
@@ -139,8 +143,8 @@ void API_Adaptor::reportAssetPurchased (int assetId)
 
 void API_Adaptor::addPresetToPack (int presetId, int packId)
 {
-    ServiceConnection::post (ServiceSession::serviceUrl ("presets/add_preset_to_pack/")
-                                 .withParameter ("preset_id", juce::String (presetId))
-                                 .withParameter ("pack_id", juce::String (packId)),
-                             addToPackTimeoutMs);
+    queueHandedOver (ServiceSession::serviceUrl ("presets/add_preset_to_pack/")
+                         .withParameter ("preset_id", juce::String (presetId))
+                         .withParameter ("pack_id", juce::String (packId)),
+                     addToPackTimeoutMs, nullptr);
 }

@@ -151,10 +151,10 @@ void API_Adaptor::sendCrashLog()
 
 void API_Adaptor::sendErrorEmail (const juce::String& subject, const juce::String& message)
 {
-    ServiceConnection::post (ServiceSession::serviceUrl ("send_error_email/")
-                                 .withParameter ("subject", subject)
-                                 .withParameter ("message", message),
-                             errorEmailTimeoutMs);
+    queueHandedOver (ServiceSession::serviceUrl ("send_error_email/")
+                         .withParameter ("subject", subject)
+                         .withParameter ("message", message),
+                     errorEmailTimeoutMs, nullptr);
 }
 
 //==============================================================================
@@ -249,10 +249,10 @@ void API_Adaptor::setAudioThumbnail (int clipId, const juce::File& image)
     if (! isFileOfAtMost (image, largestThumbnailBytes))
         return;
 
-    ServiceConnection::post (ServiceSession::serviceUrl ("audioclip/set_audio_thumbnail/")
-                                 .withParameter ("id", juce::String (clipId))
-                                 .withFileToUpload ("thumb_file", image, "image/png"),
-                             uploadTimeoutMs);
+    queueHandedOver (ServiceSession::serviceUrl ("audioclip/set_audio_thumbnail/")
+                         .withParameter ("id", juce::String (clipId))
+                         .withFileToUpload ("thumb_file", image, "image/png"),
+                     uploadTimeoutMs, nullptr);
 }
 
 juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audio, const juce::String& packName)

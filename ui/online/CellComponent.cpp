@@ -351,10 +351,22 @@ juce::PopupMenu CellComponent::createAccountMenu (const juce::ValueTree& row, co
 
 void CellComponent::showAccountMenu()
 {
-    ServiceResponse packList;
-    readResponseNow (packList, API_Adaptor::packListAddress (MySharedData::productNameWithoutPrefix()));
+    askInBackground (API_Adaptor::packListAddress (MySharedData::productNameWithoutPrefix()), &CellComponent::openAccountMenu);
+}
 
-    createAccountMenu (row, packList.tree)
+void CellComponent::askInBackground (const juce::URL& request, void (CellComponent::*take) (const juce::ValueTree&))
+{
+    table.client.queueHandedOver (request, readResponseNowTimeoutMs,
+                                  [cell = SafePointer<CellComponent> (this), take] (const ServiceResponse& answer)
+                                  {
+                                      if (cell != nullptr)
+                                          (cell->*take) (answer.tree);
+                                  });
+}
+
+void CellComponent::openAccountMenu (const juce::ValueTree& packList)
+{
+    createAccountMenu (row, packList)
         .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [cell = SafePointer<CellComponent> (this)] (int result)
                         {
@@ -378,17 +390,19 @@ void CellComponent::deleteFromStore()
                              .withParameter ("preset_name", row["name"].toString())
                              .withParameter ("email", sharedData->getUserEmail());
 
-    API_Adaptor deleter;
-    const auto answer = deleter.fetchResponse (request, true);
+    askInBackground (request, &CellComponent::takeDeleteAnswer);
+}
 
+void CellComponent::takeDeleteAnswer (const juce::ValueTree& answer)
+{
     // Only an answer that says something and names no error clears the row: an unreachable
     // store, an empty or unreadable answer or a refusal keeps the preset listed.
-    const auto saysNothing = answer.tree.getNumProperties() == 0 && answer.tree.getNumChildren() == 0;
+    const auto saysNothing = answer.getNumProperties() == 0 && answer.getNumChildren() == 0;
 
-    if (saysNothing || answer.tree.hasProperty ("error_message"))
+    if (saysNothing || answer.hasProperty ("error_message"))
     {
-        API_Adaptor::showNotice (answer.tree.hasProperty ("error_message") ? answer.tree["error_message"].toString()
-                                                                           : juce::String ("Delete Failed!"));
+        API_Adaptor::showNotice (answer.hasProperty ("error_message") ? answer["error_message"].toString()
+                                                                      : juce::String ("Delete Failed!"));
         return;
     }
 

@@ -91,8 +91,16 @@ private:
     bool adoptDownloadedCopy (const juce::String& location);
     void drawPreviewMark (juce::Graphics& g);
     void preview();
+    /** Asks for the store's pack list in the background and opens the menu when it comes. */
     void showAccountMenu();
+    void openAccountMenu (const juce::ValueTree& packList);
+    /** Asks the store in the background to delete the row's preset; the answer decides. */
     void deleteFromStore();
+    void takeDeleteAnswer (const juce::ValueTree& answer);
+    /** Sends the privileged account's store request in the background; take receives the
+        answer's JSON on the message thread while this cell lives.
+    */
+    void askInBackground (const juce::URL& request, void (CellComponent::*take) (const juce::ValueTree&));
     /** Buys the row's item in the background; done hears whether it was bought. */
     void purchase (API_Adaptor::PurchaseDone done);
 

@@ -196,6 +196,11 @@ juce::String LoginLayout::checkSignUp (const juce::String& email, const juce::St
 
 void LoginLayout::submit()
 {
+    if (isRequestUnderWay())
+        return;
+
+    const auto onAnswer = [this] (const juce::ValueTree& answer) { takeAnswer (answer); };
+
     if (signUpTab.getToggleState())
     {
         const auto problem = checkSignUp (emailField.getText(), userNameField.getText(),
@@ -207,18 +212,26 @@ void LoginLayout::submit()
             return;
         }
 
-        takeAnswer (serviceClient.registerUser (emailField.getText(), userNameField.getText(), passwordField.getText()));
+        setRequestUnderWay (true);
+        serviceClient.registerUser (emailField.getText(), userNameField.getText(), passwordField.getText(), onAnswer);
         return;
     }
 
     sharedData->clearUserData();
-    takeAnswer (serviceClient.loginUser (userNameField.getText(), passwordField.getText()));
+    setRequestUnderWay (true);
+    serviceClient.loginUser (userNameField.getText(), passwordField.getText(), onAnswer);
+}
+
+void LoginLayout::setRequestUnderWay (bool underWay)
+{
+    submitButton.setEnabled (! underWay);
 }
 
 void LoginLayout::takeAnswer (const juce::ValueTree& answer)
 {
     if (answer.hasProperty ("error_message"))
     {
+        setRequestUnderWay (false);
         ServiceSession::showNotice (answer["error_message"].toString());
         return;
     }
@@ -226,6 +239,7 @@ void LoginLayout::takeAnswer (const juce::ValueTree& answer)
     // No connection, or an answer that is no JSON, signs nobody in.
     if (answer.getNumProperties() == 0 && answer.getNumChildren() == 0)
     {
+        setRequestUnderWay (false);
         ServiceSession::showNotice ("Network Error");
         return;
     }
@@ -234,7 +248,13 @@ void LoginLayout::takeAnswer (const juce::ValueTree& answer)
     sharedData->mergeIntoUserRecord (answer);
     sendChangeMessage();
 
-    auto info = serviceClient.requestUserInfoByEmail (sharedData->getUserEmail(), true);
+    serviceClient.requestUserInfoByEmail (sharedData->getUserEmail(),
+                                          [this] (const juce::ValueTree& info) { takeUserInfo (info); });
+}
+
+void LoginLayout::takeUserInfo (juce::ValueTree info)
+{
+    setRequestUnderWay (false);
 
     if (! info.hasProperty ("userId"))
     {

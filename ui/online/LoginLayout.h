@@ -14,8 +14,10 @@
     Two tabs switch between signing up (e-mail, user name, password twice, "Register") and
     logging in (user name or e-mail, password, "Login"). Each field shows a placeholder while it
     holds nothing; the two password fields are drawn and edited masked. A submit checks the
-    sign-up fields locally, waits for the service's answer, merges it into the user record and
-    then fetches and stores the user's profile. The typed password never reaches the record.
+    sign-up fields locally and sends them in the background; when the answer comes it is merged
+    into the user record and the user's profile is fetched and stored the same way. While a
+    submit is under way the submit button is disabled; an answer for a form that has gone is
+    dropped with the form's service client. The typed password never reaches the record.
 
     A change message goes out for each answer that signed somebody in. Message thread only.
 */
@@ -36,6 +38,9 @@ public:
 
     /** Shows a message about a field the user must correct. */
     void showError (const juce::String& message);
+
+    /** True from a submit until its last answer came. */
+    bool isRequestUnderWay() const noexcept                 { return ! submitButton.isEnabled(); }
 
     /** True in sign-up mode. */
     bool isSignUpMode() const noexcept                      { return signUpTab.getToggleState(); }
@@ -65,7 +70,9 @@ private:
     std::array<juce::Label*, 4> fields() noexcept;
 
     void submit();
+    void setRequestUnderWay (bool underWay);
     void takeAnswer (const juce::ValueTree& answer);
+    void takeUserInfo (juce::ValueTree info);
     juce::String storedEmail() const;
 
     juce::SharedResourcePointer<MySharedData> sharedData;

@@ -5,8 +5,8 @@
 
 /**
     What leaving one of the profile editors does, wherever the editor sits: its text goes into
-    the user record under the record's key and the record is saved, then the text goes to the
-    service under the profile's key ("name", "headline" or "url"; an empty text sends only the
+    the user record under the record's key and the record is saved, then the text is sent to
+    the service in the background under the profile's key ("name", "headline" or "url"; an empty text sends only the
     user's address). The editor is known by its name: "userName", "userHeadline" or "userURL".
 */
 struct ProfileEdit

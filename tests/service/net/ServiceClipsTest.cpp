@@ -125,6 +125,7 @@ TEST_F (ServiceTest, UploadsAttachTheirFiles)
     const auto image = appData.getRoot().getChildFile ("cover.png");
     ASSERT_TRUE (image.replaceWithText ("PNG"));
     client.setAudioThumbnail (99, image);
+    ASSERT_TRUE (server.waitForRequests ("/audioclip/set_audio_thumbnail/", 1));
     const auto t = server.requestsFor ("/audioclip/set_audio_thumbnail/");
     ASSERT_EQ (t.size(), 1u);
     EXPECT_EQ (t[0].field ("id"), "99");

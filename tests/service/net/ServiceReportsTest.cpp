@@ -126,6 +126,7 @@ TEST_F (ServiceTest, ErrorEmailIsSentAndItsAnswerDropped)
     client.addChangeListener (&changes);
 
     client.sendErrorEmail ("ERROR", "installer failed");
+    ASSERT_TRUE (server.waitForRequests ("/send_error_email/", 1));
     pumpMessages (100);
 
     const auto r = server.requestsFor ("/send_error_email/");

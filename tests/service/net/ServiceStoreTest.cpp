@@ -291,8 +291,10 @@ TEST_F (ServiceTest, AccountRequestsReturnTheirAnswerAndKeepNothing)
     ChangeCounter changes;
     client.addChangeListener (&changes);
 
-    const auto registered = client.registerUser ("dj@example.com", "dj", "secret");
-    const auto loggedIn = client.loginUser ("dj@example.com", "secret");
+    juce::ValueTree registered, loggedIn;
+    client.registerUser ("dj@example.com", "dj", "secret", [&] (const juce::ValueTree& answer) { registered = answer; });
+    client.loginUser ("dj@example.com", "secret", [&] (const juce::ValueTree& answer) { loggedIn = answer; });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return registered.isValid() && loggedIn.isValid(); }));
 
     EXPECT_EQ (server.requestsFor ("/customer/register/")[0].fieldNames, juce::StringArray ({ "email", "password", "user_name" }));
     EXPECT_EQ (server.requestsFor ("/customer/login/")[0].fieldNames, juce::StringArray ({ "email", "password" }));
@@ -307,7 +309,10 @@ TEST_F (ServiceTest, AccountRequestsReturnTheirAnswerAndKeepNothing)
     EXPECT_EQ (userDataTree.getNumProperties(), 0);
 
     server.setAnswer ("/customer/login/", "not json");
-    EXPECT_EQ (client.loginUser ("dj@example.com", "wrong").getNumProperties(), 0);
+    juce::ValueTree refused;
+    client.loginUser ("dj@example.com", "wrong", [&] (const juce::ValueTree& answer) { refused = answer; });
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return refused.isValid(); }));
+    EXPECT_EQ (refused.getNumProperties(), 0);
     client.removeChangeListener (&changes);
 }
 
@@ -327,6 +332,8 @@ TEST_F (ServiceTest, PurchaseReportsAndPackAdditions)
     const auto kept = client.getNumResponses();
 
     client.addPresetToPack (5, 6);
+    ASSERT_TRUE (server.waitForRequests ("/presets/add_preset_to_pack/", 1));
+    pumpMessages (50);
     ASSERT_EQ (server.requestsFor ("/presets/add_preset_to_pack/").size(), 1u);
     EXPECT_EQ (server.requestsFor ("/presets/add_preset_to_pack/")[0].fieldNames, juce::StringArray ({ "preset_id", "pack_id" }));
     EXPECT_EQ (client.getNumResponses(), kept);

@@ -168,6 +168,7 @@ TEST_F (UpdatePanelTest, AnInstallerThatCannotStartIsReportedAndDeleted)
     panel->buttonClicked (panel->getActionButton (0));
 
     EXPECT_EQ (launched.size(), 1);
+    ASSERT_TRUE (server.waitForRequests ("/send_error_email/", 1));
     const auto reports = server.requestsFor ("/send_error_email/");
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (reports[0].field ("subject"), "ERROR");

@@ -170,12 +170,14 @@ TEST_F (CellComponentTest, ThePrivilegedMenuFilesPresetsInPacksAndDeletesOnlyWha
     server.setAnswer ("/presets/list_packs/", R"({"packs":[{"id":3,"name":"Drums"},{"id":4,"name":"Keys"}]})");
     auto& preset = cell (node ("preset", { { "id", 77 }, { "name", "warm" }, { "pack", "Keys" } }), "name");
 
-    // The menu's pack list is read at the right press, for the product's short name.
+    // The menu's pack list is asked for at the right press, for the product's short name; the
+    // menu opens when the list comes.
     ASSERT_TRUE (sharedData().isPrivilegedAccount());
     press (preset, preset, { 100.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier);
-    ASSERT_EQ (server.requestsFor ("/presets/list_packs/").size(), 1u);
+    ASSERT_TRUE (server.waitForRequests ("/presets/list_packs/", 1));
+    EXPECT_EQ (server.requestsFor ("/presets/list_packs/").size(), 1u);
     EXPECT_EQ (server.requestsFor ("/presets/list_packs/").at (0).field ("product"), "Quorlane");
-    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
 
     ServiceResponse packs;
     readResponseNow (packs, API_Adaptor::packListAddress ("VL Quorlane"));
@@ -194,29 +196,31 @@ TEST_F (CellComponentTest, ThePrivilegedMenuFilesPresetsInPacksAndDeletesOnlyWha
     EXPECT_EQ (bare.getNumItems(), 2);
 
     preset.handleMenuResult (1004);
-    ASSERT_EQ (server.requestsFor ("/presets/add_preset_to_pack/").size(), 1u);
+    ASSERT_TRUE (server.waitForRequests ("/presets/add_preset_to_pack/", 1));
     EXPECT_EQ (server.requestsFor ("/presets/add_preset_to_pack/").at (0).field ("preset_id"), "77");
     EXPECT_EQ (server.requestsFor ("/presets/add_preset_to_pack/").at (0).field ("pack_id"), "4");
 
     preset.handleMenuResult (0);
     preset.handleMenuResult (2001);
+    pumpMessages (200);
     EXPECT_EQ (server.allRequests().size(), 3u);
 
     // A refused or empty answer keeps the row and says why; a plain answer clears it.
-    for (auto* answer : { R"({"error_message":"Not yours"})", "" })
+    struct Case { const char* answer; const char* notice; };
+
+    for (const auto& c : { Case { R"({"error_message":"Not yours"})", "Not yours" }, Case { "", "Delete Failed!" } })
     {
-        server.setAnswer ("/presets/delete/", answer);
+        server.setAnswer ("/presets/delete/", c.answer);
         preset.handleMenuResult (1);
-        EXPECT_TRUE (preset.getRow().isValid()) << answer;
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return notices.contains (c.notice); })) << c.answer;
+        EXPECT_TRUE (preset.getRow().isValid()) << c.answer;
     }
 
-    EXPECT_TRUE (notices.contains ("Not yours"));
-    EXPECT_TRUE (notices.contains ("Delete Failed!"));
     EXPECT_EQ (server.requestsFor ("/presets/delete/").at (0).field ("email"), AccountSettings::privilegedAccounts[0]);
 
     server.setAnswer ("/presets/delete/", R"({"deleted":true})");
     preset.handleMenuResult (1);
-    EXPECT_FALSE (preset.getRow().isValid());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! preset.getRow().isValid(); }));
     EXPECT_EQ (ValueTreeTable::getCellText (preset.getRow(), "user"), "-");
     EXPECT_EQ (rows.getNumChildren(), 1);
 }

@@ -129,6 +129,31 @@ TEST_F (LoginLayoutTest, ASignUpStoresTheAnswerAndTheProfileButNeverThePassword)
     EXPECT_FALSE (saved.toString().contains ("mypassword1"));
 }
 
+// The login's answers arrive after the submit returned: the record is merged, the named
+// profile is not sent back, and the form takes a submit again.
+TEST_F (LoginLayoutTest, ALoginSignsInWhenItsAnswersArrive)
+{
+    server.setAnswer ("/customer/login/", R"({"id": 12, "email": "dj@example.org"})");
+    server.setAnswer (infoPath, R"({"userId": 12, "name": "dj", "headline": "Breaks"})");
+
+    auto form = makeForm();
+    form->buttonClicked (&form->loginTab);
+    type (form->userNameField, "dj@example.org");
+    type (form->passwordField, "mypassword1");
+    form->buttonClicked (&form->submitButton);
+    EXPECT_TRUE (form->isRequestUnderWay());
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! form->isRequestUnderWay(); }));
+    EXPECT_EQ (noticesSoFar(), juce::StringArray ("Success!!"));
+    EXPECT_EQ (sharedData().getUserId(), 12);
+    EXPECT_EQ (sharedData().userRecord["headline"].toString(), "Breaks");
+    EXPECT_EQ (server.requestsFor (infoPath).at (0).field ("user_email"), "dj@example.org");
+
+    pumpMessages (200);
+    EXPECT_EQ (changes.count, 1);
+    EXPECT_TRUE (server.requestsFor (setInfoPath).empty()) << "the profile had a name";
+}
+
 TEST_F (LoginLayoutTest, AnswersThatSignNobodyInStoreAndAnnounceNothing)
 {
     struct Case { const char* answer; const char* notice; };
@@ -149,6 +174,7 @@ TEST_F (LoginLayoutTest, AnswersThatSignNobodyInStoreAndAnnounceNothing)
         auto form = makeForm();
         type (form->passwordField, "mypassword1");
         form->submitButton.triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! noticesSoFar().isEmpty(); }));
         pumpMessages (50);
 
         EXPECT_EQ (noticesSoFar(), juce::StringArray (c.notice)) << c.answer;

@@ -53,6 +53,7 @@ TEST_F (UserImageBoxTest, AChosenPictureIsSquaredScaledStoredAndUploaded)
     for (int x : { 0, 40, 79 })
         EXPECT_TRUE (isGreen (picture.getPixelAt (x, 40))) << x;
 
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! noticesSoFar().isEmpty(); }));
     const auto uploads = server.requestsFor (uploadPath);
     ASSERT_EQ (uploads.size(), 1u);
     EXPECT_EQ (uploads[0].field ("user_email"), "dj@example.org");
@@ -83,6 +84,7 @@ TEST_F (UserImageBoxTest, AFailedUploadIsShownAndReported)
         { const juce::ScopedLock sl (noticeLock); notices.clear(); }
         server.setAnswer (uploadPath, c.answer);
         box.applyChosenImage (writeWidePicture());
+        ASSERT_TRUE (server.waitForRequests (errorMailPath, reports + 1));
 
         EXPECT_EQ (noticesSoFar(), juce::StringArray (c.notice));
         const auto mails = server.requestsFor (errorMailPath);

@@ -65,6 +65,7 @@ TEST_F (UserInfoBoxTest, OnlyTheOwnProfileCanBeEditedAndItsEditsAreSent)
 
     EXPECT_TRUE (sharedData().userRecord.hasProperty ("userHeadline"));
     EXPECT_EQ (sharedData().userRecord["userHeadline"].toString(), "");
+    ASSERT_TRUE (server.waitForRequests (setInfoPath, 1));
     const auto sent = server.requestsFor (setInfoPath);
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].fieldNames, juce::StringArray ("user_email"));

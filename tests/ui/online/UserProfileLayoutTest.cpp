@@ -74,6 +74,7 @@ TEST_F (UserProfileLayoutTest, LeavingAnEditorStoresAndSendsItsField)
     leave (*panel, panel->websiteEditor, "https://ada.example.org");
     leave (*panel, panel->websiteEditor, "");
     leave (*panel, panel->headlineEditor, "Breaks");
+    ASSERT_TRUE (server.waitForRequests (setInfoPath, 3));
 
     const auto sent = server.requestsFor (setInfoPath);
     ASSERT_EQ (sent.size(), 3u);
@@ -87,6 +88,7 @@ TEST_F (UserProfileLayoutTest, LeavingAnEditorStoresAndSendsItsField)
     // Signed out nothing is stored or sent.
     sharedData().clearUserData();
     leave (*panel, panel->headlineEditor, "Jungle");
+    pumpMessages (200);
     EXPECT_EQ (server.requestsFor (setInfoPath).size(), 3u);
     EXPECT_FALSE (sharedData().userRecord.hasProperty ("userHeadline"));
 }

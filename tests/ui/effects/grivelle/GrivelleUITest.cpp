@@ -300,6 +300,27 @@ TEST_F (GrivelleUITest, APresetNameThatIsNoPlainFileNameFindsNoBuiltInPicture)
 // A store that takes connections and never answers: the panel opens, takes five change
 // messages and closes without holding the message loop, shows its built-in picture at once,
 // asks once for the clip, and leaves no service thread behind.
+namespace
+{
+    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+
+    /** Closes the panel from the message loop, then checks that the loop was never held for
+        long and that the panel's service threads have ended.
+    */
+    void closeAndCheckTheLoopWasNeverHeld (std::unique_ptr<GrivelleUI>& panel, const MessageLoopWatchdog& watchdog,
+                                           int threadsBefore, const char* what)
+    {
+        juce::MessageManager::callAsync ([&panel] { panel.reset(); });
+        ASSERT_TRUE (pumpMessagesUntil ([&panel] { return panel == nullptr; }));
+        pumpMessages (50);
+
+        const auto longestGapMs = watchdog.getLongestGapMs();
+        std::cout << what << " held the message loop for at most " << (int) longestGapMs << " ms\n";
+        EXPECT_LT (longestGapMs, 500.0);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return countThreadsNamed (serviceThreads) <= threadsBefore; }, 3000));
+    }
+}
+
 TEST_F (GrivelleUITest, ASilentStoreNeverHoldsTheMessageLoop)
 {
     LoopbackServer::Answer never;
@@ -308,7 +329,6 @@ TEST_F (GrivelleUITest, ASilentStoreNeverHoldsTheMessageLoop)
     const auto bigHall = writePicture (builtInPictureFolder().getChildFile ("BigHall.png"));
     describePreset (7, "Big Hall");
 
-    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
     const auto threadsBefore = countThreadsNamed (serviceThreads);
     MessageLoopWatchdog watchdog;
 
@@ -328,14 +348,31 @@ TEST_F (GrivelleUITest, ASilentStoreNeverHoldsTheMessageLoop)
     EXPECT_TRUE (showsAPicture (panel->getSpaceImage()));
     saveArtifact (shotOf (*panel), "GrivelleUI-SilentStore");
 
-    juce::MessageManager::callAsync ([this] { panel.reset(); });
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return panel == nullptr; }));
-    pumpMessages (50);
+    closeAndCheckTheLoopWasNeverHeld (panel, watchdog, threadsBefore, "With a silent store the Grivelle panel");
+    server.releaseHeldAnswers();
+}
 
-    const auto longestGapMs = watchdog.getLongestGapMs();
-    std::cout << "With a silent store the Grivelle panel held the message loop for at most " << (int) longestGapMs << " ms\n";
-    EXPECT_LT (longestGapMs, 500.0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return countThreadsNamed (serviceThreads) <= threadsBefore; }, 3000));
+// The developer's thumbnail upload is sent in the background: the chosen picture shows at once.
+TEST_F (GrivelleUITest, AThumbnailUploadToASilentStoreNeverHoldsTheMessageLoop)
+{
+    LoopbackServer::Answer never;
+    never.behaviour = LoopbackServer::Behaviour::hold;
+    server.setAnswer (audioInfoPath, R"({"id":7})");
+    server.setAnswer (thumbnailPath, never);
+    const auto picture = writePicture (appData.getRoot().getChildFile ("pics").getChildFile ("Hall.png"));
+    describePreset (7, "Big Hall");
+    signInAsDeveloper();
+
+    const auto threadsBefore = countThreadsNamed (serviceThreads);
+    MessageLoopWatchdog watchdog;
+    auto& ui = makePanel();
+    ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
+
+    juce::MessageManager::callAsync ([&] { ui.setSpaceImageFile (picture.getFullPathName()); });
+    ASSERT_TRUE (server.waitForRequests (thumbnailPath, 1));
+    EXPECT_EQ (ui.getSpaceImage().getSource(), picture.getFullPathName());
+
+    closeAndCheckTheLoopWasNeverHeld (panel, watchdog, threadsBefore, "A thumbnail upload to a silent store");
     server.releaseHeldAnswers();
 }
 
@@ -369,6 +406,7 @@ TEST_F (GrivelleUITest, AChosenPictureIsShownAndSentForAnOnlineClipInTheDevelope
     EXPECT_EQ (ui.getSpaceImage().getSource(), upper.getFullPathName());
     EXPECT_TRUE (showsAPicture (ui.getSpaceImage()));
 
+    ASSERT_TRUE (server.waitForRequests (thumbnailPath, 1));
     const auto sent = server.requestsFor (thumbnailPath);
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].method, "POST");
@@ -380,6 +418,7 @@ TEST_F (GrivelleUITest, AChosenPictureIsShownAndSentForAnOnlineClipInTheDevelope
     // A preset of the user's own (no "id") only shows it.
     describePreset ({}, "Mine");
     ui.setSpaceImageFile (upper.getFullPathName());
+    pumpMessages (200);
     EXPECT_EQ (server.requestsFor (thumbnailPath).size(), 1u);
 }
 
