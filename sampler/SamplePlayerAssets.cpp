@@ -130,8 +130,9 @@ void SamplePlayer::updateAsset (bool shareOnline)
     if (pack.isEmpty())
         pack = presetInfo.getProperty (packKey, defaultPack).toString();
 
-    // The store's answer names the clip it filed; the player keeps its own file either way.
-    serviceClient.uploadAudio (juce::File (path), pack);
+    // Sent in the background (a preset save is the message thread's): the store's answer names
+    // the clip it filed, and the player keeps its own file either way.
+    serviceClient.queueAudioUpload (juce::File (path), pack);
 }
 
 void SamplePlayer::requestAssetAudioInfo (bool sync)

@@ -156,7 +156,13 @@ public:
     void downloadMedia (const juce::URL& url);
     /** Uploads the picture as the clip's thumbnail in the background; the answer is dropped. */
     void setAudioThumbnail (int clipId, const juce::File& image);
+    /** Uploads an audio file as a clip of the pack and waits for the store's answer (up to
+        20 s to connect); an invalid tree when the file, the account or the answer is missing.
+        Not for the message thread.
+    */
     juce::ValueTree uploadAudio (const juce::File& audio, const juce::String& packName);
+    /** The same upload in the background; the answer is dropped. */
+    void queueAudioUpload (const juce::File& audio, const juce::String& packName);
 
     //==============================================================================
     // Presets in the store (API_AdaptorPresets.cpp).
@@ -289,6 +295,11 @@ private:
 
     /** Takes a purchase's answer: stores the new credit and tells the user the outcome. */
     bool settlePurchase (const juce::ValueTree& answer, bool alreadyOwnedSucceeds);
+
+    /** The clip upload's address for the signed-in user and a file the store takes; none
+        without either.
+    */
+    static std::optional<juce::URL> audioUploadRequest (const juce::File& audio, const juce::String& packName);
 
     /** Posts a clip information request and downloads the clip its answer links to. */
     void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);

@@ -257,19 +257,34 @@ void API_Adaptor::setAudioThumbnail (int clipId, const juce::File& image)
 
 juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audio, const juce::String& packName)
 {
-    if (! isFileOfAtMost (audio, largestAudioUploadBytes))
+    const auto request = audioUploadRequest (audio, packName);
+
+    if (! request.has_value())
         return {};
+
+    const auto response = sendAndStore (*request, uploadTimeoutMs);
+    return response.has_value() ? response->tree : juce::ValueTree();
+}
+
+void API_Adaptor::queueAudioUpload (const juce::File& audio, const juce::String& packName)
+{
+    if (const auto request = audioUploadRequest (audio, packName))
+        queueHandedOver (*request, uploadTimeoutMs, nullptr);
+}
+
+std::optional<juce::URL> API_Adaptor::audioUploadRequest (const juce::File& audio, const juce::String& packName)
+{
+    if (! isFileOfAtMost (audio, largestAudioUploadBytes))
+        return std::nullopt;
 
     const auto userId = ServiceFields::userId();
 
     if (userId == -1)
-        return {};
+        return std::nullopt;
 
     auto url = ServiceSession::serviceUrl ("audioclip/upload_audio/")
                    .withParameter ("user_id", juce::String (userId))
                    .withParameter ("title", audio.getFileNameWithoutExtension());
     url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
-
-    const auto response = sendAndStore (url.withFileToUpload ("audio_file", audio, "audio/wav"), uploadTimeoutMs);
-    return response.has_value() ? response->tree : juce::ValueTree();
+    return url.withFileToUpload ("audio_file", audio, "audio/wav");
 }

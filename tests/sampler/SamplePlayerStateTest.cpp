@@ -276,6 +276,7 @@ TEST_F (SamplePlayerStateFixture, AStateSaveSendsNothingAndAPresetSaveUploadsOnl
     EXPECT_TRUE (nothingSentTo (uploadPath));
 
     player->updateAsset (true);
+    ASSERT_TRUE (server.waitForRequests (uploadPath, 1));
     auto sent = server.requestsFor (uploadPath);
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].field ("pack"), "User");
@@ -285,12 +286,34 @@ TEST_F (SamplePlayerStateFixture, AStateSaveSendsNothingAndAPresetSaveUploadsOnl
     player->presetInfo.setProperty ("pack", "Deep", nullptr);
     player->getAssetNode().setProperty ("pack", "Keys", nullptr);
     player->updateAsset (true);
+    ASSERT_TRUE (server.waitForRequests (uploadPath, 2));
     player->getAssetNode().setProperty ("id", 12, nullptr);
     player->updateAsset (true);
 
+    pumpMessages (200);
     sent = server.requestsFor (uploadPath);
     ASSERT_EQ (sent.size(), 2u);
     EXPECT_EQ (sent[1].field ("pack"), "Keys");
+}
+
+// A preset save runs on the message thread: offering the clip to a store that takes the
+// connection and never answers returns at once, the upload going on in the background.
+TEST_F (SamplePlayerStateFixture, APresetSaveThatOffersTheClipToAStalledStoreReturnsAtOnce)
+{
+    const auto uploadPath = juce::String ("/audioclip/upload_audio/");
+    LoopbackServer::Answer never;
+    never.behaviour = LoopbackServer::Behaviour::hold;
+    server.setAnswer (uploadPath, never);
+    userDataTree.setProperty ("id", 5, nullptr);
+    loadConstantClip (1.0);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    player->updateAsset (true);
+    const auto heldMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_TRUE (server.waitForRequests (uploadPath, 1));
+    EXPECT_LT (heldMs, 500.0);
+    server.releaseHeldAnswers();
 }
 
 TEST_F (SamplePlayerStateFixture, ChangesOfTheEffectsChainAreThePlayersOwn)
