@@ -1,5 +1,6 @@
 #include "ui/widgets/DynamicControl.h"
 
+#include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 #include "host/chain/EffectsHost.h"
 #include "ui/widgets/CollapsingRowUI.h"
@@ -262,8 +263,9 @@ void DynamicControl::paint (juce::Graphics& g)
 
     if (getWidth() > narrowStripWidth)
     {
-        g.setFont (juce::Font (nameFontHeight, juce::Font::italic));
-        g.drawText (getName(), juce::Rectangle<float> (20.0f, 4.0f, 100.0f, 15.0f), juce::Justification::centredLeft, false);
+        // A long name shrinks and narrows to stay whole in its corner.
+        drawFittedLine (g, getName(), { 20, 4, 100, 15 }, juce::Font (nameFontHeight, juce::Font::italic),
+                        juce::Justification::centredLeft, 0.0f);
 
         if (auto* host = getHost())
         {
