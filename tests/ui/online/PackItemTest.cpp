@@ -25,6 +25,23 @@ namespace
             return std::search (glyphs.begin(), glyphs.end(), run.begin(), run.end()) != glyphs.end();
         }
 
+        /** A tile whose pack's artwork the store serves at path with these bytes. */
+        std::unique_ptr<PackItem> tileWithArtwork (const juce::String& path, const juce::MemoryBlock& bytes,
+                                                   LoopbackServer::Behaviour behaviour)
+        {
+            LoopbackServer::Answer picture;
+            picture.data = bytes;
+            picture.contentType = "image/png";
+            picture.behaviour = behaviour;
+            server.setAnswer ("/" + path, picture);
+
+            auto tree = pack (1, "Drums", 1);
+            tree.setProperty ("image_link", link (path), nullptr);
+            auto item = std::make_unique<PackItem> (tree);
+            item->setBounds (0, 0, 120, 120);
+            return item;
+        }
+
         /** A small opaque PNG. */
         static juce::MemoryBlock pngData()
         {
@@ -146,16 +163,9 @@ TEST_F (PackItemTest, TheButtonsExploreBuyAndDownloadThroughTheLibrarysClient)
 
 TEST_F (PackItemTest, ArtworkIsFetchedOnceThenShownWithHalvedAlphas)
 {
-    LoopbackServer::Answer picture;
-    picture.data = pngData();
-    picture.contentType = "image/png";
-    picture.behaviour = LoopbackServer::Behaviour::hold;
-    server.setAnswer ("/art/drums.png", picture);
-
-    auto tree = pack (1, "Drums", 1);
-    tree.setProperty ("image_link", link ("art/drums.png"), nullptr);
-    PackItem item (tree);
-    item.setBounds (0, 0, 120, 120);
+    const auto picture = pngData();
+    auto tile = tileWithArtwork ("art/drums.png", picture, LoopbackServer::Behaviour::hold);
+    auto& item = *tile;
 
     // Paints during the download ask for nothing more.
     for (int i = 0; i < 20; ++i)
@@ -164,7 +174,7 @@ TEST_F (PackItemTest, ArtworkIsFetchedOnceThenShownWithHalvedAlphas)
     ASSERT_TRUE (server.waitForRequests ("/art/drums.png", 1));
     server.releaseHeldAnswers();
     const auto file = API_Adaptor::localFileForUrl (juce::URL (link ("art/drums.png")));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return file.existsAsFile() && file.getSize() == (juce::int64) picture.data.getSize(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return file.existsAsFile() && file.getSize() == (juce::int64) picture.getSize(); }));
     pumpMessages (100);
 
     glyphsOf (item);
@@ -177,15 +187,9 @@ TEST_F (PackItemTest, ArtworkIsFetchedOnceThenShownWithHalvedAlphas)
 TEST_F (PackItemTest, ArtworkTheStoreServesBrokenIsFetchedTwiceAtMost)
 {
     // A PNG cut short after its signature: the reader removes each copy from the cache.
-    LoopbackServer::Answer broken;
-    broken.data.append ("\x89PNG\r\n\x1a\naa", 10);
-    broken.contentType = "image/png";
-    server.setAnswer ("/art/cut.png", broken);
-
-    auto tree = pack (1, "Drums", 1);
-    tree.setProperty ("image_link", link ("art/cut.png"), nullptr);
-    PackItem item (tree);
-    item.setBounds (0, 0, 120, 120);
+    const juce::MemoryBlock cutShort ("\x89PNG\r\n\x1a\naa", 10);
+    auto tile = tileWithArtwork ("art/cut.png", cutShort, LoopbackServer::Behaviour::answer);
+    auto& item = *tile;
 
     for (int i = 0; i < 80; ++i)
     {
