@@ -3,7 +3,11 @@
 #include "base/text/Utf8Check.h"
 #include "service/ConnectionCanceller.h"
 
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -77,6 +81,69 @@ namespace
         const int connectionTimeoutMs;
         ConnectionCanceller canceller;
     };
+
+    // How long the framework's shutdown waits for cancelled connections to end.
+    constexpr int shutdownWaitMs = 2000;
+
+    /** The connections under way. Nobody waits for one while the program runs; the framework's
+        shutdown (the program's end, a host letting go of the plug-in's last instance) cancels
+        them and lets their threads finish, before the network library they are in is torn down.
+    */
+    class LiveConnections  : private juce::DeletedAtShutdown
+    {
+    public:
+        LiveConnections()                   { idle.signal(); }
+
+        ~LiveConnections() override
+        {
+            cancelAll();
+            idle.wait (shutdownWaitMs);
+            clearSingletonInstance();
+        }
+
+        void add (std::shared_ptr<Exchange> exchange)
+        {
+            const juce::ScopedLock sl (lock);
+            live.push_back (std::move (exchange));
+            idle.reset();
+        }
+
+        void remove (const Exchange* exchange)
+        {
+            const juce::ScopedLock sl (lock);
+            live.erase (std::remove_if (live.begin(), live.end(), [exchange] (const auto& e) { return e.get() == exchange; }),
+                        live.end());
+
+            if (live.empty())
+                idle.signal();
+        }
+
+        JUCE_DECLARE_SINGLETON (LiveConnections, false)
+
+    private:
+        void cancelAll()
+        {
+            const juce::ScopedLock sl (lock);
+
+            for (const auto& exchange : live)
+                exchange->cancel();
+        }
+
+        juce::CriticalSection lock;
+        std::vector<std::shared_ptr<Exchange>> live;
+        juce::WaitableEvent idle { true };
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (LiveConnections)
+
+    /** A connection thread's whole life: the exchange, then its leaving the live ones. */
+    void runLive (const std::shared_ptr<Exchange>& exchange)
+    {
+        exchange->run();
+
+        if (auto* connections = LiveConnections::getInstanceWithoutCreating())
+            connections->remove (exchange.get());
+    }
 }
 
 std::optional<juce::String> ServiceConnection::post (const juce::URL& request, int connectionTimeoutMs)
@@ -85,9 +152,14 @@ std::optional<juce::String> ServiceConnection::post (const juce::URL& request, i
         return std::nullopt;
 
     auto exchange = std::make_shared<Exchange> (request, connectionTimeoutMs);
+    auto& connections = *LiveConnections::getInstance();
+    connections.add (exchange);
 
-    if (! juce::Thread::launch ([exchange] { exchange->run(); }))
+    if (! juce::Thread::launch ([exchange] { runLive (exchange); }))
+    {
+        connections.remove (exchange.get());
         return juce::String();
+    }
 
     while (! exchange->done.wait (stopCheckIntervalMs))
     {

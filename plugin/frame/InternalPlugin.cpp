@@ -76,11 +76,6 @@ InternalPlugin::InternalPlugin (const BusesProperties& buses)
 
 InternalPlugin::~InternalPlugin()
 {
-    // The subclass's members are gone already: views that still hold this processor see it
-    // gone before their windows close, so that no view's end reaches into it.
-    masterReference.clear();
-    closeViews();
-
     // Rescanners call into this processor from their thread: they go before anything else.
     stopContentRescans();
 
@@ -92,6 +87,12 @@ InternalPlugin::~InternalPlugin()
 
     // The settings are written once the thread can no longer be reading them.
     loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
+
+    // No thread reads the weak references any more. The subclass's members are gone already:
+    // views that still hold this processor see it gone before their windows close, so that no
+    // view's end reaches into it.
+    masterReference.clear();
+    closeViews();
 
     if (isRootProcessor)
         saveSettings();
