@@ -98,6 +98,9 @@ namespace
         {
             cancelAll();
             idle.wait (shutdownWaitMs);
+
+            // The last connection to leave may still be letting go of the lock.
+            const juce::ScopedLock sl (lock);
             clearSingletonInstance();
         }
 
