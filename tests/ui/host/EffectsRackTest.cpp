@@ -239,7 +239,39 @@ TEST_F (PluginMenus, ResultsSortEveryMenuChooseATypeOrDoNothing)
 }
 
 /** These tests open menus on the display and choose from them with the pointer. */
-using OpenPluginMenus = PluginMenus;
+class OpenPluginMenus  : public PluginMenus
+{
+protected:
+    void SetUp() override
+    {
+        PluginMenus::SetUp();
+
+        // A menu that an earlier test closed stays modal until its window has gone, and a
+        // click meanwhile only dismisses it: the next click waits for it.
+        ASSERT_TRUE (pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
+
+    /** Clicks the panel's selector and rests the pointer on an item of the menu it opens. On a
+        loaded machine the window manager may still be settling the new window and take the
+        first click for itself; the click is then made again, three times at most.
+    */
+    static juce::Component* openSelectorMenuAt (EffectPanel& panel, const juce::String& itemText)
+    {
+        constexpr int clicks = 3, menuShowsWithinMs = 1000;
+
+        for (int i = 0; i < clicks; ++i)
+        {
+            // The menu follows the system pointer: it is where the user clicks, not where an earlier test left it.
+            juce::Desktop::setMousePosition (panel.getSelector().getScreenBounds().getCentre());
+            UserInput::click (panel.getSelector());
+
+            if (pumpMessagesUntil ([&] { return UserInput::findMenuItem (itemText) != nullptr; }, menuShowsWithinMs))
+                return UserInput::pointAtMenuItem (itemText);
+        }
+
+        return nullptr;
+    }
+};
 
 TEST_F (OpenPluginMenus, ASelectorsMenuChosenWithTheMouseLoadsThePlugin)
 {
@@ -247,10 +279,7 @@ TEST_F (OpenPluginMenus, ASelectorsMenuChosenWithTheMouseLoadsThePlugin)
     EffectPanel panel (&slot);
     ASSERT_TRUE (UserInput::showInWindow (panel, { 80, 80, 100, 200 }));
 
-    // The menu follows the system pointer: it is where the user clicks, not where an earlier test left it.
-    juce::Desktop::setMousePosition (panel.getSelector().getScreenBounds().getCentre());
-    UserInput::click (panel.getSelector());
-    ASSERT_NE (UserInput::pointAtMenuItem ("Quorlane Tests"), nullptr);
+    ASSERT_NE (openSelectorMenuAt (panel, "Quorlane Tests"), nullptr);
     ASSERT_TRUE (UserInput::chooseMenuItem (TestPluginFolder::gainName));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return slot.getNode()->getPlugin() != nullptr; }));
     EXPECT_EQ (slot.getNode()->getPlugin()->getName(), TestPluginFolder::gainName);
@@ -261,9 +290,7 @@ TEST_F (OpenPluginMenus, AMenuWhoseSelectorIsGoneTakesNoResult)
 {
     auto panel = std::make_unique<EffectPanel> (chain.getSlot (0));
     ASSERT_TRUE (UserInput::showInWindow (*panel, { 80, 80, 100, 200 }));
-    juce::Desktop::setMousePosition (panel->getSelector().getScreenBounds().getCentre());
-    UserInput::click (panel->getSelector());
-    ASSERT_NE (UserInput::pointAtMenuItem ("Sort By"), nullptr);
+    ASSERT_NE (openSelectorMenuAt (*panel, "Sort By"), nullptr);
 
     // The closed menu's result arrives after the panel has gone.
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
