@@ -253,20 +253,25 @@ protected:
 
     /** Clicks the panel's selector and rests the pointer on an item of the menu it opens. On a
         loaded machine the window manager may still be settling the new window and take the
-        first click for itself; the click is then made again, three times at most.
+        first click for itself, or restack an earlier test's window late, which closes the menu;
+        the menu is then opened again, three times at most.
     */
     static juce::Component* openSelectorMenuAt (EffectPanel& panel, const juce::String& itemText)
     {
-        constexpr int clicks = 3, menuShowsWithinMs = 1000;
+        constexpr int attempts = 3, menuShowsWithinMs = 1000;
 
-        for (int i = 0; i < clicks; ++i)
+        for (int i = 0; i < attempts; ++i)
         {
             // The menu follows the system pointer: it is where the user clicks, not where an earlier test left it.
             juce::Desktop::setMousePosition (panel.getSelector().getScreenBounds().getCentre());
             UserInput::click (panel.getSelector());
 
             if (pumpMessagesUntil ([&] { return UserInput::findMenuItem (itemText) != nullptr; }, menuShowsWithinMs))
-                return UserInput::pointAtMenuItem (itemText);
+                if (auto* item = UserInput::pointAtMenuItem (itemText))
+                    return item;
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
         }
 
         return nullptr;
