@@ -35,6 +35,13 @@ PluginListWindow::PluginListWindow()
     setColour (juce::DocumentWindow::textColourId, findColour (StyleSheet::schemeAccentId));
 }
 
+PluginListWindow::~PluginListWindow()
+{
+    // The list component stops listening to the known plug-in list as it goes: it has to go
+    // while this window's share still keeps the list alive.
+    clearContentComponent();
+}
+
 void PluginListWindow::closeButtonPressed()
 {
     delete this;

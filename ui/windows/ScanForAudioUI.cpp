@@ -1,7 +1,6 @@
 #include "ui/windows/ScanForAudioUI.h"
 
 #include "base/style/StyleSheet.h"
-#include "library/LibraryManager.h"
 
 namespace
 {

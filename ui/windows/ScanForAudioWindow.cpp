@@ -18,9 +18,20 @@ ScanForAudioWindow::ScanForAudioWindow (LibraryManager* manager)
     const auto& lookAndFeel = getLookAndFeel();
     setColour (juce::ResizableWindow::backgroundColourId, lookAndFeel.findColour (StyleSheet::schemeBackgroundId));
     setColour (juce::DocumentWindow::textColourId, lookAndFeel.findColour (StyleSheet::schemeAccentId));
+
+    startTimer (libraryCheckMs);
 }
 
-ScanForAudioWindow::~ScanForAudioWindow() = default;
+ScanForAudioWindow::~ScanForAudioWindow()
+{
+    stopTimer();
+}
+
+void ScanForAudioWindow::timerCallback()
+{
+    if (auto* content = dynamic_cast<ScanForAudioUI*> (getContentComponent()); content == nullptr || content->isLibraryGone())
+        delete this;
+}
 
 void ScanForAudioWindow::closeButtonPressed()
 {

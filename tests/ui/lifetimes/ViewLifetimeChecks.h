@@ -30,6 +30,25 @@ inline juce::Image tickAndPaintEveryChild (juce::Component& view, int tickMs = 2
     return view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
 }
 
+/** The component and its children as a screenshot shows them. */
+inline juce::Image pictureOf (juce::Component& c)
+{
+    return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+}
+
+/** Whether no pixel of the image differs from its top left one: a view that shows nothing. */
+inline bool isPlain (const juce::Image& image)
+{
+    const auto first = image.getPixelAt (0, 0);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) != first)
+                return false;
+
+    return true;
+}
+
 /** The settings windows of that title that exist, in a screen or on the desktop. */
 inline int countSettingsWindows (const juce::String& title)
 {
