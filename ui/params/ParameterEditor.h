@@ -11,8 +11,9 @@
     maps the message picked in the MIDI monitor beside it to the parameter; the map view lists
     the parameter's mappings, and a click on one switches it between coarse and fine (green).
 
-    The parameter is not owned and must outlive the panel. Message thread; the map view paints
-    from a copy of the mappings, so the audio thread may change them meanwhile.
+    The parameter is not owned and is held weakly: once it has gone the panel changes nothing and
+    the map view shows no rows. Message thread; the map view paints from a copy of the mappings,
+    so the audio thread may change them meanwhile.
 */
 class ParameterEditor  : public juce::Component
 {
@@ -32,7 +33,7 @@ public:
         static constexpr int rowHeight = 22;
 
     private:
-        MidiParam* parameter;
+        juce::WeakReference<MidiParam> parameter;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMapUI)
     };
@@ -55,7 +56,7 @@ public:
     static constexpr int defaultWidth = 420, defaultHeight = 400;
 
 private:
-    MidiParam* parameter;
+    juce::WeakReference<MidiParam> parameter;
     juce::Slider rangeSlider { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
     juce::TextButton learnButton { "learn" };
     MidiMonitor monitor;

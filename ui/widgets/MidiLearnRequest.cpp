@@ -7,7 +7,8 @@ namespace
     constexpr float learnGlowRadius = 3.0f;
 }
 
-void showLearnGlow (MidiParam& param, juce::Component& control, float otherRadius, juce::Colour otherColour)
+void showLearnGlow (MidiParam& param, juce::Component& control, MidiGlowEffect& shown,
+                    float otherRadius, juce::Colour otherColour)
 {
     auto& glow = param.getGlow();
 
@@ -22,8 +23,11 @@ void showLearnGlow (MidiParam& param, juce::Component& control, float otherRadiu
         glow.colour = otherColour;
     }
 
+    shown.radius = glow.radius;
+    shown.colour = glow.colour;
+
     // A glow of radius 0 shows nothing, so it is not rendered at all.
-    control.setComponentEffect (glow.radius > 0.0f ? &glow : nullptr);
+    control.setComponentEffect (shown.radius > 0.0f ? &shown : nullptr);
 }
 
 void requestLearn (MidiParam& param, juce::Component* control)

@@ -20,9 +20,10 @@ inline const juce::Colour idleGlowColour { 0xff0000ff };
 
 /** Sets the parameter's glow for the control that shows it: in learn mode radius 3, orange when
     the parameter has a mapping and green when not; otherwise the given radius and colour (none
-    by default). The glow is installed on the control only while its radius shows anything.
+    by default). The control draws a copy of it, its own `shown` effect, installed only while
+    its radius shows anything: the effect outlives the parameter for as long as the control.
 */
-void showLearnGlow (MidiParam& param, juce::Component& control,
+void showLearnGlow (MidiParam& param, juce::Component& control, MidiGlowEffect& shown,
                     float otherRadius = 0.0f, juce::Colour otherColour = idleGlowColour);
 
 /** Makes the parameter the learn target: its learn flag, the " Waiting for Midi " notice and one

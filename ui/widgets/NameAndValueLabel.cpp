@@ -108,6 +108,10 @@ void NameAndValueLabel::showValue()
         return;
 
     auto* param = slider->getMidiParam();
+
+    if (param == nullptr)
+        return;
+
     auto* valueObject = param->getValueObject();
 
     const auto d = valueObject != nullptr ? (double) valueObject->getValue() : 0.0;

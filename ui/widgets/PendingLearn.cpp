@@ -20,7 +20,8 @@ void PendingLearn::cancel()
 PendingLearn::PendingLearn (MidiParam& learningParam, juce::Component* askingControl)
     : param (&learningParam),
       control (askingControl),
-      notice (new DisplayWindow (waitingNotice, true))
+      notice (new DisplayWindow (waitingNotice, true)),
+      askedByControl (askingControl != nullptr)
 {
     // Esc reaches the key listeners of the focused component's window when nothing takes it.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -30,6 +31,7 @@ PendingLearn::PendingLearn (MidiParam& learningParam, juce::Component* askingCon
     {
         keyWindow = inWindow->getTopLevelComponent();
         keyWindow->addKeyListener (this);
+        listensInWindow = true;
     }
 
     juce::Desktop::getInstance().addGlobalMouseListener (this);
@@ -59,10 +61,17 @@ void PendingLearn::end()
     delete this;
 }
 
+bool PendingLearn::isAskerGone() const noexcept
+{
+    return (askedByControl && control == nullptr) || (listensInWindow && keyWindow == nullptr);
+}
+
 void PendingLearn::timerCallback()
 {
     if (param == nullptr || ! param->isLearning())
         delete this;
+    else if (isAskerGone())
+        end();
 }
 
 void PendingLearn::mouseDown (const juce::MouseEvent& e)

@@ -8,9 +8,9 @@
     for Midi " notice stays on screen until the wait ends, and Esc, or a press anywhere but on
     the control that asked, ends it without a mapping. What was learned before stays.
 
-    The wait also ends when the parameter learns its message or stops learning in any other way
-    (checked on a timer, which repaints nothing). One wait at a time: a newer one replaces it.
-    Message thread.
+    The wait also ends when the parameter learns its message or stops learning in any other way,
+    and, as Esc would, when the control that asked or its window goes (both checked on a timer,
+    which repaints nothing). One wait at a time: a newer one replaces it. Message thread.
 */
 class PendingLearn  : private juce::Timer,
                       private juce::MouseListener,
@@ -46,9 +46,13 @@ private:
     /** Ends the wait: the parameter stops learning when it still does, and the notice fades. */
     void end();
 
+    /** The control that asked, or the window Esc was listened for in, has gone since. */
+    bool isAskerGone() const noexcept;
+
     juce::WeakReference<MidiParam> param;
     juce::Component::SafePointer<juce::Component> control, keyWindow;
     juce::Component::SafePointer<DisplayWindow> notice;
+    bool askedByControl = false, listensInWindow = false;
 
     static inline PendingLearn* current = nullptr;
 

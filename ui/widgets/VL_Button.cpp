@@ -50,7 +50,7 @@ VL_Button::VL_Button (MidiParam* parameter)
     takenColour = withAlphaTimes (c, bodyAlphaFactor);
     setColour (juce::TextButton::buttonColourId, takenColour);
 
-    attachment = std::make_unique<juce::ParameterAttachment> (*param, [this] (float) { repaint(); });
+    attachment = std::make_unique<ParameterValueWatch> (*param, [this] (float) { repaint(); });
     attachment->sendInitialUpdate();
     param->addChangeListener (this);
     refreshFromParam();
@@ -58,12 +58,11 @@ VL_Button::VL_Button (MidiParam* parameter)
 
 VL_Button::~VL_Button()
 {
-    if (! isUsable())
-        return;
-
-    param->removeChangeListener (this);
     setComponentEffect (nullptr);
     attachment.reset();
+
+    if (param != nullptr)
+        param->removeChangeListener (this);
 }
 
 bool VL_Button::isUsable() const noexcept
@@ -102,13 +101,16 @@ bool VL_Button::isMomentary() const noexcept
 void VL_Button::refreshFromParam()
 {
     if (! isUsable())
+    {
+        setComponentEffect (nullptr);
         return;
+    }
 
     if (param->isAutomationPlaying())
-        showLearnGlow (*param, *this, automationGlowRadius,
+        showLearnGlow (*param, *this, glow, automationGlowRadius,
                        findColour (StyleSheet::schemeOutlineId).interpolatedWith (idleGlowColour, 0.5f));
     else
-        showLearnGlow (*param, *this);
+        showLearnGlow (*param, *this, glow);
 
     takeParameterColour();
 

@@ -2,6 +2,7 @@
 
 #include "base/style/ColorShiftingComponent.h"
 #include "ui/widgets/ParamLinkableComponent.h"
+#include "ui/widgets/ParameterValueWatch.h"
 #include "params/model/MidiParam.h"
 
 /**
@@ -13,8 +14,9 @@
     the parameter for MIDI learn; a right-click offers the trigger menu. The glow shows learning
     and playing automation; the body shows the parameter's icon, or its name without one.
 
-    The parameter is its owner's and must outlive the button. A button given no parameter, or one
-    without value object, is inert: it paints nothing and ignores clicks. Message thread only.
+    The parameter is its owner's and is held weakly. A button given no parameter, or one without
+    value object, is inert: it paints nothing and ignores clicks; so is one whose parameter has
+    gone, which also lets go of its glow. Message thread only.
 */
 class VL_Button  : public ColorShiftingComponent,
                    public juce::ChangeListener,
@@ -26,7 +28,8 @@ public:
     explicit VL_Button (MidiParam* parameter);
     ~VL_Button() override;
 
-    MidiParam* getMidiParam() const noexcept            { return param; }
+    /** The bound parameter; null once it has gone. */
+    MidiParam* getMidiParam() const noexcept            { return param.get(); }
 
     /** A button without an icon draws its parameter's name in this font, on one line of this
         area (narrowed to the framework's smallest horizontal scale where it must be).
@@ -73,8 +76,11 @@ private:
     /** The room an icon keeps from each edge; the name keeps half of it. */
     int edgeMargin() const noexcept;
 
-    MidiParam* param = nullptr;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
+    juce::WeakReference<MidiParam> param;
+    std::unique_ptr<ParameterValueWatch> attachment;
+
+    // The glow drawn round the button: its own copy of the parameter's.
+    MidiGlowEffect glow;
     int connectedEdges = juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom;
 
     // The body colour the button last took from its parameter.

@@ -42,7 +42,7 @@ VL_Slider::VL_Slider (MidiParam* parameter)
     setName (param->getName (shownNameLength));
     setRepaintsOnMouseActivity (true);
 
-    showLearnGlow (*param, *this, 0.0f, initialGlowColour);
+    showLearnGlow (*param, *this, glow, 0.0f, initialGlowColour);
 
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -107,12 +107,12 @@ void VL_Slider::setParameter (MidiParam* newParameter)
 //==============================================================================
 void VL_Slider::refreshFromParam()
 {
-    if (param->getValueObject() == nullptr)
+    if (boundValueObject() == nullptr)
         return;
 
     // The parameter's range is the value object's display range here, so its skew is shared
     // already and needs no copying.
-    showLearnGlow (*param, *this);
+    showLearnGlow (*param, *this, glow);
 
     if (paramOwner != nullptr)
     {
@@ -178,7 +178,7 @@ void VL_Slider::copyColoursToLabel()
 
 void VL_Slider::linkValueObject (ParameterValueObject* valueObject)
 {
-    if (valueObject == nullptr)
+    if (valueObject == nullptr || paramIsGone())
     {
         setName ("none");
         updateNameLabel();
@@ -192,20 +192,25 @@ void VL_Slider::linkValueObject (ParameterValueObject* valueObject)
 }
 
 //==============================================================================
+ParameterValueObject* VL_Slider::boundValueObject() const
+{
+    return paramIsGone() ? nullptr : param->getValueObject();
+}
+
 juce::String VL_Slider::getValueUnits() const
 {
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
     return valueObject != nullptr ? valueObject->getUnits() : juce::String();
 }
 
 juce::String VL_Slider::getParamUnits() const
 {
-    return param->getValueObject() != nullptr ? param->getUnits() : juce::String();
+    return boundValueObject() != nullptr ? param->getUnits() : juce::String();
 }
 
 void VL_Slider::setSkew (double skew)
 {
-    if (auto* valueObject = param->getValueObject())
+    if (auto* valueObject = boundValueObject())
         valueObject->setSkew (skew);
 }
 
@@ -225,28 +230,28 @@ VL_Slider::Shape VL_Slider::getShape() const noexcept
 
 bool VL_Slider::isParamActive() const
 {
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
     return valueObject != nullptr
         && ((bool) valueObject->enabledValue.getValue() || (bool) valueObject->gestureValue.getValue());
 }
 
 bool VL_Slider::isGestureActive() const
 {
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
     return valueObject != nullptr && (bool) valueObject->gestureValue.getValue();
 }
 
 float VL_Slider::automationValue() const
 {
     // While automation plays the host value is the automator's base, which a drag moves.
-    return param->getValue();
+    return paramIsGone() ? 0.0f : param->getValue();
 }
 
 float VL_Slider::toDisplayProportion (float x) const
 {
     x = std::isfinite (x) ? juce::jlimit (0.0f, 1.0f, x) : 0.0f;
 
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
 
     if (valueObject == nullptr)
         return x;
@@ -265,13 +270,13 @@ float VL_Slider::toDisplayProportion (float x) const
 
 juce::NormalisableRange<float> VL_Slider::getDisplayRange() const
 {
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
     return valueObject != nullptr ? valueObject->getActiveMode().currentRange : juce::NormalisableRange<float>();
 }
 
 float VL_Slider::getRangeEnd() const
 {
-    const auto* valueObject = param->getValueObject();
+    const auto* valueObject = boundValueObject();
     return valueObject != nullptr ? valueObject->getFullRange().end : 1.0f;
 }
 
@@ -406,7 +411,7 @@ void VL_Slider::setValueFromMouse (const juce::MouseEvent& e)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    if (w <= 0.0f || h <= 0.0f)
+    if (w <= 0.0f || h <= 0.0f || paramIsGone())
         return;
 
     const auto fromBottom = (h - (float) e.y) / h;
@@ -450,12 +455,17 @@ void VL_Slider::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void VL_Slider::timerCallback()
 {
-    if (! paramIsGone() && param->getValueObject() != nullptr && param->isAutomationPlaying())
+    if (paramIsGone())
+        setComponentEffect (nullptr);
+    else if (param->getValueObject() != nullptr && param->isAutomationPlaying())
         repaint();
 }
 
 juce::String VL_Slider::getTypedValueText() const
 {
+    if (boundValueObject() == nullptr)
+        return {};
+
     const auto value = (double) param->getValueObject()->getValue();
 
     if (getParamUnits() == ratioUnits)
@@ -505,6 +515,6 @@ void VL_Slider::applyTypedValue (const juce::String& typedText)
 
     const auto target = (float) (getParamUnits() == ratioUnits ? 1.0 - 1.0 / x : x);
 
-    if (std::isfinite (target))
+    if (std::isfinite (target) && ! paramIsGone())
         param->setUnitValue (target);
 }

@@ -20,7 +20,8 @@
 
     A slider made without a parameter creates and owns a stand-alone one named "none" and counts as
     having no parameter (a translucent, inert placeholder) until a value object is linked to it or
-    it is re-linked; a parameter handed in stays its owner's and must outlive the slider. Message thread only: changes made on
+    it is re-linked; a parameter handed in stays its owner's and is held weakly: once it has gone
+    the slider paints nothing, drops its glow and takes no input or menu result. Message thread only: changes made on
     other threads arrive through the parameter's change messages and the attachment's callback.
 */
 class VL_Slider  : public ColorShiftingComponent,
@@ -56,11 +57,12 @@ public:
 
     /** Binds the slider to another parameter (nothing when it is the bound one already); a
         parameter without a value object leaves the slider captioned "none". The parameter stays
-        its owner's and must outlive the binding.
+        its owner's.
     */
     void setParameter (MidiParam* newParameter);
 
-    MidiParam* getMidiParam() const noexcept                { return param; }
+    /** The bound parameter; null once it has gone. */
+    MidiParam* getMidiParam() const noexcept                { return param.get(); }
 
     /** Opens the slider menu at the mouse (a right-click does); nothing without a display. */
     void showSliderMenu();
@@ -156,8 +158,11 @@ protected:
 private:
     void attachToParam();
 
-    /** The bound parameter was deleted under the slider (its owner unbinds it next). */
-    bool paramIsGone() const noexcept                   { return attachment != nullptr && ! attachment->isWatching(); }
+    /** The bound parameter was deleted under the slider. */
+    bool paramIsGone() const noexcept                   { return param == nullptr; }
+
+    /** The bound parameter's value object; null without one or once the parameter has gone. */
+    ParameterValueObject* boundValueObject() const;
 
     bool canTakeMouse() const;
     bool isMouseHeldOnThis() const;
@@ -178,7 +183,10 @@ private:
     juce::Point<float> getLightOffset (juce::Rectangle<float> knob, float xFactor, float yFactor) const;
 
     std::unique_ptr<MidiParam> ownedParam;
-    MidiParam* param = nullptr;
+    juce::WeakReference<MidiParam> param;
+
+    // The glow drawn round the slider: its own copy of the parameter's.
+    MidiGlowEffect glow;
     bool linked = false;
     std::unique_ptr<ParameterValueWatch> attachment;
     float valueAtMouseDown = 0.0f;

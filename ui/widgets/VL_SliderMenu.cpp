@@ -201,7 +201,8 @@ juce::PopupMenu SliderMenu::buildSliderMenu (VL_Slider& slider)
 
 void SliderMenu::sliderMenuCallback (int result, VL_Slider* slider)
 {
-    if (slider == nullptr || result <= 0 || slider->getMidiParam()->getValueObject() == nullptr)
+    if (slider == nullptr || result <= 0 || slider->getMidiParam() == nullptr
+         || slider->getMidiParam()->getValueObject() == nullptr)
         return;
 
     auto& param = *slider->getMidiParam();
@@ -239,7 +240,7 @@ void SliderMenu::sliderMenuCallback (int result, VL_Slider* slider)
 void VL_Slider::showSliderMenu()
 {
     // The framework's menu places itself on a display and follows a null one where there is none.
-    if (param->getValueObject() == nullptr || ! ScreenGeometry::hasDisplay())
+    if (paramIsGone() || param->getValueObject() == nullptr || ! ScreenGeometry::hasDisplay())
         return;
 
     SliderMenu::buildSliderMenu (*this).showMenuAsync (juce::PopupMenu::Options(),

@@ -301,7 +301,12 @@ namespace
         pumpMessages (20);
         EXPECT_EQ (param->getGlow().radius, 3.0f);
         EXPECT_EQ (param->getGlow().colour, juce::Colour (0xff008000));
-        EXPECT_EQ (slider->getComponentEffect(), &param->getGlow());
+        // The slider draws its own copy of the parameter's glow, which cannot go before it.
+        const auto* shown = dynamic_cast<const MidiGlowEffect*> (slider->getComponentEffect());
+        ASSERT_NE (shown, nullptr);
+        EXPECT_NE (shown, &param->getGlow());
+        EXPECT_EQ (shown->radius, 3.0f);
+        EXPECT_EQ (shown->colour, juce::Colour (0xff008000));
 
         ChangeCounter changes;
         param->addChangeListener (&changes);
