@@ -4,7 +4,8 @@
 
 /**
     What the sample player's "Load" menu loads into: a file or folder from disk, or an entry of
-    the library. The sample player implements it; the load commands only call it.
+    the library. The sample player implements it; the load commands only call it, and hold it
+    weakly, since a chooser's answer may come after the player has gone.
 */
 class SampleLoadTarget
 {
@@ -23,4 +24,7 @@ public:
         processor's own, so that a processor's one override serves both.
     */
     virtual const juce::String getName() const = 0;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SampleLoadTarget)
 };

@@ -33,15 +33,15 @@ LaunchButton::~LaunchButton()
     stopTimer();
 }
 
-bool LaunchButton::isWaiting() const noexcept
+bool LaunchButton::isWaiting (const SamplePlayer& player) noexcept
 {
     const auto state = player.getDisplayState();
     return state == SamplePlayer::waitingState || state == SamplePlayer::recordingStoppedState;
 }
 
-bool LaunchButton::isLit() const
+bool LaunchButton::isLitFor (SamplePlayer& player) const
 {
-    if (! isWaiting())
+    if (! isWaiting (player))
         return false;
 
     // With a play head the blink follows the shared transport's quarter notes; a quarter note
@@ -60,23 +60,28 @@ bool LaunchButton::isLit() const
 
 juce::Colour LaunchButton::faceColour()
 {
-    auto face = player.getStateColour();
+    auto* player = getPlayer();
 
-    if (isWaiting())
+    if (player == nullptr)
+        return juce::Colours::transparentBlack;
+
+    auto face = player->getStateColour();
+
+    if (isWaiting (*player))
     {
         if (! isTimerRunning())
         {
-            blinkStart = player.clock();
+            blinkStart = player->clock();
             startTimer (blinkTickMs);
         }
 
-        face = isLit() ? (player.recording.load() ? blinkRed : blinkGreen) : findColour (StyleSheet::schemePanelId);
+        face = isLitFor (*player) ? (player->recording.load() ? blinkRed : blinkGreen) : findColour (StyleSheet::schemePanelId);
     }
 
     return isMouseOver (true) ? withBrightnessTimes (face, hoverBrightening) : face;
 }
 
-void LaunchButton::makeIcon (juce::DrawablePath& icon) const
+void LaunchButton::makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const
 {
     // An empty player shows what a press would do: record when armed, else nothing to play.
     if (player.getDisplayState() == SamplePlayer::emptyState)
@@ -99,6 +104,9 @@ juce::Path LaunchButton::outline() const
 
 void LaunchButton::paint (juce::Graphics& g)
 {
+    if (getPlayer() == nullptr)
+        return;
+
     updateShiftedColours();
 
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -122,7 +130,7 @@ void LaunchButton::paint (juce::Graphics& g)
 
 void LaunchButton::timerCallback()
 {
-    if (player.getDisplayState() == SamplePlayer::waitingState)
+    if (auto* player = getPlayer(); player != nullptr && player->getDisplayState() == SamplePlayer::waitingState)
         repaint();
     else
         stopTimer();

@@ -13,7 +13,8 @@ class MySharedData;
     While a start or stop waits for its moment (display states 7 and 8) the face blinks: on the
     odd quarter notes of the shared transport when the player has a play head, else every
     300 ms of its own clock, counted from the paint that started the blink. The blink's 50-ms
-    timer stops at its first tick outside state 7. Message thread only.
+    timer stops at its first tick outside state 7, or once the player has gone; a button whose
+    player went shows nothing. Message thread only.
 */
 class LaunchButton  : public PlayerTransportButton,
                       public juce::Timer
@@ -24,10 +25,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    bool isLit() const override;
-    void makeIcon (juce::DrawablePath& icon) const override;
-
-    /** The face colour now: the blink's or the player's state colour, brighter under the mouse. */
+    /** The face colour now: the blink's or the player's state colour, brighter under the mouse;
+        transparent once the player has gone.
+    */
     juce::Colour faceColour();
 
     bool isBlinking() const noexcept                    { return isTimerRunning(); }
@@ -38,7 +38,10 @@ public:
     static constexpr int blinkTickMs = 50, blinkHalfPeriodMs = 300;
 
 private:
-    bool isWaiting() const noexcept;
+    bool isLitFor (SamplePlayer& player) const override;
+    void makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const override;
+
+    static bool isWaiting (const SamplePlayer& player) noexcept;
     juce::Path outline() const;
 
     juce::uint32 blinkStart = 0;

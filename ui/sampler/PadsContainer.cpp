@@ -20,14 +20,18 @@ namespace
 }
 
 PadsContainer::PadsContainer (const juce::Array<SamplePlayer*>& playersToShow, int rows)
-    : DynamicControl ("Samplers"), players (playersToShow), numRows (juce::jmax (1, rows))
+    : DynamicControl ("Samplers"), numRows (juce::jmax (1, rows))
 {
     setComponentID ("Samplers");
     pads.ensureStorageAllocated (reservedPads);
 
-    for (auto* player : players)
+    for (auto* player : playersToShow)
+    {
+        players.add (player);
+
         if (player != nullptr)
             addAndMakeVisible (pads.add (new SamplerPad (*player)));
+    }
 
     // The pads take their own presses; the card still hears of them as a mouse listener.
     setInterceptsMouseClicks (true, true);
@@ -40,7 +44,13 @@ PadsContainer::~PadsContainer() = default;
 
 std::unique_ptr<DynamicControl> PadsContainer::createCopy()
 {
-    return std::make_unique<PadsContainer> (players, numRows);
+    juce::Array<SamplePlayer*> stillThere;
+
+    for (const auto& player : players)
+        if (player != nullptr)
+            stillThere.add (player);
+
+    return std::make_unique<PadsContainer> (stillThere, numRows);
 }
 
 void PadsContainer::mouseDown (const juce::MouseEvent& e)

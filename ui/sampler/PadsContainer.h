@@ -8,7 +8,8 @@
     of rows, filled row by row. Cells keep at least 25 × 15 pixels; a grid that does not fit
     makes the card larger. A card 100 pixels high or less paints nothing of its own.
 
-    The players outlive the card. Message thread only.
+    The players are held weakly, as each pad holds its own: a pad whose player has gone shows
+    nothing, and a copy of the card shows only the players still there. Message thread only.
 */
 class PadsContainer  : public DynamicControl
 {
@@ -21,7 +22,7 @@ public:
 
     int getNumPads() const noexcept                             { return pads.size(); }
     SamplerPad* getPad (int index) const noexcept               { return pads[index]; }
-    const juce::Array<SamplePlayer*>& getPlayers() const noexcept { return players; }
+    const juce::Array<juce::WeakReference<SamplePlayer>>& getPlayers() const noexcept { return players; }
     int getNumRows() const noexcept                             { return numRows; }
 
     void mouseDown (const juce::MouseEvent& e) override;
@@ -38,7 +39,7 @@ public:
 private:
     void layOutPads();
 
-    juce::Array<SamplePlayer*> players;
+    juce::Array<juce::WeakReference<SamplePlayer>> players;
     juce::OwnedArray<SamplerPad> pads;
     int numRows;
 

@@ -3,12 +3,12 @@
 #include "base/style/IconSet.h"
 #include "sampler/SamplePlayer.h"
 
-bool PlayButton::isLit() const
+bool PlayButton::isLitFor (SamplePlayer& player) const
 {
     return isShownPlaying (player);
 }
 
-void PlayButton::makeIcon (juce::DrawablePath& icon) const
+void PlayButton::makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const
 {
     copyStyleIcon (isShownPlaying (player) ? IconSet::playLit : IconSet::play, icon);
 }

@@ -2,7 +2,6 @@
 
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
-#include "sampler/SamplePlayer.h"
 
 namespace
 {
@@ -10,35 +9,39 @@ namespace
 }
 
 PlayModeToggle::PlayModeToggle (SamplePlayer& playerToShow)
-    : player (playerToShow)
+    : player (&playerToShow)
 {
     setName ("mode");
     setTooltip (tooltipText);
     setRepaintsOnMouseActivity (true);
-    player.addChangeListener (this);
+    playerToShow.addChangeListener (this);
 }
 
 PlayModeToggle::~PlayModeToggle()
 {
-    player.removeChangeListener (this);
+    if (player != nullptr)
+        player->removeChangeListener (this);
 }
 
 juce::String PlayModeToggle::getShownName() const
 {
-    return SamplePlayer::getPlayModeName (player.getPlayMode());
+    return player != nullptr ? SamplePlayer::getPlayModeName (player->getPlayMode()) : juce::String();
 }
 
 void PlayModeToggle::mouseDown (const juce::MouseEvent& e)
 {
-    if (! e.mods.isLeftButtonDown())
+    if (! e.mods.isLeftButtonDown() || player == nullptr)
         return;
 
-    player.cyclePlayMode();
+    player->cyclePlayMode();
     repaint();
 }
 
 void PlayModeToggle::paint (juce::Graphics& g)
 {
+    if (player == nullptr)
+        return;
+
     updateShiftedColours();
     drawButtonShape (g, *this, isMouseOverOrDragging (true), isMouseButtonDown(), true);
 

@@ -2,17 +2,29 @@
 
 #include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
-#include "sampler/SamplePlayer.h"
 
 PlayerTransportButton::PlayerTransportButton (MidiParam* parameter, SamplePlayer& playerToShow)
-    : VL_Button (parameter), player (playerToShow)
+    : VL_Button (parameter), shownPlayer (&playerToShow)
 {
-    player.addChangeListener (this);
+    playerToShow.addChangeListener (this);
 }
 
 PlayerTransportButton::~PlayerTransportButton()
 {
-    player.removeChangeListener (this);
+    if (auto* shown = getPlayer())
+        shown->removeChangeListener (this);
+}
+
+bool PlayerTransportButton::isLit() const
+{
+    auto* shown = getPlayer();
+    return shown != nullptr && isLitFor (*shown);
+}
+
+void PlayerTransportButton::makeIcon (juce::DrawablePath& icon) const
+{
+    if (auto* shown = getPlayer())
+        makeIconFor (*shown, icon);
 }
 
 bool PlayerTransportButton::isShownPlaying (const SamplePlayer& player) noexcept
@@ -44,6 +56,9 @@ void PlayerTransportButton::copyStyleIcon (int position, juce::DrawablePath& ico
 
 void PlayerTransportButton::paint (juce::Graphics& g)
 {
+    if (getPlayer() == nullptr)
+        return;
+
     updateShiftedColours();
     drawButtonShape (g, *this, isMouseOverOrDragging (true), isMouseButtonDown(), isLit());
 

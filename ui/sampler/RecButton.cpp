@@ -3,12 +3,12 @@
 #include "base/style/IconSet.h"
 #include "sampler/SamplePlayer.h"
 
-bool RecButton::isLit() const
+bool RecButton::isLitFor (SamplePlayer& player) const
 {
     return player.recording.load() || player.armToRec;
 }
 
-void RecButton::makeIcon (juce::DrawablePath& icon) const
+void RecButton::makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const
 {
     copyStyleIcon (player.recording.load() ? IconSet::ringRed : IconSet::ringDark, icon);
 }

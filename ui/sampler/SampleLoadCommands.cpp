@@ -35,7 +35,7 @@ SampleLoadCommands::SampleLoadCommands (SampleLoadTarget& loadTarget)
                      {
                          chooser.launchAsync (flags, std::move (done));
                      }),
-      target (loadTarget)
+      target (&loadTarget)
 {
 }
 
@@ -106,6 +106,9 @@ juce::PopupMenu SampleLoadCommands::buildArtistMenu (LibraryManager& library, ju
 
 void SampleLoadCommands::handleLoadMenuResult (int itemId)
 {
+    if (target == nullptr)
+        return;
+
     if (itemId == openFileId)
         triggerLoadDialog();
     else if (itemId == scanForAudioId)
@@ -121,9 +124,10 @@ void SampleLoadCommands::triggerLoadDialog()
     // The previous chooser, if still open, is closed and deleted here; its callback never runs.
     fileChooser = std::make_unique<juce::FileChooser> ("Load Audio", juce::File(), audioFilePatterns, true);
 
-    launchChooser (*fileChooser, chooserFlags, [&loadTarget = target] (const juce::FileChooser& chooser)
+    launchChooser (*fileChooser, chooserFlags, [loadTarget = target] (const juce::FileChooser& chooser)
     {
-        loadTarget.loadAudioFile (chooser.getResult());
+        if (loadTarget != nullptr)
+            loadTarget->loadAudioFile (chooser.getResult());
     });
 }
 
@@ -136,12 +140,12 @@ void SampleLoadCommands::openScanWindow()
 
 void SampleLoadCommands::openBrowser()
 {
-    if (auto* plugin = dynamic_cast<InternalPlugin*> (&target))
+    if (auto* plugin = dynamic_cast<InternalPlugin*> (target.get()))
         PresetBrowserLayout::open (*plugin);
 }
 
 void SampleLoadCommands::loadLibraryEntry (int uid)
 {
     juce::SharedResourcePointer<MySharedData> sharedData;
-    target.loadLibraryEntry (sharedData->getLibraryManager()->findItemByUid (uid));
+    target->loadLibraryEntry (sharedData->getLibraryManager()->findItemByUid (uid));
 }

@@ -16,7 +16,8 @@ class LibraryManager;
     `buildLoadMenu` makes the menu itself; the pads' and the waveform view's menu callbacks hand
     its result to `handleLoadMenuResult`.
     "Open File" runs the "Load Audio" chooser asynchronously; the chooser lives until the next
-    "Open File" or until the commands go.
+    "Open File" or until the commands go. The target is held weakly: once it has gone, results
+    and the chooser's answer load nothing.
 */
 class SampleLoadCommands
 {
@@ -58,7 +59,9 @@ public:
     /** Hue turn from one entry to the next, so neighbouring entries stay apart. */
     static constexpr float itemHueStep = 0.001f;
 
-    /** Does what the chosen item asks; 0 or less (a dismissed menu) and unknown ids do nothing. */
+    /** Does what the chosen item asks; 0 or less (a dismissed menu), unknown ids and any result
+        once the target has gone do nothing.
+    */
     void handleLoadMenuResult (int itemId);
 
     /** Opens the "Load Audio" chooser; its result goes to the target's `loadAudioFile`. */
@@ -91,7 +94,7 @@ private:
     void openBrowser();
     void loadLibraryEntry (int uid);
 
-    SampleLoadTarget& target;
+    juce::WeakReference<SampleLoadTarget> target;
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleLoadCommands)

@@ -6,7 +6,7 @@
 #include "ui/presets/PresetSavePanel.h"
 
 SamplePlayerUI::SamplePlayerUI (SamplePlayer* playerToShow)
-    : player (*playerToShow),
+    : player (playerToShow),
       waveformView (playerToShow),
       modeSwitch (*playerToShow),
       launchButton (*playerToShow),
@@ -48,13 +48,15 @@ SamplePlayerUI::SamplePlayerUI (SamplePlayer* playerToShow)
     saveButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     saveButton.setVisible (false);
 
-    player.addChangeListener (this);
+    playerToShow->addChangeListener (this);
     setSize (defaultWidth, defaultHeight);
 }
 
 SamplePlayerUI::~SamplePlayerUI()
 {
-    player.removeChangeListener (this);
+    if (player != nullptr)
+        player->removeChangeListener (this);
+
     saveButton.removeListener (this);
 }
 
@@ -66,8 +68,8 @@ juce::String SamplePlayerUI::getTooltip()
 void SamplePlayerUI::buttonClicked (juce::Button* button)
 {
     // The transport buttons act through their parameters; only saving is the panel's.
-    if (button == &saveButton)
-        AP_Layout::showInWindow (std::make_unique<PresetSavePanel> (&player), "Save Preset", &player);
+    if (button == &saveButton && player != nullptr)
+        AP_Layout::showInWindow (std::make_unique<PresetSavePanel> (player.get()), "Save Preset", player.get());
 }
 
 void SamplePlayerUI::resized()
@@ -96,6 +98,9 @@ void SamplePlayerUI::paint (juce::Graphics& g)
 {
     updateShiftedColours();
     g.fillAll (findColour (StyleSheet::schemeDeepBackgroundId));
+
+    if (player == nullptr)
+        return;
 
     const auto caption = modeSwitch.getBounds().withHeight (captionHeight).translated (0, -captionHeight);
     g.setColour (findColour (StyleSheet::schemeTextId));

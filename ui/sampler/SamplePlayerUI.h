@@ -16,8 +16,9 @@
 
     The transport buttons act through the player's parameters; the panel lays itself out again
     on every change message of the player. A "save program" button that saves the player's
-    settings as a preset is wired but stays hidden. The player outlives the panel. Message
-    thread only.
+    settings as a preset is wired but stays hidden. The player is held weakly, as every part of
+    the panel holds it: once it has gone the panel and its parts show nothing and save nothing.
+    Message thread only.
 */
 class SamplePlayerUI  : public juce::Button::Listener,
                         public ColorShiftingComponent,
@@ -46,7 +47,7 @@ public:
     static constexpr const char* tooltipText = "Sampler \nthe basic building block of sets, this is a sample player "
                                                "capable of playing one-shots, loops and tracks";
 
-    SamplePlayer& player;
+    juce::WeakReference<SamplePlayer> player;
     juce::DrawableButton saveButton { "save program", juce::DrawableButton::ImageOnButtonBackground };
     WaveformViewer waveformView;
     PlayModeToggle modeSwitch;

@@ -53,7 +53,7 @@ SamplerPad::SamplerPad (SamplePlayer& playerToShow)
                 }),
       dragFileOut ([this] (const juce::File& file) { SampleDrops::dragOut (*this, file); }),
       launchParameter (playerToShow.param (SamplePlayer::launchIndex)),
-      player (playerToShow),
+      player (&playerToShow),
       loadCommands (playerToShow)
 {
     hueShift = 0.01f;
@@ -62,7 +62,7 @@ SamplerPad::SamplerPad (SamplePlayer& playerToShow)
     hueOffset = 0.02f;
 
     setWantsKeyboardFocus (true);
-    player.addChangeListener (this);
+    playerToShow.addChangeListener (this);
     startTimer (repaintIntervalMs);
 }
 
@@ -70,7 +70,9 @@ SamplerPad::~SamplerPad()
 {
     stopTimer();
     endGesture();
-    player.removeChangeListener (this);
+
+    if (player != nullptr)
+        player->removeChangeListener (this);
 }
 
 bool SamplerPad::isInHotArea (juce::Point<float> point) const noexcept
@@ -81,7 +83,7 @@ bool SamplerPad::isInHotArea (juce::Point<float> point) const noexcept
 
 bool SamplerPad::isSelected() const
 {
-    return player.isShownInEffectsView();
+    return player != nullptr && player->isShownInEffectsView();
 }
 
 //==============================================================================
@@ -102,6 +104,9 @@ void SamplerPad::mouseDown (const juce::MouseEvent& e)
 {
     draggedOut = false;
 
+    if (player == nullptr)
+        return;
+
     // A player without parameters has no menu: its right press counts as any other.
     if (e.mods.isRightButtonDown() && launchParameter != nullptr)
     {
@@ -111,7 +116,7 @@ void SamplerPad::mouseDown (const juce::MouseEvent& e)
 
     if (isInHotArea (e.position))
     {
-        if (player.hasAudio() || player.armToRec)
+        if (player->hasAudio() || player->armToRec)
         {
             if (launchParameter != nullptr)
             {
@@ -126,7 +131,7 @@ void SamplerPad::mouseDown (const juce::MouseEvent& e)
         }
     }
 
-    player.focus();
+    player->focus();
 }
 
 void SamplerPad::mouseUp (const juce::MouseEvent&)
@@ -147,10 +152,10 @@ void SamplerPad::endGesture()
 
 void SamplerPad::mouseDrag (const juce::MouseEvent& e)
 {
-    if (draggedOut || ! wantsDragOut (e))
+    if (draggedOut || player == nullptr || ! wantsDragOut (e))
         return;
 
-    if (const auto file = player.clip.getFile(); file.existsAsFile())
+    if (const auto file = player->clip.getFile(); file.existsAsFile())
     {
         draggedOut = true;
         dragFileOut (file);
@@ -159,7 +164,7 @@ void SamplerPad::mouseDrag (const juce::MouseEvent& e)
 
 bool SamplerPad::wantsDragOut (const juce::MouseEvent& e) const
 {
-    return SampleDrops::wantsDragOut (*this, player, e, dragOutDistance);
+    return player != nullptr && SampleDrops::wantsDragOut (*this, *player, e, dragOutDistance);
 }
 
 //==============================================================================
@@ -232,24 +237,28 @@ bool SamplerPad::isInterestedInFileDrag (const juce::StringArray& files)
 
 void SamplerPad::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (files.size() == 1)
-        SampleDrops::loadFile (player, juce::File (files[0]));
+    if (files.size() == 1 && player != nullptr)
+        SampleDrops::loadFile (*player, juce::File (files[0]));
 
     setDragHover (false);
 }
 
 void SamplerPad::itemDropped (const SourceDetails& source)
 {
+    setDragHover (false);
+
+    // A player that has gone takes nothing.
+    if (player == nullptr)
+        return;
+
     const auto description = source.description.toString();
 
     if (juce::URL::isProbablyAWebsiteURL (description))
-        SampleDrops::loadAddress (player, juce::URL (description));
+        SampleDrops::loadAddress (*player, juce::URL (description));
     else if (juce::File::isAbsolutePath (description) && juce::File (description).existsAsFile())
-        SampleDrops::loadFile (player, juce::File (description));
+        SampleDrops::loadFile (*player, juce::File (description));
     else
         addPluginByIdentifier (description);
-
-    setDragHover (false);
 }
 
 void SamplerPad::addPluginByIdentifier (const juce::String& identifier)
@@ -257,18 +266,19 @@ void SamplerPad::addPluginByIdentifier (const juce::String& identifier)
     // The list reads under its own lock and hands out a copy.
     if (identifier.isNotEmpty())
         if (const auto description = shared->knownPluginList.getTypeForIdentifierString (identifier))
-            player.getEffectsHost().addPlugin (*description);
+            player->getEffectsHost().addPlugin (*description);
 }
 
 //==============================================================================
 void SamplerPad::paint (juce::Graphics& g)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    // A pad whose player has gone shows nothing.
+    if (getWidth() <= 0 || getHeight() <= 0 || player == nullptr)
         return;
 
     updateShiftedColours();
 
-    const auto state = player.getStateColour();
+    const auto state = player->getStateColour();
     auto n = state;
 
     if (isMouseOver (true))
@@ -338,10 +348,10 @@ void SamplerPad::paintRim (juce::Graphics& g, juce::Colour n)
 
 bool SamplerPad::paintDownloadRing (juce::Graphics& g, juce::Colour n)
 {
-    if (! player.isDownloading())
+    if (! player->isDownloading())
         return false;
 
-    const auto share = (float) player.serviceClient.downloadProgress.load() / 100.0f;
+    const auto share = (float) player->serviceClient.downloadProgress.load() / 100.0f;
 
     if (share <= 0.0f)
         return false;
@@ -359,17 +369,20 @@ bool SamplerPad::paintDownloadRing (juce::Graphics& g, juce::Colour n)
 
 juce::Path SamplerPad::buildLandscape() const
 {
-    const auto length = player.clipLength();
+    if (player == nullptr)
+        return {};
 
-    if (! player.isClipLoaded() || player.isBusyLoading() || length <= 0 || getWidth() <= 0 || getHeight() <= 0)
+    const auto length = player->clipLength();
+
+    if (! player->isClipLoaded() || player->isBusyLoading() || length <= 0 || getWidth() <= 0 || getHeight() <= 0)
         return {};
 
     const auto w = getWidth();
     const auto h = (float) getHeight();
     const auto span = (double) shared->getSamplesPerMeasure() * landscapeMeasures;
-    const auto start = player.playPosition() - span / 2.0;
+    const auto start = player->playPosition() - span / 2.0;
     const auto samplesPerColumn = (int) (span / w);
-    const auto wraps = player.isLooping();
+    const auto wraps = player->isLooping();
 
     // Two empty sub-paths at opposite corners give the outline the pad's bounds, so that the
     // squeezing below maps levels, not the outline's own extent.
@@ -384,7 +397,7 @@ juce::Path SamplerPad::buildLandscape() const
         if (wraps && (t < 0 || t >= length))
             t = ((t % length) + length) % length;
 
-        const auto level = player.getLevel ((int) t, samplesPerColumn);
+        const auto level = player->getLevel ((int) t, samplesPerColumn);
         const auto decibels = juce::Decibels::gainToDecibels (level, -100.0f);
         const auto height = juce::jlimit (0.0f, 1.0f, (decibels - floorDecibels) / -floorDecibels);
         curve.lineTo ((float) x, (1.0f - height) * h);
@@ -408,7 +421,7 @@ void SamplerPad::paintLandscape (juce::Graphics& g, juce::Colour state)
         return;
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto level = juce::jlimit (0.0f, 1.0f, player.outputLevel());
+    const auto level = juce::jlimit (0.0f, 1.0f, player->outputLevel());
 
     auto c = state.interpolatedWith (state.withBrightness (1.0f), 0.5f);
     c = c.interpolatedWith (levelGreen, level / 3.0f);
@@ -418,7 +431,7 @@ void SamplerPad::paintLandscape (juce::Graphics& g, juce::Colour state)
     if (isLightScheme())
         c = withBrightnessTimes (c, lightSchemeLift);
 
-    if (player.recording.load() || player.getDisplayState() == SamplePlayer::layeringState)
+    if (player->recording.load() || player->getDisplayState() == SamplePlayer::layeringState)
         c = c.interpolatedWith (recordingRed, recordingMix);
 
     const auto inner = juce::Colour::fromHSV (c.getHue(), c.getSaturation(), juce::jlimit (0.0f, 1.0f, 0.5f - level), c.getFloatAlpha());
@@ -432,7 +445,7 @@ void SamplerPad::paintLandscape (juce::Graphics& g, juce::Colour state)
 
 void SamplerPad::paintIcon (juce::Graphics& g, juce::Colour n)
 {
-    auto icon = player.getStateIcon();
+    auto icon = player->getStateIcon();
     auto* path = dynamic_cast<juce::DrawablePath*> (icon.get());
 
     if (path == nullptr)

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "base/style/ColorShiftingComponent.h"
+#include "sampler/SamplePlayer.h"
 #include "ui/sampler/SampleLoadCommands.h"
 
 #include <functional>
 
-class MidiParam;
 class MySharedData;
-class SamplePlayer;
 
 /**
     One tile of the pads grid, bound to one sample player: a press in its upper-left hot area
@@ -21,7 +20,9 @@ class SamplePlayer;
     of the clip's level around the play position (or a ring while a download runs), repainted
     every 50 ms and on every change message of the player.
 
-    The player outlives the pad. Message thread only.
+    The player and its launch parameter are held weakly: once the player has gone the pad
+    shows nothing and takes no press, drop or drag, and its menus' results do nothing. Message
+    thread only.
 */
 class SamplerPad  : public ColorShiftingComponent,
                     public juce::Timer,
@@ -33,8 +34,9 @@ public:
     explicit SamplerPad (SamplePlayer& player);
     ~SamplerPad() override;
 
-    SamplePlayer& getPlayer() const noexcept                    { return player; }
-    MidiParam* getLaunchParameter() const noexcept              { return launchParameter; }
+    /** The player shown, and its launch parameter; null once they have gone. */
+    SamplePlayer* getPlayer() const noexcept                    { return player.get(); }
+    MidiParam* getLaunchParameter() const noexcept              { return launchParameter.get(); }
     bool isDragHovering() const noexcept                        { return dragHover; }
 
     /** Whether a point lies in the hot area: the open upper-left 55 % of the pad each way. */
@@ -113,8 +115,8 @@ private:
     juce::Colour bodyColour;
     juce::Point<float> bodyLight;
 
-    MidiParam* launchParameter = nullptr;
-    SamplePlayer& player;
+    juce::WeakReference<MidiParam> launchParameter;
+    juce::WeakReference<SamplePlayer> player;
     juce::SharedResourcePointer<MySharedData> shared;
     SampleLoadCommands loadCommands;
     bool dragHover = false;

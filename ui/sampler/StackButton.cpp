@@ -9,12 +9,12 @@ namespace
     constexpr float iconStroke = 1.5f;
 }
 
-bool StackButton::isLit() const
+bool StackButton::isLitFor (SamplePlayer& player) const
 {
     return ! isStacking (player);
 }
 
-void StackButton::makeIcon (juce::DrawablePath& icon) const
+void StackButton::makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const
 {
     if (auto* valueObject = getMidiParam() != nullptr ? getMidiParam()->getValueObject() : nullptr)
     {

@@ -8,9 +8,9 @@ class StackButton  : public PlayerTransportButton
 public:
     using PlayerTransportButton::PlayerTransportButton;
 
-    bool isLit() const override;
-    void makeIcon (juce::DrawablePath& icon) const override;
-
 private:
+    bool isLitFor (SamplePlayer& player) const override;
+    void makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StackButton)
 };

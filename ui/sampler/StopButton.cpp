@@ -3,12 +3,12 @@
 #include "base/style/IconSet.h"
 #include "sampler/SamplePlayer.h"
 
-bool StopButton::isLit() const
+bool StopButton::isLitFor (SamplePlayer& player) const
 {
     return isShownPlaying (player);
 }
 
-void StopButton::makeIcon (juce::DrawablePath& icon) const
+void StopButton::makeIconFor (SamplePlayer& player, juce::DrawablePath& icon) const
 {
     copyStyleIcon (isShownPlaying (player) ? IconSet::stopLit : IconSet::stop, icon);
 }

@@ -247,5 +247,5 @@ TEST_F (SamplePlayerUITest, ThePlayerGivesThePanelItsViewsInstalled)
     std::unique_ptr<juce::Component> made (player->createPanel());
     auto* ui = dynamic_cast<SamplePlayerUI*> (made.get());
     ASSERT_NE (ui, nullptr);
-    EXPECT_EQ (&ui->player, player.get());
+    EXPECT_EQ (ui->player.get(), player.get());
 }
