@@ -16,6 +16,35 @@ namespace
     class ParameterControlLifetimes  : public InstalledStyleSheet
     {
     protected:
+        void SetUp() override
+        {
+            InstalledStyleSheet::SetUp();
+
+            // A menu an earlier test closed stays modal until its window has gone.
+            ASSERT_TRUE (pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        }
+
+        /** Right-clicks the slider and rests the pointer on an item of the menu it opens. A window
+            manager still settling the new window may take the first click for itself; the click
+            is then made again, three times at most.
+        */
+        static juce::Component* openSliderMenuAt (VL_Slider& slider, const juce::String& itemText)
+        {
+            constexpr int clicks = 3, menuShowsWithinMs = 1000;
+
+            for (int i = 0; i < clicks; ++i)
+            {
+                // The menu opens at the system pointer.
+                juce::Desktop::setMousePosition (slider.getScreenBounds().getCentre());
+                UserInput::rightClick (slider, slider.getLocalBounds().getCentre());
+
+                if (pumpMessagesUntil ([&] { return UserInput::findMenuItem (itemText) != nullptr; }, menuShowsWithinMs))
+                    return UserInput::pointAtMenuItem (itemText);
+            }
+
+            return nullptr;
+        }
+
         void TearDown() override
         {
             juce::PopupMenu::dismissAllActiveMenus();
@@ -81,8 +110,7 @@ TEST_F (ParameterControlLifetimes, TheSliderMenusResultAfterItsParameterWentChan
     SliderEditor editor (*param);
     ASSERT_TRUE (UserInput::showInWindow (editor, { 60, 60, 100, 100 }));
 
-    UserInput::rightClick (editor.slider, { 30, 30 });
-    ASSERT_NE (UserInput::pointAtMenuItem ("Invert"), nullptr) << "the slider menu is open";
+    ASSERT_NE (openSliderMenuAt (editor.slider, "Invert"), nullptr) << "the slider menu is open";
 
     // The parameter goes while its menu is open; the user then chooses "Invert".
     param.reset();
@@ -123,8 +151,7 @@ TEST_F (ParameterControlLifetimes, AMidiLearnWaitEndsWithItsNoticeWhenTheEditorT
     ASSERT_TRUE (UserInput::showInWindow (*editor, { 60, 60, 100, 100 }));
 
     // Right-click, "Midi Learn" > "Add Midi Trigger".
-    UserInput::rightClick (editor->slider, { 30, 30 });
-    ASSERT_NE (UserInput::pointAtMenuItem ("Midi Learn"), nullptr);
+    ASSERT_NE (openSliderMenuAt (editor->slider, "Midi Learn"), nullptr);
     ASSERT_TRUE (UserInput::chooseMenuItem ("Add Midi Trigger"));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return PendingLearn::getCurrent() != nullptr; }));
     ASSERT_TRUE (param->isLearning());
