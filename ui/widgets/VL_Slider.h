@@ -21,7 +21,8 @@
     A slider made without a parameter creates and owns a stand-alone one named "none" and counts as
     having no parameter (a translucent, inert placeholder) until a value object is linked to it or
     it is re-linked; a parameter handed in stays its owner's and is held weakly: once it has gone
-    the slider paints nothing, drops its glow and takes no input or menu result. Message thread only: changes made on
+    the slider draws no body (its caption keeps the name), drops its glow at its next tick and
+    takes no input or menu result. Message thread only: changes made on
     other threads arrive through the parameter's change messages and the attachment's callback.
 */
 class VL_Slider  : public ColorShiftingComponent,
