@@ -430,12 +430,11 @@ juce::String PictureReader::describeForUser (Failure failure)
     switch (failure)
     {
         case Failure::none:           return {};
-        case Failure::unknownFormat:  return "The file is no PNG or JPEG picture.";
-        case Failure::tooLarge:       return "The picture is too large: at most " + juce::String (largestSide) + " x "
-                                             + juce::String (largestSide) + " pixels and " + juce::String (largestFileBytes / (1024 * 1024))
-                                             + " MB are taken.";
-        case Failure::broken:         return "The picture's file is damaged or incomplete.";
-        case Failure::unreadable:     return "The picture's file cannot be read.";
+        case Failure::unknownFormat:  return "Not a PNG or JPEG picture";
+        case Failure::tooLarge:       return "Picture too large (at most " + juce::String (largestSide) + " x " + juce::String (largestSide)
+                                             + " pixels, " + juce::String (largestFileBytes / (1024 * 1024)) + " MB)";
+        case Failure::broken:         return "The picture file is damaged";
+        case Failure::unreadable:     return "The picture file cannot be read";
     }
 
     return {};
