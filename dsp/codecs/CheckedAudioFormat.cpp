@@ -1,0 +1,101 @@
+#include "dsp/codecs/CheckedAudioFormat.h"
+
+#include <cmath>
+
+namespace
+{
+    // What a header may declare: the rates and channel counts of every real recording.
+    constexpr double lowestSampleRate = 1000.0, highestSampleRate = 768000.0;
+    constexpr unsigned int mostChannels = 64;
+
+    /** The inner reader's samples, checked block by block as `CheckedAudioFormat` describes. */
+    class CheckedReader  : public juce::AudioFormatReader
+    {
+    public:
+        explicit CheckedReader (std::unique_ptr<juce::AudioFormatReader> innerReader)
+            : juce::AudioFormatReader (nullptr, innerReader->getFormatName()),
+              inner (std::move (innerReader))
+        {
+            sampleRate = inner->sampleRate;
+            bitsPerSample = inner->bitsPerSample;
+            lengthInSamples = inner->lengthInSamples;
+            numChannels = inner->numChannels;
+            usesFloatingPointData = inner->usesFloatingPointData;
+            metadataValues = inner->metadataValues;
+        }
+
+        bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
+                          juce::int64 startSampleInFile, int numSamples) override
+        {
+            if (! refused)
+            {
+                const auto read = inner->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples);
+                refused = usesFloatingPointData && ! holdsOnlySound (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+
+                if (! refused)
+                    return read;
+            }
+
+            for (int channel = 0; channel < numDestChannels; ++channel)
+                if (destSamples[channel] != nullptr)
+                    juce::zeromem (destSamples[channel] + startOffsetInDestBuffer, sizeof (int) * (size_t) numSamples);
+
+            return false;
+        }
+
+    private:
+        static bool holdsOnlySound (int* const* destSamples, int numDestChannels, int offset, int numSamples) noexcept
+        {
+            for (int channel = 0; channel < numDestChannels; ++channel)
+                if (destSamples[channel] != nullptr
+                    && ! CheckedAudioFormat::isSound (reinterpret_cast<const float*> (destSamples[channel] + offset), numSamples))
+                    return false;
+
+            return true;
+        }
+
+        std::unique_ptr<juce::AudioFormatReader> inner;
+        bool refused = false;
+    };
+}
+
+CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> innerFormat)
+    : juce::AudioFormat (innerFormat->getFormatName(), innerFormat->getFileExtensions()),
+      inner (std::move (innerFormat))
+{
+}
+
+bool CheckedAudioFormat::isSound (const float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! (std::abs (samples[i]) <= loudestSample))   // false for NaN too
+            return false;
+
+    return true;
+}
+
+juce::AudioFormatReader* CheckedAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (inner->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
+
+    if (reader == nullptr)
+        return nullptr;
+
+    if (! (reader->sampleRate >= lowestSampleRate && reader->sampleRate <= highestSampleRate)
+        || reader->numChannels < 1 || reader->numChannels > mostChannels || reader->lengthInSamples < 0)
+    {
+        if (! deleteStreamIfOpeningFails)
+            reader->input = nullptr;    // the stream stays the caller's
+
+        return nullptr;
+    }
+
+    return new CheckedReader (std::move (reader));
+}
+
+juce::AudioFormatWriter* CheckedAudioFormat::createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse,
+                                                              unsigned int numberOfChannels, int bitsPerSample,
+                                                              const juce::StringPairArray& metadataValues, int qualityOptionIndex)
+{
+    return inner->createWriterFor (streamToWriteTo, sampleRateToUse, numberOfChannels, bitsPerSample, metadataValues, qualityOptionIndex);
+}

@@ -1,0 +1,216 @@
+#include "dsp/codecs/AudioFileFormats.h"
+
+#include "dsp/codecs/CheckedAudioFormat.h"
+#include "support/ProgramSources.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+namespace
+{
+    constexpr double rate = 44100.0;
+    constexpr float frequency = 1000.0f;
+    constexpr float leftPeak = 0.5f, rightPeak = 0.25f;
+
+    const juce::File corpus = juce::File (QUORLANE_SOURCE_ROOT).getChildFile ("tests/fuzz/corpus/AudioFile");
+
+    struct Formats
+    {
+        Formats()  { AudioFileFormats::registerWith (manager); }
+        juce::AudioFormatManager manager;
+    };
+
+    /** A tenth of a second of the 1 kHz sine, 0.5 left and 0.25 right, in the format. */
+    juce::MemoryBlock sineIn (juce::AudioFormat&& format, int bits)
+    {
+        auto sine = makeSine (2, 4410, frequency, rate, leftPeak);
+        sine.applyGain (1, 0, sine.getNumSamples(), rightPeak / leftPeak);
+
+        juce::MemoryBlock bytes;
+        {
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false), rate, 2, bits, {}, 0));
+            EXPECT_NE (writer, nullptr);
+            writer->writeFromAudioSampleBuffer (sine, 0, sine.getNumSamples());
+        }
+        return bytes;
+    }
+
+    juce::MemoryBlock corpusFile (const char* name)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (corpus.getChildFile (name).loadFileAsData (bytes)) << name;
+        return bytes;
+    }
+
+    /** Every sample the reader gives, up to its length. */
+    juce::AudioBuffer<float> readWhole (juce::AudioFormatReader& reader, bool* allRead = nullptr)
+    {
+        juce::AudioBuffer<float> samples ((int) reader.numChannels, (int) reader.lengthInSamples);
+        const auto read = reader.read (&samples, 0, samples.getNumSamples(), 0, true, true);
+
+        if (allRead != nullptr)
+            *allRead = read;
+
+        return samples;
+    }
+
+    /** The amplitude of the frequency in the channel, from the middle half of its samples. */
+    float amplitudeAt (const juce::AudioBuffer<float>& samples, int channel, double hz, double sampleRate)
+    {
+        const auto length = samples.getNumSamples() / 2, start = samples.getNumSamples() / 4;
+        std::complex<double> sum;
+
+        for (int i = 0; i < length; ++i)
+            sum += (double) samples.getSample (channel, start + i) * std::polar (1.0, -juce::MathConstants<double>::twoPi * hz * i / sampleRate);
+
+        return (float) (2.0 * std::abs (sum) / length);
+    }
+}
+
+TEST (AudioFileFormats, EveryFormatGivesTheSineItHolds)
+{
+    Formats formats;
+
+    struct Case { const char* what; juce::MemoryBlock bytes; const char* extension; const char* formatName; float tolerance; };
+    const Case cases[] {
+        { "WAV, 16 bits",                    sineIn (juce::WavAudioFormat(), 16),       ".wav",  "WAV file",   0.002f },
+        { "WAV, 32-bit float",               sineIn (juce::WavAudioFormat(), 32),       ".wav",  "WAV file",   0.002f },
+        { "AIFF, 24 bits",                   sineIn (juce::AiffAudioFormat(), 24),      ".aiff", "AIFF file",  0.002f },
+        { "FLAC, 16 bits",                   sineIn (juce::FlacAudioFormat(), 16),      ".flac", "FLAC file",  0.002f },
+        { "FLAC, 24 bits",                   sineIn (juce::FlacAudioFormat(), 24),      ".flac", "FLAC file",  0.002f },
+        { "Ogg Vorbis",                      sineIn (juce::OggVorbisAudioFormat(), 16), ".ogg",  "Ogg-Vorbis file", 0.02f },
+        { "MP3, 128 kbit/s joint stereo",    corpusFile ("mp3-1khz-sine-44k1-joint-stereo"), ".mp3", "MP3 file", 0.035f },
+    };
+
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getFile().getChildFile (juce::String ("sine") + c.extension);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        // As a preview's bytes are read, by what they hold, and as a file is, by its extension.
+        std::unique_ptr<juce::AudioFormatReader> readers[] {
+            std::unique_ptr<juce::AudioFormatReader> (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false))),
+            std::unique_ptr<juce::AudioFormatReader> (formats.manager.createReaderFor (file))
+        };
+
+        for (auto& reader : readers)
+        {
+            ASSERT_NE (reader, nullptr) << c.what;
+            EXPECT_EQ (reader->getFormatName(), c.formatName) << c.what;
+            EXPECT_EQ (reader->numChannels, 2u) << c.what;
+            EXPECT_EQ (reader->sampleRate, rate) << c.what;
+            EXPECT_GE (reader->lengthInSamples, 4410) << c.what;
+
+            const auto samples = readWhole (*reader);
+            EXPECT_NEAR (amplitudeAt (samples, 0, frequency, rate), leftPeak, c.tolerance) << c.what;
+            EXPECT_NEAR (amplitudeAt (samples, 1, frequency, rate), rightPeak, c.tolerance) << c.what;
+            EXPECT_LT (amplitudeAt (samples, 0, 3 * frequency, rate), 0.01f) << c.what;
+        }
+    }
+}
+
+TEST (AudioFileFormats, ASampleFromTheMiddleIsTheOneAskedFor)
+{
+    Formats formats;
+
+    for (const auto* name : { "flac-1khz-sine-stereo-24-bit", "mp3-1khz-sine-44k1-joint-stereo", "ogg-1khz-sine-stereo" })
+    {
+        const auto bytes = corpusFile (name);
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (bytes, false)));
+        ASSERT_NE (reader, nullptr) << name;
+
+        // Read whole, then again from two places out of order: the same samples.
+        const auto whole = readWhole (*reader);
+
+        for (const auto start : { 3000, 1234 })
+        {
+            juce::AudioBuffer<float> part (2, 256);
+            ASSERT_TRUE (reader->read (&part, 0, 256, start, true, true)) << name;
+
+            for (int i = 0; i < 256; i += 17)
+                EXPECT_NEAR (part.getSample (0, i), whole.getSample (0, start + i), 1.0e-4f) << name << " at " << start + i;
+        }
+    }
+}
+
+TEST (AudioFileFormats, NegativeFlacSamplesKeepTheirValueThroughTheWastedBits)
+{
+    Formats formats;
+    const auto bytes = corpusFile ("flac-stereo-negative-samples-with-wasted-bits");
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (bytes, false)));
+    ASSERT_NE (reader, nullptr);
+    ASSERT_EQ (reader->lengthInSamples, 16);
+    ASSERT_EQ (reader->bitsPerSample, 16u);
+
+    // The left channel is -3 with 4 wasted bits, the right -1 to -16 with 2.
+    juce::AudioBuffer<int> samples (2, 16);
+    ASSERT_TRUE (reader->read (samples.getArrayOfWritePointers(), 2, 0, 16, false));
+
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ (samples.getSample (0, i), -48 * 65536) << i;
+        EXPECT_EQ (samples.getSample (1, i), -4 * (i + 1) * 65536) << i;
+    }
+}
+
+TEST (AudioFileFormats, DamagedDataGivesSoundOrSilenceNeverNoise)
+{
+    Formats formats;
+
+    const auto floatWavWith = [] (float odd)
+    {
+        auto bytes = sineIn (juce::WavAudioFormat(), 32);
+        auto* samples = static_cast<float*> (bytes.getData()) + (bytes.getSize() / sizeof (float)) - 100;
+        samples[0] = odd;
+        return bytes;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool refused; };
+    const Case cases[] {
+        { "MPEG-2 layer 3, intensity stereo band past the end", corpusFile ("mp3-mpeg2-layer3-intensity-stereo-band-past-the-end"), false },
+        { "MPEG-2 layer 3 frames turned to intensity stereo",   corpusFile ("mp3-mpeg2-22k-sine-intensity-stereo-frames"), false },
+        { "float WAV holding a NaN",                            floatWavWith (std::numeric_limits<float>::quiet_NaN()), true },
+        { "float WAV holding infinity",                         floatWavWith (std::numeric_limits<float>::infinity()), true },
+        { "float WAV holding 42.5",                             floatWavWith (42.5f), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false)));
+
+        if (reader == nullptr)
+            continue;   // refused when opened: nothing to play
+
+        bool allRead = false;
+        const auto samples = readWhole (*reader, &allRead);
+        EXPECT_EQ (allRead, ! c.refused) << c.what;
+
+        for (int channel = 0; channel < samples.getNumChannels(); ++channel)
+        {
+            const auto* data = samples.getReadPointer (channel);
+            EXPECT_TRUE (CheckedAudioFormat::isSound (data, samples.getNumSamples())) << c.what;
+            EXPECT_LE (samples.getMagnitude (channel, 0, samples.getNumSamples()), 2.0f) << c.what;
+
+            if (c.refused)
+                EXPECT_EQ (samples.getMagnitude (channel, 0, samples.getNumSamples()), 0.0f) << c.what;
+        }
+    }
+}
+
+TEST (AudioFileFormats, NoOtherSourceRegistersAudioFormats)
+{
+    // The framework's own set of formats brings its MP3 and FLAC readers.
+    const juce::StringArray registrations { "registerBasicFormats", "registerFormat", "MP3AudioFormat" };
+
+    const juce::File root (QUORLANE_SOURCE_ROOT);
+    const auto sources = programSources (root, "dsp/codecs/AudioFileFormats");
+    EXPECT_GT (sources.size(), 100);
+
+    const auto offenders = sourcesHolding (root, sources, registrations);
+    EXPECT_TRUE (offenders.isEmpty()) << offenders.joinIntoString ("\n");
+}
