@@ -1,5 +1,7 @@
 #include "dsp/codecs/CheckedAudioFormat.h"
 
+#include "dsp/codecs/ReadOnlyAudioFormat.h"
+
 #include <cmath>
 
 namespace
@@ -36,10 +38,7 @@ namespace
                     return read;
             }
 
-            for (int channel = 0; channel < numDestChannels; ++channel)
-                if (destSamples[channel] != nullptr)
-                    juce::zeromem (destSamples[channel] + startOffsetInDestBuffer, sizeof (int) * (size_t) numSamples);
-
+            ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
             return false;
         }
 

@@ -54,7 +54,7 @@ namespace
                 {
                     if (! decodeBlockHolding (startSampleInFile))
                     {
-                        silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+                        ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
                         return false;
                     }
                 }
@@ -106,13 +106,6 @@ namespace
             }
 
             return false;
-        }
-
-        static void silence (int* const* destSamples, int numDestChannels, int offset, int numSamples)
-        {
-            for (int channel = 0; channel < numDestChannels; ++channel)
-                if (destSamples[channel] != nullptr)
-                    juce::zeromem (destSamples[channel] + offset, sizeof (int) * (size_t) numSamples);
         }
 
         //==============================================================================
@@ -209,7 +202,7 @@ namespace
 }
 
 LibFlacAudioFormat::LibFlacAudioFormat()
-    : juce::AudioFormat ("FLAC file", ".flac")
+    : ReadOnlyAudioFormat ("FLAC file", ".flac")
 {
 }
 

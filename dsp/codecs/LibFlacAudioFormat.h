@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "dsp/codecs/ReadOnlyAudioFormat.h"
 
 /** FLAC (".flac") read through the system's libFLAC.
 
@@ -11,19 +11,11 @@
     channel count or sample size from what that information says opens no reader or stops
     reading. Writing is not supported; the framework's FLAC writer writes files.
 */
-class LibFlacAudioFormat  : public juce::AudioFormat
+class LibFlacAudioFormat  : public ReadOnlyAudioFormat
 {
 public:
     LibFlacAudioFormat();
 
     juce::Array<int> getPossibleSampleRates() override;
-    juce::Array<int> getPossibleBitDepths() override        { return { 16, 24 }; }
-    bool canDoStereo() override                             { return true; }
-    bool canDoMono() override                               { return true; }
-    bool isCompressed() override                            { return true; }
-
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
-
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                              const juce::StringPairArray&, int) override  { return nullptr; }
 };

@@ -94,14 +94,20 @@ namespace
                           juce::int64 startSampleInFile, int numSamples) override
         {
             if (startSampleInFile != position && ! seekTo (startSampleInFile))
-                return silenceFrom (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples, false);
+            {
+                ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+                return false;
+            }
 
             for (int emptyReads = 0; numSamples > 0;)
             {
                 const auto frames = decode (std::min (numSamples, framesPerRead));
 
                 if (frames < 0 || (frames == 0 && ++emptyReads > mostEmptyReadsInARow))
-                    return silenceFrom (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples, frames == 0);
+                {
+                    ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+                    return frames == 0;
+                }
 
                 if (frames > 0)
                     emptyReads = 0;
@@ -165,15 +171,6 @@ namespace
             }
         }
 
-        static bool silenceFrom (int* const* destSamples, int numDestChannels, int offset, int numSamples, bool result)
-        {
-            for (int channel = 0; channel < numDestChannels; ++channel)
-                if (destSamples[channel] != nullptr)
-                    juce::zeromem (destSamples[channel] + offset, sizeof (int) * (size_t) numSamples);
-
-            return result;
-        }
-
         Handle handle;
         std::vector<float> interleaved;
         juce::int64 position = 0;
@@ -181,7 +178,7 @@ namespace
 }
 
 Mpg123AudioFormat::Mpg123AudioFormat()
-    : juce::AudioFormat ("MP3 file", ".mp3")
+    : ReadOnlyAudioFormat ("MP3 file", ".mp3")
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "dsp/codecs/ReadOnlyAudioFormat.h"
 
 /** MPEG audio (layers 1 to 3, ".mp3") read through the system's libmpg123, a decoder kept up
     against damaged streams; the framework's own MP3 decoder writes past its arrays on some.
@@ -9,19 +9,11 @@
     counted by a scan of the whole stream when it opens, so seeking lands on the sample asked
     for. A stream libmpg123 finds no frame in opens no reader. Writing is not supported.
 */
-class Mpg123AudioFormat  : public juce::AudioFormat
+class Mpg123AudioFormat  : public ReadOnlyAudioFormat
 {
 public:
     Mpg123AudioFormat();
 
     juce::Array<int> getPossibleSampleRates() override;
-    juce::Array<int> getPossibleBitDepths() override        { return {}; }
-    bool canDoStereo() override                             { return true; }
-    bool canDoMono() override                               { return true; }
-    bool isCompressed() override                            { return true; }
-
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
-
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
-                                              const juce::StringPairArray&, int) override  { return nullptr; }
 };
