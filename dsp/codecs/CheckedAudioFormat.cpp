@@ -29,14 +29,16 @@ namespace
         bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
                           juce::int64 startSampleInFile, int numSamples) override
         {
-            if (! refused)
-            {
-                const auto read = inner->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples);
-                refused = usesFloatingPointData && ! holdsOnlySound (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+            // The framework converts integer samples to floating point only after a read that
+            // succeeded: what a failed one left in the block would be heard as noise.
+            const auto read = ! refused
+                           && inner->readSamples (destSamples, numDestChannels, startOffsetInDestBuffer, startSampleInFile, numSamples);
 
-                if (! refused)
-                    return read;
-            }
+            if (read && usesFloatingPointData && ! holdsOnlySound (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples))
+                refused = true;
+
+            if (read && ! refused)
+                return true;
 
             ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
             return false;

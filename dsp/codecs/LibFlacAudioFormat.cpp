@@ -50,6 +50,12 @@ namespace
         {
             while (numSamples > 0)
             {
+                if (startSampleInFile >= lengthInSamples)
+                {
+                    ReadOnlyAudioFormat::silence (destSamples, numDestChannels, startOffsetInDestBuffer, numSamples);
+                    return true;
+                }
+
                 if (startSampleInFile < blockStart || startSampleInFile >= blockStart + blockLength)
                 {
                     if (! decodeBlockHolding (startSampleInFile))
@@ -81,9 +87,6 @@ namespace
         /** Makes the block kept the one holding the sample: a block that follows, or one sought. */
         bool decodeBlockHolding (juce::int64 sample)
         {
-            if (sample >= lengthInSamples)
-                return false;
-
             const auto seeks = sample != blockStart + blockLength;
 
             for (int attempt = 0; attempt < mostDecodesForASample; ++attempt)

@@ -170,6 +170,8 @@ TEST (AudioFileFormats, DamagedDataGivesSoundOrSilenceNeverNoise)
         return bytes;
     };
 
+    const auto flac = sineIn (juce::FlacAudioFormat(), 16);
+
     struct Case { const char* what; juce::MemoryBlock bytes; bool refused; };
     const Case cases[] {
         { "MPEG-2 layer 3, intensity stereo band past the end", corpusFile ("mp3-mpeg2-layer3-intensity-stereo-band-past-the-end"), false },
@@ -177,6 +179,7 @@ TEST (AudioFileFormats, DamagedDataGivesSoundOrSilenceNeverNoise)
         { "float WAV holding a NaN",                            floatWavWith (std::numeric_limits<float>::quiet_NaN()), true },
         { "float WAV holding infinity",                         floatWavWith (std::numeric_limits<float>::infinity()), true },
         { "float WAV holding 42.5",                             floatWavWith (42.5f), true },
+        { "FLAC cut short in its frames",                       juce::MemoryBlock (flac.getData(), flac.getSize() - 20), true },
     };
 
     for (const auto& c : cases)
