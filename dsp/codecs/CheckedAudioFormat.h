@@ -34,6 +34,7 @@ public:
 
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
 
+    using juce::AudioFormat::createWriterFor;
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse,
                                               unsigned int numberOfChannels, int bitsPerSample,
                                               const juce::StringPairArray& metadataValues, int qualityOptionIndex) override;

@@ -8,14 +8,15 @@
 class ReadOnlyAudioFormat  : public juce::AudioFormat
 {
 public:
-    ReadOnlyAudioFormat (const juce::String& formatName, const juce::String& fileExtension)
-        : juce::AudioFormat (formatName, fileExtension) {}
+    ReadOnlyAudioFormat (const juce::String& name, const juce::String& extension)
+        : juce::AudioFormat (name, extension) {}
 
     juce::Array<int> getPossibleBitDepths() override        { return {}; }
     bool canDoStereo() override                             { return true; }
     bool canDoMono() override                               { return true; }
     bool isCompressed() override                            { return true; }
 
+    using juce::AudioFormat::createWriterFor;
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
                                               const juce::StringPairArray&, int) override  { return nullptr; }
 
