@@ -10,9 +10,10 @@
     libraries lets an error of theirs jump into a finished frame or return where the library
     expects it never to, its own GIF decoder writes past its buffers, and none of them bounds a
     picture's size before allocating it. This reader reads the format's header first and refuses
-    a picture over 8192 pixels a side or 64 MB decoded before anything is allocated for it, then
-    decodes PNG and JPEG through libpng and libjpeg directly, each with error hooks of its own
-    that end the decoding cleanly. Every other format, GIF among them, is refused undecoded.
+    a picture over 8192 pixels a side (256 MB decoded) or a file over 64 MB before anything is
+    allocated for it, then decodes PNG and JPEG through libpng and libjpeg directly, each with
+    error hooks of its own that end the decoding cleanly. Every other format, GIF among them, is
+    refused undecoded. CMYK and YCCK JPEGs are decoded to inks and shown in RGB.
 
     What a decoding takes is bounded by the file and the picture: libpng keeps none of a PNG's
     ancillary chunks (text, ICC profiles and the like are skipped unread), refuses any other
