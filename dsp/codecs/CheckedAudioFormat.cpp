@@ -6,9 +6,19 @@
 
 namespace
 {
-    // What a header may declare: the rates and channel counts of every real recording.
+    // What a header may declare: the rates, channel counts and sample sizes of every real
+    // recording. The framework's WAV and AIFF readers move whole frames through a buffer of
+    // 5760 bytes and loop for ever on a frame larger than that; 64 channels of 64 bits fit.
     constexpr double lowestSampleRate = 1000.0, highestSampleRate = 768000.0;
-    constexpr unsigned int mostChannels = 64;
+    constexpr unsigned int mostChannels = 64, mostBitsPerSample = 64;
+
+    bool declaresARealRecording (const juce::AudioFormatReader& reader) noexcept
+    {
+        return reader.sampleRate >= lowestSampleRate && reader.sampleRate <= highestSampleRate
+            && reader.numChannels >= 1 && reader.numChannels <= mostChannels
+            && reader.bitsPerSample >= 1 && reader.bitsPerSample <= mostBitsPerSample
+            && reader.lengthInSamples >= 0;
+    }
 
     /** The inner reader's samples, checked block by block as `CheckedAudioFormat` describes. */
     class CheckedReader  : public juce::AudioFormatReader
@@ -82,8 +92,7 @@ juce::AudioFormatReader* CheckedAudioFormat::createReaderFor (juce::InputStream*
     if (reader == nullptr)
         return nullptr;
 
-    if (! (reader->sampleRate >= lowestSampleRate && reader->sampleRate <= highestSampleRate)
-        || reader->numChannels < 1 || reader->numChannels > mostChannels || reader->lengthInSamples < 0)
+    if (! declaresARealRecording (*reader))
     {
         if (! deleteStreamIfOpeningFails)
             reader->input = nullptr;    // the stream stays the caller's

@@ -5,10 +5,11 @@
 #include <memory>
 
 /** An audio format that hands out its inner format's readers behind a check of what they
-    decode: a reader of floating-point samples that gives one that is not finite or lies beyond
-    `loudestSample` is refused from then on, and every block it reads from then on is silence
-    and reads as failed; a block whose read failed is silence too. So a decoder that damaged
-    data leads astray is never heard.
+    declare and decode. A reader whose rate, channel count or sample size no real recording has
+    is not opened. A reader of floating-point samples that gives one that is not finite or lies
+    beyond `loudestSample` is refused from then on: every block it reads is silence and reads as
+    failed. A block whose read failed is silence too. So a decoder that damaged data leads
+    astray is never heard.
 
     Writers are the inner format's own.
 */

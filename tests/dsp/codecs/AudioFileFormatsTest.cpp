@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 
 namespace
@@ -202,6 +203,37 @@ TEST (AudioFileFormats, DamagedDataGivesSoundOrSilenceNeverNoise)
             if (c.refused)
                 EXPECT_EQ (samples.getMagnitude (channel, 0, samples.getNumSamples()), 0.0f) << c.what;
         }
+    }
+}
+
+TEST (AudioFileFormats, HeadersNoRecordingHasOpenNoReader)
+{
+    Formats formats;
+
+    // The sine as WAV with bytes of its format chunk replaced, from the offset in the chunk's
+    // data on: its channel count at 2, its rate at 4.
+    const auto wavWith = [] (size_t offset, std::initializer_list<juce::uint8> bytes)
+    {
+        auto wav = sineIn (juce::WavAudioFormat(), 16);
+        auto* data = static_cast<juce::uint8*> (wav.getData());
+        const auto* format = std::search (data, data + wav.getSize(), "fmt ", "fmt " + 4);
+        std::copy (bytes.begin(), bytes.end(), data + (format - data) + 8 + offset);
+        return wav;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; };
+    const Case cases[] {
+        // The framework's AIFF reader would read its frames of 196605 bytes for ever.
+        { "AIFF of 24 channels of 65535 bits", corpusFile ("aiff-24-channels-of-65535-bits") },
+        { "WAV of 200 channels",               wavWith (2, { 200, 0 }) },
+        { "WAV of no channels",                wavWith (2, { 0, 0 }) },
+        { "WAV at 10 Hz",                      wavWith (4, { 10, 0, 0, 0 }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false)));
+        EXPECT_EQ (reader, nullptr) << c.what << ": " << reader->getFormatName() << ", " << reader->numChannels << " channels of " << reader->bitsPerSample << " bits";
     }
 }
 
