@@ -70,9 +70,10 @@ namespace
     };
 }
 
-CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> innerFormat)
+CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> innerFormat, StreamCheck checkFirst)
     : juce::AudioFormat (innerFormat->getFormatName(), innerFormat->getFileExtensions()),
-      inner (std::move (innerFormat))
+      inner (std::move (innerFormat)),
+      streamCheck (std::move (checkFirst))
 {
 }
 
@@ -87,6 +88,14 @@ bool CheckedAudioFormat::isSound (const float* samples, int numSamples) noexcept
 
 juce::AudioFormatReader* CheckedAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
 {
+    if (streamCheck != nullptr && ! streamCheck (*sourceStream))
+    {
+        if (deleteStreamIfOpeningFails)
+            delete sourceStream;
+
+        return nullptr;
+    }
+
     std::unique_ptr<juce::AudioFormatReader> reader (inner->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
 
     if (reader == nullptr)

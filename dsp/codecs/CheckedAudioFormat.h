@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <memory>
 
 /** An audio format that hands out its inner format's readers behind a check of what they
@@ -16,7 +17,10 @@
 class CheckedAudioFormat  : public juce::AudioFormat
 {
 public:
-    explicit CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> innerFormat);
+    /** A check of the stream before the inner format sees it: a stream it fails opens no reader. */
+    using StreamCheck = std::function<bool (juce::InputStream&)>;
+
+    explicit CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> innerFormat, StreamCheck checkFirst = {});
 
     /** Far beyond full scale: floating-point files may peak a few decibels over 1.0, none of
         them 18 dB over.
@@ -42,4 +46,5 @@ public:
 
 private:
     std::unique_ptr<juce::AudioFormat> inner;
+    StreamCheck streamCheck;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <fstream>
 
 namespace
 {
@@ -43,6 +44,23 @@ namespace
         juce::MemoryBlock bytes;
         EXPECT_TRUE (corpus.getChildFile (name).loadFileAsData (bytes)) << name;
         return bytes;
+    }
+
+    /** The process's peak resident size in kB, reset to the present one by `resetPeak`. */
+    long peakResidentKilobytes()
+    {
+        std::ifstream status ("/proc/self/status");
+
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmHWM:", 0) == 0)
+                return std::stol (line.substr (6));
+
+        return -1;
+    }
+
+    void resetPeak()
+    {
+        std::ofstream ("/proc/self/clear_refs") << "5";
     }
 
     /** Every sample the reader gives, up to its length. */
@@ -235,6 +253,61 @@ TEST (AudioFileFormats, HeadersNoRecordingHasOpenNoReader)
         std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false)));
         EXPECT_EQ (reader, nullptr) << c.what << ": " << reader->getFormatName() << ", " << reader->numChannels << " channels of " << reader->bitsPerSample << " bits";
     }
+}
+
+TEST (AudioFileFormats, ChunksLongerThanTheFileAreRefusedBeforeAnythingIsAllocated)
+{
+    Formats formats;
+
+    // The sine as the framework writes it with a chunk after its data declaring the length, then
+    // 16 bytes; the file's own length counts them.
+    const auto sineWith = [] (juce::AudioFormat&& format, const char* chunkType, juce::uint32 length)
+    {
+        const auto bigEndian = format.getFormatName() == "AIFF file";
+        juce::MemoryOutputStream out;
+        out << sineIn (std::move (format), 16);
+        out.write (chunkType, 4);
+        bigEndian ? out.writeIntBigEndian ((int) length) : out.writeInt ((int) length);
+        out.writeRepeatedByte (0x55, 16);
+
+        auto bytes = out.getMemoryBlock();
+        const auto fileLength = (juce::uint32) bytes.getSize() - 8;
+        auto* lengthField = static_cast<juce::uint8*> (bytes.getData()) + 4;
+
+        for (int i = 0; i < 4; ++i)
+            lengthField[bigEndian ? 3 - i : i] = (juce::uint8) (fileLength >> (8 * i));
+
+        return bytes;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; };
+    const Case cases[] {
+        { "WAV, an \"INST\" chunk of 3.9 GB first",    corpusFile ("wav-inst-chunk-declaring-4gb") },
+        { "WAV, a \"smpl\" chunk of 2 GB after the data", sineWith (juce::WavAudioFormat(), "smpl", 0x7fffffff) },
+        { "WAV, a \"bext\" chunk of 4 GB after the data", sineWith (juce::WavAudioFormat(), "bext", 0xfffffff0) },
+        { "AIFF, an \"INST\" chunk of 2 GB after the data", sineWith (juce::AiffAudioFormat(), "INST", 0x7fffffff) },
+    };
+
+    for (const auto& c : cases)
+    {
+        resetPeak();
+        const auto peakBefore = peakResidentKilobytes();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false)));
+        EXPECT_EQ (reader, nullptr) << c.what;
+        EXPECT_LT (peakResidentKilobytes() - peakBefore, 16 * 1024) << c.what;
+    }
+
+    // A file of the framework's writer with a broadcast-wave chunk still opens.
+    juce::MemoryBlock described;
+    {
+        juce::WavAudioFormat wav;
+        const auto metadata = juce::WavAudioFormat::createBWAVMetadata ("sine", "quorlane", "ref", juce::Time(), 0, {});
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::MemoryOutputStream (described, false), rate, 2, 16, metadata, 0));
+        writer->writeFromAudioSampleBuffer (makeSine (2, 441, frequency, rate, leftPeak), 0, 441);
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (described, false)));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginator], "quorlane");
 }
 
 TEST (AudioFileFormats, NoOtherSourceRegistersAudioFormats)
