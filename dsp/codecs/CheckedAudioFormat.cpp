@@ -8,15 +8,16 @@ namespace
 {
     // What a header may declare: the rates, channel counts and sample sizes of every real
     // recording. The framework's WAV and AIFF readers move whole frames through a buffer of
-    // 5760 bytes and loop for ever on a frame larger than that; 64 channels of 64 bits fit.
+    // 5760 bytes: they loop for ever on a frame larger than that (64 channels of 64 bits fit)
+    // and divide by the bytes of a frame, none for a few channels of samples under 8 bits.
     constexpr double lowestSampleRate = 1000.0, highestSampleRate = 768000.0;
-    constexpr unsigned int mostChannels = 64, mostBitsPerSample = 64;
+    constexpr unsigned int mostChannels = 64, fewestBitsPerSample = 8, mostBitsPerSample = 64;
 
     bool declaresARealRecording (const juce::AudioFormatReader& reader) noexcept
     {
         return reader.sampleRate >= lowestSampleRate && reader.sampleRate <= highestSampleRate
             && reader.numChannels >= 1 && reader.numChannels <= mostChannels
-            && reader.bitsPerSample >= 1 && reader.bitsPerSample <= mostBitsPerSample
+            && reader.bitsPerSample >= fewestBitsPerSample && reader.bitsPerSample <= mostBitsPerSample
             && reader.lengthInSamples >= 0;
     }
 

@@ -243,6 +243,8 @@ TEST (AudioFileFormats, HeadersNoRecordingHasOpenNoReader)
     const Case cases[] {
         // The framework's AIFF reader would read its frames of 196605 bytes for ever.
         { "AIFF of 24 channels of 65535 bits", corpusFile ("aiff-24-channels-of-65535-bits") },
+        // It would divide by the bytes of a frame of two 1-bit samples, none.
+        { "AIFF of 1-bit samples",             corpusFile ("aiff-1-bit-samples-in-a-second-comm-chunk") },
         { "WAV of 200 channels",               wavWith (2, { 200, 0 }) },
         { "WAV of no channels",                wavWith (2, { 0, 0 }) },
         { "WAV at 10 Hz",                      wavWith (4, { 10, 0, 0, 0 }) },
