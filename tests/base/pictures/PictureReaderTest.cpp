@@ -3,13 +3,13 @@
 #include "base/shell/ProgramConstants.h"
 #include "support/AllocationCounter.h"
 #include "support/CapturingLogger.h"
+#include "support/PeakResidentSize.h"
 #include "support/ProgramSources.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 
 #include <jpeglib.h>
 
@@ -201,23 +201,6 @@ namespace
         std::free (out);
         return bytes;
     }
-
-    /** The process's peak resident size in kB, reset to the present one by `resetPeak`. */
-    long peakResidentKilobytes()
-    {
-        std::ifstream status ("/proc/self/status");
-
-        for (std::string line; std::getline (status, line);)
-            if (line.rfind ("VmHWM:", 0) == 0)
-                return std::stol (line.substr (6));
-
-        return -1;
-    }
-
-    void resetPeak()
-    {
-        std::ofstream ("/proc/self/clear_refs") << "5";
-    }
 }
 
 TEST (PictureReader, DecodesPngAndJpegByTheirBytes)
@@ -305,7 +288,7 @@ TEST (PictureReader, HugeHeadersAreRefusedBeforeAnyLargeAllocation)
     for (const auto& [name, bytes] : { std::pair { "JPEG", jpegDeclaring (0xc0, 17, 65000, 65000) },
                                        std::pair { "PNG", pngDeclaring (1000000, 1000000) } })
     {
-        resetPeak();
+        resetPeakResidentSize();
         const auto peakBefore = peakResidentKilobytes();
         size_t allocations = 0;
 
@@ -335,7 +318,7 @@ TEST (PictureReader, ChunksBeforeTheDataTakeNoMoreThanASmallPicture)
 
     for (const auto& c : cases)
     {
-        resetPeak();
+        resetPeakResidentSize();
         const auto peakBefore = peakResidentKilobytes();
         const auto start = std::chrono::steady_clock::now();
         const auto outcome = PictureReader::decode (c.bytes.data(), c.bytes.size());

@@ -2,13 +2,13 @@
 
 #include "dsp/codecs/CheckedAudioFormat.h"
 #include "support/ProgramSources.h"
+#include "support/PeakResidentSize.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <complex>
-#include <fstream>
 
 namespace
 {
@@ -44,23 +44,6 @@ namespace
         juce::MemoryBlock bytes;
         EXPECT_TRUE (corpus.getChildFile (name).loadFileAsData (bytes)) << name;
         return bytes;
-    }
-
-    /** The process's peak resident size in kB, reset to the present one by `resetPeak`. */
-    long peakResidentKilobytes()
-    {
-        std::ifstream status ("/proc/self/status");
-
-        for (std::string line; std::getline (status, line);)
-            if (line.rfind ("VmHWM:", 0) == 0)
-                return std::stol (line.substr (6));
-
-        return -1;
-    }
-
-    void resetPeak()
-    {
-        std::ofstream ("/proc/self/clear_refs") << "5";
     }
 
     /** Every sample the reader gives, up to its length. */
@@ -292,7 +275,7 @@ TEST (AudioFileFormats, ChunksLongerThanTheFileAreRefusedBeforeAnythingIsAllocat
 
     for (const auto& c : cases)
     {
-        resetPeak();
+        resetPeakResidentSize();
         const auto peakBefore = peakResidentKilobytes();
         std::unique_ptr<juce::AudioFormatReader> reader (formats.manager.createReaderFor (std::make_unique<juce::MemoryInputStream> (c.bytes, false)));
         EXPECT_EQ (reader, nullptr) << c.what;
