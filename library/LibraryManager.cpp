@@ -2,6 +2,7 @@
 
 #include "appdata/SafeFileWrite.h"
 #include "base/shell/ProgramConstants.h"
+#include "dsp/codecs/AudioFileFormats.h"
 #include "library/LibraryReader.h"
 #include "params/model/NoticeSink.h"
 #include "params/model/ValueTreeStreamCheck.h"
@@ -48,7 +49,7 @@ LibraryManager::LibraryManager()
 
     library.addListener (this);
     startReader();
-    formatManager.registerBasicFormats();
+    AudioFileFormats::registerWith (formatManager);
     loadSettings();
     connectToService();
 }

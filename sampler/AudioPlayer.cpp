@@ -1,5 +1,7 @@
 #include "sampler/AudioPlayer.h"
 
+#include "dsp/codecs/AudioFileFormats.h"
+
 namespace
 {
     // Room for a short preview before the first preparation sizes anything.
@@ -16,7 +18,7 @@ juce::CriticalSection& AudioPlayer::getPreviewLock() noexcept
 AudioPlayer::AudioPlayer()
     : buffer (initialBufferChannels, initialBufferSamples)
 {
-    formatManager.registerBasicFormats();
+    AudioFileFormats::registerWith (formatManager);
     buffer.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "sampler/SamplePlayer.h"
 
 #include "base/shell/InstalledHook.h"
+#include "dsp/codecs/AudioFileFormats.h"
 #include "host/chain/EffectsHost.h"
 #include "sampler/clip/ClipMetadata.h"
 #include "sampler/SampleTiming.h"
@@ -22,7 +23,7 @@ namespace
     double readTrackTempo (const juce::File& file)
     {
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        AudioFileFormats::registerWith (formats);
 
         if (auto reader = std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)))
             for (const auto* tag : tempoTags)

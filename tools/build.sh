@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake pkg-config ccache
     juce-modules-source libsoundtouch-dev
-    libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+    libflac-dev libmpg123-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libcurl4-gnutls-dev libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgl-dev libglu1-mesa-dev mesa-common-dev
@@ -49,6 +49,7 @@ tsan_folders=(
 asan_folders=(
     base/text
     base/pictures
+    dsp/codecs
     service
     plugin/frame
     plugin/presets

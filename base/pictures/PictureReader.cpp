@@ -40,6 +40,10 @@ namespace
     // Far more scans than any encoder writes; each one makes libjpeg walk the whole picture.
     constexpr int mostJpegScans = 500;
 
+    // libpng caches text, sPLT and unknown chunks up to this count; the door asks it to keep
+    // none of them, so the bound only stands should one be kept after all.
+    constexpr png_uint_32 mostPngChunksKept = 16;
+
     juce::uint32 bigEndian16 (const juce::uint8* p) noexcept  { return (juce::uint32) (p[0] << 8 | p[1]); }
     juce::uint32 bigEndian32 (const juce::uint8* p) noexcept  { return (juce::uint32) p[0] << 24 | bigEndian16 (p + 1) << 8 | p[3]; }
 
@@ -122,8 +126,7 @@ namespace
 
     bool fitsTheLimits (const Header& header) noexcept
     {
-        return header.width <= PictureReader::largestSide && header.height <= PictureReader::largestSide
-            && (size_t) header.width * (size_t) header.height * 4 <= PictureReader::largestDecodedBytes;
+        return header.width <= PictureReader::largestSide && header.height <= PictureReader::largestSide;
     }
 
     /** Keeps a library's message as ASCII text: its bytes may name a chunk of the picture. */
@@ -161,8 +164,23 @@ namespace
         std::longjmp (decoding.jump, 1);
     }
 
-    // Warnings (a damaged ancillary chunk, which libpng skips) do not stop the decoding.
+    // Warnings (an ancillary chunk's damaged checksum, which libpng skips) do not stop the
+    // decoding; what libpng calls benign errors are made errors in `boundPngDecoding`.
     void ignorePngWarning (png_structp, png_const_charp) {}
+
+    /** Bounds everything libpng allocates before the rows: it keeps none of the chunks the door
+        never shows (all but the header, palette, transparency, data and end), refuses a chunk
+        longer than the door takes, and stops at what it would otherwise only warn of (a chunk
+        too long among them).
+    */
+    void boundPngDecoding (png_structp png)
+    {
+        png_set_benign_errors (png, 0);
+        png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        png_set_chunk_malloc_max (png, PictureReader::longestPngChunk);
+        png_set_chunk_cache_max (png, mostPngChunksKept);
+        png_set_user_limits (png, PictureReader::largestSide, PictureReader::largestSide);
+    }
 
     void readPngBytes (png_structp png, png_bytep out, size_t count)
     {
@@ -195,7 +213,7 @@ namespace
             png_error (decoding.png, "out of memory");
 
         png_set_read_fn (decoding.png, &decoding, readPngBytes);
-        png_set_user_limits (decoding.png, PictureReader::largestSide, PictureReader::largestSide);
+        boundPngDecoding (decoding.png);
         png_read_info (decoding.png, decoding.info);
 
         if ((int) png_get_image_width (decoding.png, decoding.info) != header.width
@@ -291,7 +309,37 @@ namespace
             leaveJpeg (info, "too many scans");
     }
 
-    /** Decodes the picture as RGB into the bitmap; false when libjpeg found an error. */
+    /** The light one ink lets through: an Adobe file (with its marker, as every CMYK encoder
+        writes one) stores inks inverted, 255 for none.
+    */
+    juce::uint8 lightThrough (int ink, int black, bool inverted) noexcept
+    {
+        return (juce::uint8) (inverted ? ink * black / 255 : (255 - ink) * (255 - black) / 255);
+    }
+
+    /** Copies one row libjpeg gave, RGB or CMYK, into the bitmap as RGB. */
+    void copyJpegRow (const JSAMPLE* row, juce::Image::BitmapData& bitmap, int y, bool inks, bool inverted)
+    {
+        for (int x = 0; x < bitmap.width; ++x)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelRGB*> (bitmap.getPixelPointer (x, y));
+
+            if (inks)
+            {
+                const auto* cmyk = row + 4 * x;
+                pixel->setARGB (0xff, lightThrough (cmyk[0], cmyk[3], inverted), lightThrough (cmyk[1], cmyk[3], inverted),
+                                lightThrough (cmyk[2], cmyk[3], inverted));
+            }
+            else
+            {
+                pixel->setARGB (0xff, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+            }
+        }
+    }
+
+    /** Decodes the picture as RGB into the bitmap; false when libjpeg found an error. A CMYK or
+        YCCK picture is decoded to inks, which become RGB.
+    */
     bool readJpegRows (JpegDecoding& decoding, const juce::uint8* data, size_t size,
                        juce::Image::BitmapData& bitmap, const Header& header)
     {
@@ -317,13 +365,16 @@ namespace
         if ((int) info.image_width != header.width || (int) info.image_height != header.height)
             leaveJpeg (reinterpret_cast<j_common_ptr> (&info), "the frame header is not the one read before");
 
-        info.out_color_space = JCS_RGB;
+        const auto inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        const auto components = inks ? 4 : 3;
+        info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
         jpeg_start_decompress (&info);
 
-        if ((int) info.output_width != header.width || (int) info.output_height != header.height || info.output_components != 3)
-            leaveJpeg (reinterpret_cast<j_common_ptr> (&info), "the picture is not decoded as RGB");
+        if ((int) info.output_width != header.width || (int) info.output_height != header.height || info.output_components != components)
+            leaveJpeg (reinterpret_cast<j_common_ptr> (&info), "the picture is not decoded as RGB or CMYK");
 
-        auto row = (*info.mem->alloc_sarray) (reinterpret_cast<j_common_ptr> (&info), JPOOL_IMAGE, (JDIMENSION) header.width * 3, 1);
+        auto row = (*info.mem->alloc_sarray) (reinterpret_cast<j_common_ptr> (&info), JPOOL_IMAGE,
+                                              (JDIMENSION) (header.width * components), 1);
 
         while (info.output_scanline < info.output_height)
         {
@@ -332,9 +383,7 @@ namespace
             if (jpeg_read_scanlines (&info, row, 1) != 1)
                 leaveJpeg (reinterpret_cast<j_common_ptr> (&info), "a row could not be read");
 
-            for (int x = 0; x < header.width; ++x)
-                reinterpret_cast<juce::PixelRGB*> (bitmap.getPixelPointer (x, y))
-                    ->setARGB (0xff, row[0][3 * x], row[0][3 * x + 1], row[0][3 * x + 2]);
+            copyJpegRow (row[0], bitmap, y, inks, info.saw_Adobe_marker);
         }
 
         jpeg_finish_decompress (&info);
@@ -371,34 +420,54 @@ PictureReader::Outcome PictureReader::decode (const void* data, size_t size)
 
     if (! fitsTheLimits (*header))
         return failed (Failure::tooLarge, formatName + " of " + juce::String (header->width) + " x " + juce::String (header->height)
-                                              + " pixels, more than " + juce::String (largestSide) + " a side or "
-                                              + juce::String (largestDecodedBytes / (1024 * 1024)) + " MB decoded");
+                                              + " pixels, more than " + juce::String (largestSide) + " a side");
 
     return *format == Format::png ? decodePng (bytes, size, *header) : decodeJpeg (bytes, size, *header);
 }
 
+juce::String PictureReader::describeForUser (Failure failure)
+{
+    switch (failure)
+    {
+        case Failure::none:           return {};
+        case Failure::unknownFormat:  return "Not a PNG or JPEG picture";
+        case Failure::tooLarge:       return "Picture too large (at most " + juce::String (largestSide) + " x " + juce::String (largestSide)
+                                             + " pixels, " + juce::String (largestFileBytes / (1024 * 1024)) + " MB)";
+        case Failure::broken:         return "The picture file is damaged";
+        case Failure::unreadable:     return "The picture file cannot be read";
+    }
+
+    return {};
+}
+
 juce::Image PictureReader::readFile (const juce::File& file)
 {
+    return readFileOutcome (file).picture;
+}
+
+PictureReader::Outcome PictureReader::readFileOutcome (const juce::File& file)
+{
     if (! file.existsAsFile())
-        return {};
+        return failed (Failure::unreadable, "no such file");
 
     juce::MemoryBlock bytes;
     Outcome outcome;
 
-    if (file.getSize() > (juce::int64) largestDecodedBytes)
-        outcome = failed (Failure::tooLarge, "a file larger than " + juce::String (largestDecodedBytes / (1024 * 1024)) + " MB");
+    if (file.getSize() > (juce::int64) largestFileBytes)
+        outcome = failed (Failure::tooLarge, "a file larger than " + juce::String (largestFileBytes / (1024 * 1024)) + " MB");
     else if (! file.loadFileAsData (bytes))
-        outcome = failed (Failure::unknownFormat, "the file cannot be read");
+        outcome = failed (Failure::unreadable, "the file cannot be read");
     else
         outcome = decode (bytes.getData(), bytes.getSize());
 
     if (outcome.failure == Failure::none)
-        return outcome.picture;
+        return outcome;
 
     // A download that a crash left half written, or that came damaged, is fetched again.
-    const auto removed = outcome.failure != Failure::unknownFormat && file.isAChildOf (downloadsFolder) && file.deleteFile();
+    const auto refetched = outcome.failure == Failure::broken || outcome.failure == Failure::tooLarge;
+    const auto removed = refetched && file.isAChildOf (downloadsFolder) && file.deleteFile();
 
     juce::Logger::writeToLog ("The picture " + file.getFullPathName() + " is not shown: " + outcome.reason
                               + (removed ? "; it was removed from the downloads, to be fetched again" : ""));
-    return {};
+    return outcome;
 }

@@ -63,6 +63,11 @@ juce::Result PathNameCheck::checkName (std::string_view name)
     if (name.find_first_of (separators) != std::string_view::npos)
         return juce::Result::fail ("holds a separator");
 
+    // On Windows "name:stream" names an alternate data stream of the file "name", and "c:name"
+    // a path on drive C: a ":" has no place in one plain name.
+    if (name.find (':') != std::string_view::npos)
+        return juce::Result::fail ("holds a \":\"");
+
     if (holdsControlCharacter (name))
         return juce::Result::fail ("holds a control character");
 

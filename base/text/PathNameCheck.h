@@ -21,7 +21,7 @@ struct PathNameCheck
     static constexpr size_t longestNameBytes = 255;
 
     /** Checks one file or folder name: well-formed UTF-8 (see `Utf8Check`), 1 to 255 bytes,
-        neither "." nor "..", not beginning with "~", and without "/", "\" or a control
+        neither "." nor "..", not beginning with "~", and without "/", "\", ":" or a control
         character (C0, DEL or C1). The result's message says what is wrong, without the name.
     */
     static juce::Result checkName (std::string_view name);

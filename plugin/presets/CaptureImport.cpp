@@ -1,5 +1,6 @@
 #include "plugin/presets/CaptureImport.h"
 
+#include "dsp/codecs/AudioFileFormats.h"
 #include "plugin/frame/HostSupport.h"
 #include "plugin/frame/InternalPlugin.h"
 
@@ -70,7 +71,7 @@ CaptureImport::Outcome CaptureImport::importCapture (const juce::String& path)
 bool CaptureImport::holdsAudio (const juce::File& file) const
 {
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    AudioFileFormats::registerWith (formats);
 
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     return reader != nullptr && reader->lengthInSamples > 0 && reader->numChannels > 0;

@@ -21,7 +21,8 @@ namespace
 
 juce::String PresetFiles::fileNameFor (const juce::String& name)
 {
-    if (isRefusedName (name))
+    // A ":" is one of the characters the legal file name drops: only the rest is judged first.
+    if (isRefusedName (name.removeCharacters (":")))
         return {};
 
     const auto legal = juce::File::createLegalFileName (name);

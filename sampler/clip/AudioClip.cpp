@@ -2,6 +2,7 @@
 
 #include "base/shell/ProgramConstants.h"
 #include "dsp/blocks/PeakNormalisation.h"
+#include "dsp/codecs/AudioFileFormats.h"
 #include "dsp/resampling/VarispeedResampler.h"
 #include "params/model/NoticeSink.h"
 #include "platform/StoredPaths.h"
@@ -158,7 +159,7 @@ AudioClip::ReadResult AudioClip::readCurrentFile()
     const juce::ScopedLock sl (lock);
 
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    AudioFileFormats::registerWith (formats);
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
 
     if (reader == nullptr || reader->lengthInSamples < 0 || reader->lengthInSamples > maximumClipLength)

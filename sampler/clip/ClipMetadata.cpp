@@ -1,5 +1,6 @@
 #include "sampler/clip/ClipMetadata.h"
 
+#include "dsp/codecs/AudioFileFormats.h"
 #include "plugin/frame/InternalPlugin.h"
 
 namespace
@@ -20,7 +21,7 @@ juce::String ClipMetadata::cleanNameOf (const juce::File& clip)
 std::unique_ptr<juce::AudioFormatReader> ClipMetadata::openWithBasicFormats (const juce::File& clip)
 {
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    AudioFileFormats::registerWith (formats);
     return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (clip));
 }
 

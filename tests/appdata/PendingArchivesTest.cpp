@@ -95,7 +95,7 @@ namespace
 
 TEST (PendingArchives, EntryNamesAreCheckedAsText)
 {
-    for (const auto* good : { "a.txt", "packs/inner.txt", "packs/", "caf\xc3\xa9/x.txt", "a..b/.c", "ab:c", "a~b/c~", "\xc2\xa0" })
+    for (const auto* good : { "a.txt", "packs/inner.txt", "packs/", "caf\xc3\xa9/x.txt", "a..b/.c", "a~b/c~", "\xc2\xa0" })
         EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::fromUTF8 (good)).wasOk()) << good;
 
     EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::repeatedString ("a", 255)).wasOk());
@@ -103,7 +103,8 @@ TEST (PendingArchives, EntryNamesAreCheckedAsText)
     for (const auto& bad : hostileEntryNames)
         EXPECT_TRUE (PendingArchives::checkEntryName (juce::String::fromUTF8 (bad.data(), (int) bad.size())).failed()) << bad;
 
-    for (const auto* bad : { ".", "..", "./a", "a/./b", "a//b", "a/.", "/abs", "//", "c:x", "a\\b" })
+    for (const auto* bad : { ".", "..", "./a", "a/./b", "a//b", "a/.", "/abs", "//", "c:x", "a\\b",
+                             "ab:c", "Presets/x.fx:s" })
         EXPECT_TRUE (PendingArchives::checkEntryName (bad).failed()) << bad;
 }
 

@@ -22,15 +22,15 @@ namespace
         return response.request.toString (false) == ServiceSession::serviceUrl (profilePath).toString (false);
     }
 
-    /** The picture in the file, or a null image when the file is none the box takes: one
-        named as a PNG or JPEG file, read through the program's picture reader.
+    /** The picture in the file, or why the box does not take it: it takes files named as PNG
+        or JPEG files, read through the program's picture reader.
     */
-    juce::Image decodePicture (const juce::File& file)
+    PictureReader::Outcome decodePicture (const juce::File& file)
     {
         if (! imageFileExtensions.contains (file.getFileExtension(), true))
-            return {};
+            return { {}, PictureReader::Failure::unknownFormat, "not named as a PNG or JPEG file" };
 
-        return PictureReader::readFile (file);
+        return PictureReader::readFileOutcome (file);
     }
 
     juce::Image squareOf (const juce::Image& picture)
@@ -72,7 +72,7 @@ void UserImageBox::setUserId (int newUserId)
 
 void UserImageBox::loadImageFromFile()
 {
-    if (const auto picture = decodePicture (profileImageFile()); picture.isValid())
+    if (const auto picture = decodePicture (profileImageFile()).picture; picture.isValid())
         setImage (picture);
 }
 
@@ -100,12 +100,18 @@ void UserImageBox::mouseDown (const juce::MouseEvent&)
 
 void UserImageBox::applyChosenImage (const juce::File& chosen)
 {
-    const auto picture = decodePicture (chosen);
-
-    if (! picture.isValid())
+    if (! chosen.existsAsFile())
         return;
 
-    image = squareOf (picture).rescaled (profileImageSize, profileImageSize, juce::Graphics::highResamplingQuality);
+    const auto outcome = decodePicture (chosen);
+
+    if (outcome.failure != PictureReader::Failure::none)
+    {
+        API_Adaptor::showNotice (PictureReader::describeForUser (outcome.failure));
+        return;
+    }
+
+    image = squareOf (outcome.picture).rescaled (profileImageSize, profileImageSize, juce::Graphics::highResamplingQuality);
     saveImageToFile();
     serviceClient.uploadProfileImage (profileImageFile());
 }
@@ -171,7 +177,7 @@ void UserImageBox::takeProfileAnswer (const ServiceResponse& response)
     const juce::URL url (address);
 
     if (const auto cached = API_Adaptor::localFileForUrl (url); cached.existsAsFile())
-        if (const auto picture = decodePicture (cached); picture.isValid())
+        if (const auto picture = decodePicture (cached).picture; picture.isValid())
             image = picture;
 
     serviceClient.downloadMedia (url);
@@ -184,7 +190,7 @@ void UserImageBox::takeFinishedDownload (const ServiceResponse& response)
     if (! imageFileExtensions.contains (file.getFileExtension(), true))
         return;
 
-    if (const auto picture = decodePicture (file); picture.isValid())
+    if (const auto picture = decodePicture (file).picture; picture.isValid())
         image = picture;
 
     serviceClient.removeResponsesFor (response);

@@ -29,8 +29,9 @@ public:
     void setUserId (int newUserId);
     int getUserId() const noexcept                          { return userId; }
 
-    /** Takes the chosen picture: nothing for a cancelled choice, a folder or a file that does not
-        decode; otherwise the picture is squared, scaled, stored and uploaded.
+    /** Takes the chosen picture: nothing for a cancelled choice or a folder, a notice of why
+        for a file that does not decode; otherwise the picture is squared, scaled, stored and
+        uploaded.
     */
     void applyChosenImage (const juce::File& chosen);
 

@@ -3,12 +3,15 @@
 #include "base/shell/ProgramConstants.h"
 #include "support/AllocationCounter.h"
 #include "support/CapturingLogger.h"
+#include "support/PeakResidentSize.h"
 #include "support/ProgramSources.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <chrono>
+
+#include <jpeglib.h>
 
 namespace
 {
@@ -124,21 +127,79 @@ namespace
     const Bytes gifCodeSize25 { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
                                 ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 25, 1, 0, 0, ';' };
 
-    /** The process's peak resident size in kB, reset to the present one by `resetPeak`. */
-    long peakResidentKilobytes()
+    Bytes zlibOf (const Bytes& bytes)
     {
-        std::ifstream status ("/proc/self/status");
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zlib (compressed, 9);
+            zlib.write (bytes.data(), bytes.size());
+        }
 
-        for (std::string line; std::getline (status, line);)
-            if (line.rfind ("VmHWM:", 0) == 0)
-                return std::stol (line.substr (6));
-
-        return -1;
+        const auto* data = static_cast<const juce::uint8*> (compressed.getData());
+        return { data, data + compressed.getDataSize() };
     }
 
-    void resetPeak()
+    /** The 2 × 2 RGB picture of red, blue, green and white. */
+    const Bytes rgbLines { 0, 255, 0, 0, 0, 0, 255,   0, 0, 255, 0, 255, 255, 255 };
+
+    /** 45 bytes: a signature, an 8 × 8 header and a text chunk declaring 2^31 - 1 bytes, then 4. */
+    Bytes pngWithHugeTextChunk()
     {
-        std::ofstream ("/proc/self/clear_refs") << "5";
+        return joined ({ pngSignature, chunk ("IHDR", joined ({ bigEndian (8, 4), bigEndian (8, 4), { 8, 2, 0, 0, 0 } })),
+                         bigEndian (0x7fffffff, 4), { 't', 'E', 'X', 't' }, { 'a', 'b', 'c', 'd' } });
+    }
+
+    /** A 2 × 2 picture after the count of zTXt chunks, each 8 MB of one letter compressed. */
+    Bytes pngWithTextChunks (int count)
+    {
+        const auto text = chunk ("zTXt", joined ({ { 'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0 }, zlibOf (Bytes ((size_t) 8 << 20, 'a')) }));
+        Bytes chunks;
+
+        for (int i = 0; i < count; ++i)
+            chunks.insert (chunks.end(), text.begin(), text.end());
+
+        return pngOf (2, 8, false, rgbLines, chunks);
+    }
+
+    /** A JPEG of one colour written by libjpeg in CMYK (stored as Adobe's encoders do, with
+        inks inverted) or YCCK.
+    */
+    Bytes jpegOfInks (J_COLOR_SPACE stored, juce::uint8 cyan, juce::uint8 magenta, juce::uint8 yellow, juce::uint8 black)
+    {
+        constexpr int side = 16;
+        jpeg_compress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error (&errors);
+        jpeg_create_compress (&info);
+
+        unsigned char* out = nullptr;
+        unsigned long outSize = 0;
+        jpeg_mem_dest (&info, &out, &outSize);
+        info.image_width = side;
+        info.image_height = side;
+        info.input_components = 4;
+        info.in_color_space = JCS_CMYK;
+        jpeg_set_defaults (&info);
+        jpeg_set_colorspace (&info, stored);
+        jpeg_set_quality (&info, 95, TRUE);
+        jpeg_start_compress (&info, TRUE);
+
+        std::vector<JSAMPLE> row;
+
+        for (int x = 0; x < side; ++x)
+            row.insert (row.end(), { (JSAMPLE) (255 - cyan), (JSAMPLE) (255 - magenta), (JSAMPLE) (255 - yellow), (JSAMPLE) (255 - black) });
+
+        while (info.next_scanline < info.image_height)
+        {
+            auto* line = row.data();
+            jpeg_write_scanlines (&info, &line, 1);
+        }
+
+        jpeg_finish_compress (&info);
+        jpeg_destroy_compress (&info);
+        Bytes bytes (out, out + outSize);
+        std::free (out);
+        return bytes;
     }
 }
 
@@ -208,7 +269,8 @@ TEST (PictureReader, HostileBytesGiveNoPictureAndSayWhy)
         { "JPEG of 65000 x 65000",                     jpegDeclaring (0xc0, 17, 65000, 65000),      Failure::tooLarge },
         { "JPEG of 8193 x 1",                          jpegDeclaring (0xc0, 17, 8193, 1),           Failure::tooLarge },
         { "PNG of 1000000 x 1000000",                  pngDeclaring (1000000, 1000000),             Failure::tooLarge },
-        { "PNG of 4097 x 4096, over 64 MB",            pngDeclaring (4097, 4096),                   Failure::tooLarge },
+        { "PNG of 1 x 8193",                           pngDeclaring (1, 8193),                      Failure::tooLarge },
+        { "PNG of 8 x 8, a text chunk of 2^31 - 1",    pngWithHugeTextChunk(),                      Failure::broken },
         { "PNG of 2^32 - 1 x 1",                       pngDeclaring (0xffffffff, 1),                Failure::tooLarge },
     };
 
@@ -226,7 +288,7 @@ TEST (PictureReader, HugeHeadersAreRefusedBeforeAnyLargeAllocation)
     for (const auto& [name, bytes] : { std::pair { "JPEG", jpegDeclaring (0xc0, 17, 65000, 65000) },
                                        std::pair { "PNG", pngDeclaring (1000000, 1000000) } })
     {
-        resetPeak();
+        resetPeakResidentSize();
         const auto peakBefore = peakResidentKilobytes();
         size_t allocations = 0;
 
@@ -243,6 +305,70 @@ TEST (PictureReader, HugeHeadersAreRefusedBeforeAnyLargeAllocation)
         RecordProperty (std::string ("peakGrowthKilobytes") + name, (int) peakGrowth);
         EXPECT_LT (allocations, 40u);
         EXPECT_LT (peakGrowth, 4 * 1024);
+    }
+}
+
+TEST (PictureReader, ChunksBeforeTheDataTakeNoMoreThanASmallPicture)
+{
+    struct Case { const char* what; Bytes bytes; Failure failure; };
+    const Case cases[] {
+        { "45 bytes declaring a text chunk of 2 GB", pngWithHugeTextChunk(),  Failure::broken },
+        { "100 zTXt chunks of 8 MB of text each",    pngWithTextChunks (100), Failure::none },
+    };
+
+    for (const auto& c : cases)
+    {
+        resetPeakResidentSize();
+        const auto peakBefore = peakResidentKilobytes();
+        const auto start = std::chrono::steady_clock::now();
+        const auto outcome = PictureReader::decode (c.bytes.data(), c.bytes.size());
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        const auto peakGrowth = peakResidentKilobytes() - peakBefore;
+
+        EXPECT_EQ (outcome.failure, c.failure) << c.what << ": " << outcome.reason;
+        EXPECT_LT (peakGrowth, 16 * 1024) << c.what;
+        EXPECT_LT (taken.count(), 1.0) << c.what;
+        RecordProperty (std::string ("peakGrowthKilobytes ") + c.what, (int) peakGrowth);
+    }
+
+    const auto withText = PictureReader::decode (cases[1].bytes.data(), cases[1].bytes.size());
+    EXPECT_EQ (withText.picture.getPixelAt (1, 1), juce::Colours::white);
+}
+
+TEST (PictureReader, ACameraPhotoOfEverySideUpToTheLimitIsShown)
+{
+    juce::Image photo (juce::Image::RGB, 6000, 4000, false);
+    photo.clear (photo.getBounds(), juce::Colours::orange);
+    const auto bytes = encoded (photo, juce::JPEGImageFormat());
+
+    const auto outcome = PictureReader::decode (bytes.data(), bytes.size());
+    ASSERT_EQ (outcome.failure, Failure::none) << outcome.reason;
+    EXPECT_EQ (outcome.picture.getBounds(), juce::Rectangle<int> (6000, 4000));
+    EXPECT_NEAR (outcome.picture.getPixelAt (5999, 3999).getRed(), 255, 4);
+
+    const auto largest = pngDeclaring (PictureReader::largestSide, PictureReader::largestSide);
+    EXPECT_EQ (PictureReader::decode (largest.data(), largest.size()).failure, Failure::broken)
+        << "the largest picture's header is taken; only its missing data fails";
+}
+
+TEST (PictureReader, CmykAndYcckJpegsAreShownInTheirColours)
+{
+    struct Case { const char* what; Bytes bytes; juce::Colour expected; };
+    const Case cases[] {
+        { "CMYK, magenta and yellow", jpegOfInks (JCS_CMYK, 0, 255, 255, 0),   juce::Colour (0xffff0000) },
+        { "CMYK, black only",         jpegOfInks (JCS_CMYK, 0, 0, 0, 255),     juce::Colour (0xff000000) },
+        { "YCCK, cyan",               jpegOfInks (JCS_YCCK, 255, 0, 0, 0),     juce::Colour (0xff00ffff) },
+        { "YCCK, half black",         jpegOfInks (JCS_YCCK, 0, 0, 0, 128),     juce::Colour (0xff7f7f7f) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = PictureReader::decode (c.bytes.data(), c.bytes.size());
+        ASSERT_EQ (outcome.failure, Failure::none) << c.what << ": " << outcome.reason;
+        const auto pixel = outcome.picture.getPixelAt (8, 8);
+        EXPECT_NEAR (pixel.getRed(), c.expected.getRed(), 6) << c.what;
+        EXPECT_NEAR (pixel.getGreen(), c.expected.getGreen(), 6) << c.what;
+        EXPECT_NEAR (pixel.getBlue(), c.expected.getBlue(), 6) << c.what;
     }
 }
 

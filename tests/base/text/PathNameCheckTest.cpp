@@ -19,7 +19,6 @@ namespace
         { "plain",                       "kick.wav",                          true },
         { "spaces and punctuation",      "Deep House, vol. 2 (a+b)",          true },
         { "inner dots and tildes",       "a..b~c~",                           true },
-        { "a colon",                     "ab:c",                              true },
         { "non-breaking space",          "\xc2\xa0",                          true },
         { "255 bytes",                   longest,                             true },
         { "256 bytes",                   longest + "a",                       false },
@@ -31,6 +30,8 @@ namespace
         { "home and 300 letters",        "~" + std::string (300, 'a'),        false },
         { "slash",                       "a/b",                               false },
         { "backslash",                   "a\\b",                              false },
+        { "a colon",                     "ab:c",                              false },
+        { "alternate stream",            "x.fx:s",                            false },
         { "tab",                         "a\tb",                              false },
         { "DEL",                         "a\x7f",                             false },
         { "C1 control",                  "a\xc2\x85",                         false },
@@ -53,7 +54,8 @@ TEST (PathNameCheck, RelativePathsHoldOnlyUsableNames)
     for (const auto* good : { "a.txt", "packs/inner.txt", "packs/", "a..b/.c", "a~b/c~" })
         EXPECT_TRUE (PathNameCheck::checkRelativePath (good).wasOk()) << good;
 
-    for (const auto* bad : { "", "/abs", "//", "a//b", "a/./b", "a/..", "~/x", "a/~b/c", "c:x", "a\\b" })
+    for (const auto* bad : { "", "/abs", "//", "a//b", "a/./b", "a/..", "~/x", "a/~b/c", "c:x", "a\\b",
+                             "Presets/x.fx:s", "a/b:" })
         EXPECT_TRUE (PathNameCheck::checkRelativePath (bad).failed()) << bad;
 
     EXPECT_TRUE (PathNameCheck::checkRelativePath (std::string (128, 'a') + "/" + std::string (126, 'b')).wasOk());

@@ -114,6 +114,47 @@ TEST_F (UserImageBoxTest, ChoicesThatAreNoPictureChangeNothing)
     EXPECT_TRUE (server.requestsFor (uploadPath).empty());
 }
 
+TEST_F (UserImageBoxTest, ARefusedPictureSaysWhyInANotice)
+{
+    signInAs (8);
+    UserImageBox box;
+
+    const auto write = [this] (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        const auto file = appData.getRoot().getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    };
+
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (writeWidePicture().loadFileAsData (whole));
+    const juce::MemoryBlock cutShort (whole.getData(), whole.getSize() / 2);
+
+    // The header of a PNG 9000 pixels wide, wider than any picture the program takes.
+    juce::MemoryBlock tooWide (whole.getData(), 33);
+    static_cast<juce::uint8*> (tooWide.getData())[18] = 0x23;
+    static_cast<juce::uint8*> (tooWide.getData())[19] = 0x28;
+
+    struct Case { juce::File chosen; juce::String notice; };
+    const Case cases[] {
+        { write ("text.png", juce::MemoryBlock ("not a picture", 13)), "Not a PNG or JPEG picture" },
+        { write ("picture.gif", whole),                                "Not a PNG or JPEG picture" },
+        { write ("cut.png", cutShort),                                 "The picture file is damaged" },
+        { write ("wide.jpg", tooWide),                                 "Picture too large (at most 8192 x 8192 pixels, 64 MB)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        { const juce::ScopedLock sl (noticeLock); notices.clear(); }
+        box.applyChosenImage (c.chosen);
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return ! noticesSoFar().isEmpty(); })) << c.chosen.getFileName();
+        EXPECT_EQ (noticesSoFar(), juce::StringArray (c.notice)) << c.chosen.getFileName();
+    }
+
+    EXPECT_FALSE (UserImageBox::profileImageFile().exists());
+    EXPECT_TRUE (server.requestsFor (uploadPath).empty());
+}
+
 TEST_F (UserImageBoxTest, OnlyTheSignedInUsersOwnBoxOpensTheChooser)
 {
     const auto click = [] (UserImageBox& box)
