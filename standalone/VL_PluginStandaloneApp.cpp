@@ -78,6 +78,9 @@ void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
 
     mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
                                                  [this] (const juce::String& otherCommandLine) { anotherInstanceStarted (otherCommandLine); });
+    // A logout, a shutdown or a closed terminal ends the program as its close button does, so
+    // the set-up is saved.
+    quitSignals = std::make_unique<QuitSignalWatcher> ([this] { systemRequestedQuit(); });
     audioHost.start();
     mainWindow = std::make_unique<VL_Plugin_Standalone_Window> (*audioHost.getProcessor());
 }
@@ -94,10 +97,19 @@ void VL_PluginStandaloneApp::shutdown()
 
     mailbox.reset();
     audioHost.stop();
+    quitSignals.reset();
 }
 
 void VL_PluginStandaloneApp::anotherInstanceStarted (const juce::String&)
 {
+    // The running window comes back to the user, wherever it was (minimised, behind others),
+    // with the notice over it.
+    if (mainWindow != nullptr)
+    {
+        mainWindow->setMinimised (false);
+        mainWindow->toFront (true);
+    }
+
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Another Instance Running",
                                             "There is another instance of " + MySharedData::productNameWithoutPrefix()
                                                 + " running currently.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standalone/QuitSignalWatcher.h"
 #include "standalone/StandaloneAudioHost.h"
 #include "standalone/VL_Plugin_Standalone_Window.h"
 #include "platform/InstanceMailbox.h"
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<VL_Plugin_Standalone_Window> mainWindow;
     std::unique_ptr<UserInstanceLock> instanceLock;
     std::unique_ptr<InstanceMailbox> mailbox;
+    std::unique_ptr<QuitSignalWatcher> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_PluginStandaloneApp)
 };

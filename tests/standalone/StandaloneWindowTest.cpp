@@ -303,3 +303,32 @@ TEST_F (StandaloneWindow, ChangeColorsChosenWithTheMouseOpensThePanelEveryTime)
 
     EXPECT_EQ (opened, 20);
 }
+
+TEST_F (StandaloneWindow, TheWindowManagerSizesTheWindowToTheEditorsShape)
+{
+    // Sizes of every shape, asked of the window manager as its own resizing would.
+    struct Asked { int width, height; };
+    const auto id = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+
+    for (const auto asked : { Asked { 760, 470 }, Asked { 800, 560 }, Asked { 640, 640 }, Asked { 1100, 450 } })
+    {
+        SCOPED_TRACE (juce::String (asked.width) + " x " + juce::String (asked.height));
+        const auto before = window->getBounds();
+        const auto heightBefore = window->getEditor()->getHeight();
+        juce::ChildProcess resize;
+        ASSERT_TRUE (resize.start ("xdotool windowsize " + id + " " + juce::String (asked.width) + " " + juce::String (asked.height)));
+        resize.waitForProcessToFinish (5000);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window->getBounds() != before; }, 3000)) << before.toString();
+        UserInput::waitUntilSettled (*window);
+
+        // No band around the editor: the window took the editor's shape, to the pixel of height
+        // the editor rounds to at the size it had (that pixel grows with the window).
+        const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+        const auto roundingPixels = 1 + (area.getHeight() + heightBefore - 1) / heightBefore;
+        EXPECT_LE (std::abs (window->getEditor()->getWidth() - area.getWidth()), roundingPixels) << window->getBounds().toString();
+        EXPECT_LE (std::abs (window->getEditor()->getHeight() - area.getHeight()), roundingPixels) << window->getBounds().toString();
+        expectEditorFits ("resized by the window manager");
+    }
+
+    UserInput::saveScreenshot (*window, "standalone-window-resized-by-the-window-manager");
+}
