@@ -37,6 +37,9 @@ public:
     /** The settings file's key for the web service's base address. */
     static const juce::String serviceAddressKey;
 
+    /** The title of the window that tells the user of a problem (ProblemReport). */
+    static const juce::String problemTitle;
+
 private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     StandaloneAudioHost audioHost;

@@ -6,11 +6,13 @@
 #include "service/net/LoopbackServer.h"
 #include "platform/AppDataRoots.h"
 #include "standalone/StandaloneAudioHost.h"
+#include "standalone/VL_PluginStandaloneApp.h"
 #include "standalone/VL_Plugin_Standalone_Window.h"
 #include "support/MessagePump.h"
 #include "support/TemporaryAppData.h"
 #include "support/UserInput.h"
 #include "ui/editor/AP_Editor.h"
+#include "ui/widgets/DisplayWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -463,4 +465,26 @@ TEST_F (StandaloneProgram, ASecondStartBringsBackAMinimisedFirstWindow)
 
     ASSERT_TRUE (first.interrupt());
     ASSERT_TRUE (first.finishesWithin (exitTimeoutMs));
+}
+
+TEST_F (StandaloneProgram, ADamagedSetUpIsSetAsideAndTheUserIsToldOverTheWindow)
+{
+    const auto state = ProcessorStateFile::defaultFile();
+    ASSERT_TRUE (state.getParentDirectory().createDirectory());
+    ASSERT_TRUE (state.replaceWithText ("not a state"));
+
+    ProgramRun program (home);
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+    EXPECT_TRUE (waitForWindow (program.pid(), VL_PluginStandaloneApp::problemTitle, windowTimeoutMs));
+    EXPECT_EQ (state.getSiblingFile (state.getFileName() + ".damaged").loadFileAsString(), "not a state");
+
+    // The notice may take a moment to paint after it is mapped; the short notice that no audio
+    // device is open fades over it first.
+    pumpMessages (DisplayWindow::fadeMilliseconds + 1500);
+    const auto screenshot = juce::File (QUORLANE_TEST_ARTIFACTS).getChildFile ("standalone-damaged-set-up.png");
+    run ("import -window root '" + screenshot.getFullPathName() + "'");
+
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
 }
