@@ -7,6 +7,7 @@
 #include "support/WindowManagerHints.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "ui/windows/ColorShifter.h"
+#include "ui/windows/Screen.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
 
@@ -14,6 +15,20 @@
 
 namespace
 {
+    /** Runs xdotool with the arguments: the window system's own pointer and keyboard. */
+    void xdotool (const juce::String& arguments)
+    {
+        juce::ChildProcess process;
+
+        if (process.start ("xdotool " + arguments))
+            process.waitForProcessToFinish (5000);
+    }
+
+    juce::String at (juce::Point<int> screenPoint)
+    {
+        return juce::String (screenPoint.x) + " " + juce::String (screenPoint.y);
+    }
+
     class StandaloneWindow  : public ::testing::Test
     {
     protected:
@@ -315,9 +330,7 @@ TEST_F (StandaloneWindow, TheWindowManagerSizesTheWindowToTheEditorsShape)
         SCOPED_TRACE (juce::String (asked.width) + " x " + juce::String (asked.height));
         const auto before = window->getBounds();
         const auto heightBefore = window->getEditor()->getHeight();
-        juce::ChildProcess resize;
-        ASSERT_TRUE (resize.start ("xdotool windowsize " + id + " " + juce::String (asked.width) + " " + juce::String (asked.height)));
-        resize.waitForProcessToFinish (5000);
+        xdotool ("windowsize " + id + " " + juce::String (asked.width) + " " + juce::String (asked.height));
         ASSERT_TRUE (pumpMessagesUntil ([&] { return window->getBounds() != before; }, 3000)) << before.toString();
         UserInput::waitUntilSettled (*window);
 
@@ -331,4 +344,35 @@ TEST_F (StandaloneWindow, TheWindowManagerSizesTheWindowToTheEditorsShape)
     }
 
     UserInput::saveScreenshot (*window, "standalone-window-resized-by-the-window-manager");
+}
+
+TEST_F (StandaloneWindow, TheClickAfterAPageClosedOnTheDimmedScreenLands)
+{
+    auto& layout = dynamic_cast<AP_Editor*> (window->getEditor())->getLayout();
+    auto& engine = dynamic_cast<QuorlaneEditor&> (layout.getDeckView());
+    ASSERT_FALSE (engine.outputMidiButton.getToggleState());
+
+    const auto findScreen = []() -> Screen*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return nullptr;
+    };
+
+    // The Audio & Midi page over its dimmed screen, closed with the system's pointer on the dimming.
+    layout.openAudioSettings();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findScreen() != nullptr && findScreen()->isShowing(); }, 3000));
+    pumpMessages (500);
+    xdotool ("mousemove " + at (ScreenGeometry::primaryUserArea().getTopLeft() + juce::Point<int> (5, 5)) + " click 1");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findScreen() == nullptr; }, 3000));
+    pumpMessages (300);
+
+    // The next click on the window lands.
+    xdotool ("mousemove " + at (engine.outputMidiButton.getScreenBounds().getCentre()) + " click 1");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return engine.outputMidiButton.getToggleState(); }, 3000));
+    UserInput::saveScreenshot (*window, "standalone-window-click-after-the-dimmed-screen");
 }
