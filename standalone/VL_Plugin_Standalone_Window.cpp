@@ -4,6 +4,7 @@
 #include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "platform/WindowSizeLimits.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace
 {
@@ -154,6 +155,16 @@ void VL_Plugin_Standalone_Window::paint (juce::Graphics& g)
         limitsStatedAtFirstPaint = true;
         stateSizeLimits();
     }
+}
+
+bool VL_Plugin_Standalone_Window::keyPressed (const juce::KeyPress& key)
+{
+    // Esc closes the topmost settings page even when the window system handed the keyboard
+    // back to this window (as it does when a list's menu on the page closes).
+    if (key == juce::KeyPress::escapeKey && SettingsWindow::closeTopmost())
+        return true;
+
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 void VL_Plugin_Standalone_Window::closeButtonPressed()

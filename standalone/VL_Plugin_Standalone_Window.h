@@ -23,6 +23,7 @@ public:
     void moved() override;
     void childBoundsChanged (juce::Component* child) override;
     void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     /** Runs xdotool with the arguments: the window system's own pointer and keyboard. */
@@ -27,6 +29,31 @@ namespace
     juce::String at (juce::Point<int> screenPoint)
     {
         return juce::String (screenPoint.x) + " " + juce::String (screenPoint.y);
+    }
+
+    /** The dimmed screen a settings page stands on, if one is open. */
+    Screen* findScreen()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return nullptr;
+    }
+
+    /** Opens the Audio & Midi page over its dimmed screen; true once it shows. */
+    bool openAudioPage (AP_Layout& layout)
+    {
+        layout.openAudioSettings();
+
+        if (! pumpMessagesUntil ([] { return findScreen() != nullptr && findScreen()->isShowing(); }, 3000))
+            return false;
+
+        // The screen's window is mapped and focused by then.
+        pumpMessages (500);
+        return true;
     }
 
     class StandaloneWindow  : public ::testing::Test
@@ -352,21 +379,8 @@ TEST_F (StandaloneWindow, TheClickAfterAPageClosedOnTheDimmedScreenLands)
     auto& engine = dynamic_cast<QuorlaneEditor&> (layout.getDeckView());
     ASSERT_FALSE (engine.outputMidiButton.getToggleState());
 
-    const auto findScreen = []() -> Screen*
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
-                return screen;
-
-        return nullptr;
-    };
-
     // The Audio & Midi page over its dimmed screen, closed with the system's pointer on the dimming.
-    layout.openAudioSettings();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return findScreen() != nullptr && findScreen()->isShowing(); }, 3000));
-    pumpMessages (500);
+    ASSERT_TRUE (openAudioPage (layout));
     xdotool ("mousemove " + at (ScreenGeometry::primaryUserArea().getTopLeft() + juce::Point<int> (5, 5)) + " click 1");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return findScreen() == nullptr; }, 3000));
     pumpMessages (300);
@@ -375,4 +389,34 @@ TEST_F (StandaloneWindow, TheClickAfterAPageClosedOnTheDimmedScreenLands)
     xdotool ("mousemove " + at (engine.outputMidiButton.getScreenBounds().getCentre()) + " click 1");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return engine.outputMidiButton.getToggleState(); }, 3000));
     UserInput::saveScreenshot (*window, "standalone-window-click-after-the-dimmed-screen");
+}
+
+TEST_F (StandaloneWindow, ASingleEscClosesThePageAfterAChoiceInOneOfItsLists)
+{
+    auto& layout = dynamic_cast<AP_Editor*> (window->getEditor())->getLayout();
+    ASSERT_TRUE (openAudioPage (layout));
+
+    juce::ComboBox* list = nullptr;
+    std::function<void (juce::Component&)> findList = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box->isShowing() && box->getNumItems() > 0)
+                list = list != nullptr ? list : box;
+
+            findList (*child);
+        }
+    };
+
+    findList (*findScreen());
+    ASSERT_NE (list, nullptr);
+
+    // An entry chosen with the system's pointer; the list's menu closes, and one Esc follows.
+    xdotool ("mousemove " + at (list->getScreenBounds().getCentre()) + " click 1");
+    auto* entry = UserInput::pointAtMenuItem (list->getItemText (0));
+    ASSERT_NE (entry, nullptr);
+    xdotool ("mousemove " + at (entry->getScreenBounds().getCentre()) + " click 1");
+    pumpMessages (500);
+    xdotool ("key Escape");
+    EXPECT_TRUE (pumpMessagesUntil ([] { return findScreen() == nullptr; }, 3000));
 }
