@@ -40,7 +40,8 @@ QuitSignalWatcher::QuitSignalWatcher (std::function<void()> onQuitRequested)
     struct sigaction action {};
     action.sa_handler = writeToSignalPipe;
     sigemptyset (&action.sa_mask);
-    // Calls interrupted by the signal (the message loop's poll among them) carry on.
+    // Reads and writes the signal interrupts elsewhere carry on; the message loop's wait ends
+    // either way and finds the pipe readable.
     action.sa_flags = SA_RESTART;
 
     watching = true;
