@@ -4,7 +4,7 @@
 # or watch the program's window through the system's pointer, keyboard and focus: another
 # program's windows would take them.
 foreach(test IN LISTS tests_standalone_TESTS)
-    if(test MATCHES "^StandaloneWindow\\.(ANoticeThatCloses|ChangeColorsChosen|TheClickAfter|ASingleEsc)" OR test MATCHES "^(DeckInWindow|ProgramRestart)\\."
+    if(test MATCHES "^StandaloneWindow\\.(ANoticeThatCloses|ChangeColorsChosen|TheClickAfter|ASingleEsc|TheMainMenu)" OR test MATCHES "^(DeckInWindow|ProgramRestart)\\."
        OR test MATCHES "^StandaloneProgram\\.(ALogout|ASecondStartBringsBack)")
         set_tests_properties("${test}" PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -420,3 +420,53 @@ TEST_F (StandaloneWindow, ASingleEscClosesThePageAfterAChoiceInOneOfItsLists)
     xdotool ("key Escape");
     EXPECT_TRUE (pumpMessagesUntil ([] { return findScreen() == nullptr; }, 3000));
 }
+
+TEST_F (StandaloneWindow, TheMainMenuLeavesNoPictureOfItselfWhenItCloses)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    auto& layout = editor->getLayout();
+
+    struct Case { bool openGL; const char* closedBy; };
+
+    for (const auto c : { Case { false, "a click outside" }, Case { false, "Change Colors" },
+                          Case { true, "a click outside" }, Case { true, "Change Colors" } })
+    {
+        SCOPED_TRACE (juce::String (c.openGL ? "OpenGL, " : "software, ") + c.closedBy);
+
+        if (editor->isOpenGLEnabled() != c.openGL)
+            editor->getOpenGLButton().triggerClick();
+
+        pumpMessages (1000);
+        const auto area = editor->getScreenBounds();
+        const auto before = ScreenCapture::grab (area);
+
+        // The menu opens over the window's right edge; where it lay over the editor is looked at.
+        xdotool ("mousemove " + at (layout.menuButton.getScreenBounds().getCentre()) + " click 1");
+        auto* item = UserInput::pointAtMenuItem ("Change Colors");
+        ASSERT_NE (item, nullptr);
+        const auto covered = item->getTopLevelComponent()->getScreenBounds().getIntersection (area);
+        ASSERT_FALSE (covered.isEmpty());
+
+        const auto closeAt = juce::String (c.closedBy) == "Change Colors" ? item->getScreenBounds().getCentre()
+                                                                         : area.getBottomRight() + juce::Point<int> (40, 40);
+        xdotool ("mousemove " + at (closeAt) + " click 1");
+
+        // A second after the menu closed, the screen shows the window there as it was.
+        pumpMessages (1000);
+        const auto after = ScreenCapture::grab (covered);
+        EXPECT_LT (ScreenCapture::changedShare (before.getClippedImage (covered - area.getPosition()), after), 0.05f)
+            << "where the menu lay: " << covered.toString();
+
+        if (c.openGL && juce::String (c.closedBy) == "Change Colors")
+        {
+            const auto file = UserInput::artifactsFolder().getChildFile ("standalone-after-the-main-menu.png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (ScreenCapture::grab (area), out);
+        }
+
+        // The colour panel closes with a press elsewhere.
+        UserInput::click (*editor, { 10, editor->getHeight() - 10 });
+        pumpMessages (500);
+    }
+}
