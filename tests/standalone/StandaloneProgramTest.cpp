@@ -428,6 +428,9 @@ TEST_F (StandaloneProgram, ALogoutOrAClosedTerminalSavesTheSetUpAsTheCloseButton
         ASSERT_TRUE (pumpMessagesUntil ([&] { return windowOf (program.pid(), "Quorlane") != opened; }, windowTimeoutMs));
         const auto left = settledWindowOf (program.pid(), "Quorlane");
 
+        // The display shows the new size before a busy program has taken it in.
+        pumpMessages (1500);
+
         ASSERT_TRUE (program.send (c.signalNumber));
         ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
         EXPECT_EQ (program.exitCode(), 0u);
