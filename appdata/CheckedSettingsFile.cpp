@@ -1,5 +1,6 @@
 #include "appdata/CheckedSettingsFile.h"
 
+#include "appdata/ProblemReport.h"
 #include "base/text/XmlNestingWalk.h"
 #include "base/text/XmlTextCheck.h"
 
@@ -148,8 +149,8 @@ juce::File CheckedSettingsFile::setAsideIfRefused (const juce::File& settingsFil
 
     const auto keptAs = settingsFile.getSiblingFile (settingsFile.getFileName() + keptAsideSuffix);
     const auto moved = settingsFile.moveFileTo (keptAs);
-    juce::Logger::writeToLog ("The settings file " + settingsFile.getFullPathName() + " is unreadable (" + check.getErrorMessage()
-                              + "); " + (moved ? "kept as " + keptAs.getFileName() + ", starting with fresh settings"
-                                               : juce::String ("could not move it aside, starting with fresh settings that are not saved")));
+    ProblemReport::report ("The settings file " + settingsFile.getFullPathName() + " is unreadable (" + check.getErrorMessage()
+                           + "); " + (moved ? "kept as " + keptAs.getFileName() + ", starting with fresh settings"
+                                            : juce::String ("could not move it aside, starting with fresh settings that are not saved")));
     return moved ? settingsFile : juce::File();
 }

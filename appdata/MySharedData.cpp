@@ -3,6 +3,7 @@
 #include "appdata/CrashLog.h"
 #include "appdata/InternalEffectCatalogue.h"
 #include "appdata/PendingArchives.h"
+#include "appdata/ProblemReport.h"
 #include "base/text/XmlTextCheck.h"
 #include "appdata/UserRecordFile.h"
 #include "base/shell/InstalledHook.h"
@@ -360,7 +361,8 @@ void MySharedData::loadUserRecord()
 
     if (! file.existsAsFile())
         if (const auto created = file.create(); created.failed())
-            juce::Logger::writeToLog ("Could not create " + file.getFullPathName() + ": " + created.getErrorMessage());
+            ProblemReport::report ("Could not create " + file.getFullPathName() + ": " + ProblemReport::whyNotCreated (file, created)
+                                   + "; changes to the window, colours and account will not be saved");
 
     if (UserRecordFile::load (file, userRecord) != UserRecordFile::Outcome::read)
         userRecord = juce::ValueTree ("userData");

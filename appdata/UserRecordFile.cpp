@@ -1,5 +1,6 @@
 #include "appdata/UserRecordFile.h"
 
+#include "appdata/ProblemReport.h"
 #include "appdata/SafeFileWrite.h"
 #include "base/text/Utf8Check.h"
 
@@ -252,8 +253,8 @@ UserRecordFile::Outcome UserRecordFile::load (const juce::File& file, juce::Valu
     }
 
     const auto keptAs = file.getSiblingFile (file.getFileName() + ".bad");
-    juce::Logger::writeToLog ("The user record " + file.getFullPathName() + " is damaged; kept as "
-                              + keptAs.getFileName());
+    ProblemReport::report ("The user record " + file.getFullPathName() + " is damaged; kept as "
+                           + keptAs.getFileName() + "; the program starts with its defaults");
     file.copyFileTo (keptAs);
     return Outcome::damaged;
 }

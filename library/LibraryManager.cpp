@@ -1,5 +1,6 @@
 #include "library/LibraryManager.h"
 
+#include "appdata/ProblemReport.h"
 #include "appdata/SafeFileWrite.h"
 #include "base/shell/ProgramConstants.h"
 #include "dsp/codecs/AudioFileFormats.h"
@@ -198,7 +199,7 @@ void LibraryManager::ensureFolders()
     // The library folder too, before the reader and the settings both reach for it.
     for (const auto& folder : { userSupportFolder.getChildFile ("Samples").getChildFile ("Downloads"), libraryFolder })
         if (const auto made = folder.createDirectory(); made.failed())
-            juce::Logger::writeToLog ("Could not create " + folder.getFullPathName() + ": " + made.getErrorMessage());
+            juce::Logger::writeToLog ("Could not create " + folder.getFullPathName() + ": " + ProblemReport::whyNotCreated (folder, made));
 }
 
 void LibraryManager::startReader()

@@ -12,7 +12,10 @@ namespace
 
     void logMessage (const char* text)
     {
-        juce::Logger::writeToLog ("JACK: " + juce::String::fromUTF8 (text != nullptr ? text : ""));
+        // Without a logger of the program's own the framework would print the line on the
+        // terminal, which is what the handlers are there to prevent.
+        if (juce::Logger::getCurrentLogger() != nullptr)
+            juce::Logger::writeToLog ("JACK: " + juce::String::fromUTF8 (text != nullptr ? text : ""));
     }
 }
 

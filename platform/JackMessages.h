@@ -1,6 +1,8 @@
 #pragma once
 
-/** Sends the JACK library's messages to the program's log instead of the standard error stream.
+/** Sends the JACK library's messages to the program's log instead of the standard error stream;
+    where no logger is installed (the framework's fallback prints on the terminal) they are
+    dropped.
 
     A probe for a JACK server that is not running (the framework's device scan, or the JACK
     plug-in of the system's ALSA set-up) makes the library print some ten lines at every start.

@@ -5,7 +5,14 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-void WindowSizeLimits::apply (juce::ComponentPeer& peer, const juce::ComponentBoundsConstrainer& limits)
+namespace
+{
+    // A ratio goes to the window manager as a fraction of two integers; this denominator keeps
+    // it to a ten-thousandth, well under a pixel at any window size.
+    constexpr int aspectDenominator = 10000;
+}
+
+void WindowSizeLimits::apply (juce::ComponentPeer& peer, const juce::ComponentBoundsConstrainer& limits, Shape shape)
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     const auto window = (::Window) peer.getNativeHandle();
@@ -33,6 +40,17 @@ void WindowSizeLimits::apply (juce::ComponentPeer& peer, const juce::ComponentBo
         hints->min_height = inPixels (limits.getMinimumHeight());
         hints->max_width = inPixels (limits.getMaximumWidth());
         hints->max_height = inPixels (limits.getMaximumHeight());
+
+        if (shape.minimumAspectRatio > 0.0 && shape.maximumAspectRatio >= shape.minimumAspectRatio)
+        {
+            hints->flags |= PAspect | PBaseSize;
+            hints->base_width = juce::roundToInt (shape.frame.getLeftAndRight() * scale);
+            hints->base_height = juce::roundToInt (shape.frame.getTopAndBottom() * scale);
+            hints->min_aspect.x = (int) std::floor (shape.minimumAspectRatio * aspectDenominator);
+            hints->max_aspect.x = (int) std::ceil (shape.maximumAspectRatio * aspectDenominator);
+            hints->min_aspect.y = hints->max_aspect.y = aspectDenominator;
+        }
+
         symbols->xSetWMNormalHints (windowSystem->getDisplay(), window, hints);
         symbols->xFree (hints);
     }
@@ -40,6 +58,6 @@ void WindowSizeLimits::apply (juce::ComponentPeer& peer, const juce::ComponentBo
 
 #else
 
-void WindowSizeLimits::apply (juce::ComponentPeer&, const juce::ComponentBoundsConstrainer&) {}
+void WindowSizeLimits::apply (juce::ComponentPeer&, const juce::ComponentBoundsConstrainer&, Shape) {}
 
 #endif

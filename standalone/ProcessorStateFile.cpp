@@ -1,6 +1,7 @@
 #include "standalone/ProcessorStateFile.h"
 
 #include "appdata/MySharedData.h"
+#include "appdata/ProblemReport.h"
 #include "appdata/SafeFileWrite.h"
 #include "base/shell/ProgramConstants.h"
 #include "plugin/frame/StateBlock.h"
@@ -39,6 +40,8 @@ ProcessorStateFile::Restored ProcessorStateFile::restore()
         return outcome;
     };
 
+    reportAnUnwritableFolder();
+
     if (! file.existsAsFile())
         return finish (Restored::noFile);
 
@@ -54,15 +57,15 @@ ProcessorStateFile::Restored ProcessorStateFile::restore()
         const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
         aside.deleteFile();
         file.moveFileTo (aside);
-        juce::Logger::writeToLog ("The saved state " + file.getFullPathName() + " is damaged; it was moved to "
-                                  + aside.getFileName() + " and the program starts with its defaults");
+        ProblemReport::report ("The saved set-up " + file.getFullPathName() + " is damaged; it was moved to "
+                               + aside.getFileName() + " and the program starts with its defaults");
         return finish (Restored::damaged);
     }
 
     if (xml->getDoubleAttribute (productVersionProperty) > (double) MySharedData::getVersionNumber())
     {
-        juce::Logger::writeToLog ("The saved state " + file.getFullPathName()
-                                  + " is from a newer version; the program starts with its defaults");
+        ProblemReport::report ("The saved set-up " + file.getFullPathName()
+                               + " is from a newer version; the program starts with its defaults");
         return finish (Restored::newerVersion);
     }
 
@@ -85,7 +88,33 @@ void ProcessorStateFile::saveIfChanged()
     }
 
     if (! std::exchange (writeFailureReported, true))
-        juce::Logger::writeToLog ("The state could not be saved to " + file.getFullPathName());
+    {
+        const auto problem = folderProblem();
+        ProblemReport::report ("The set-up could not be saved to " + file.getFullPathName() + ": "
+                               + (problem.isNotEmpty() ? problem : juce::String ("the file cannot be written")) + "; changes will not be saved");
+    }
+}
+
+juce::String ProcessorStateFile::folderProblem() const
+{
+    const auto folder = file.getParentDirectory();
+
+    if (const auto made = folder.createDirectory(); made.failed())
+        return ProblemReport::whyNotCreated (folder, made);
+
+    return folder.hasWriteAccess() ? juce::String() : "the folder " + folder.getFullPathName() + " cannot be written";
+}
+
+void ProcessorStateFile::reportAnUnwritableFolder()
+{
+    // Said at the start, while the user can still act on it, rather than only at the exit.
+    const auto problem = folderProblem();
+
+    if (problem.isEmpty())
+        return;
+
+    writeFailureReported = true;
+    ProblemReport::report ("The set-up cannot be saved to " + file.getFullPathName() + ": " + problem + "; changes will not be saved");
 }
 
 void ProcessorStateFile::timerCallback()

@@ -11,8 +11,9 @@
     program ends, each time to a temporary sibling that then replaces it, so a crash mid-write
     leaves the old copy whole. A file that is damaged is not read: it is moved aside (the name
     with ".damaged" added) and the program starts with its defaults; one from a newer version is
-    left as it is. Either says so once in the log, and neither is overwritten until the state
-    changes. Message thread.
+    left as it is. Either is reported to the user (ProblemReport), and neither is overwritten
+    until the state changes. A folder that cannot be written is reported when the state is
+    restored, a file that cannot be written at its first failure. Message thread.
 */
 class ProcessorStateFile  : private juce::Timer
 {
@@ -38,6 +39,14 @@ public:
 private:
     void timerCallback() override;
     juce::MemoryBlock currentState();
+
+    /** What keeps the file's folder from being written (the folder is made when missing):
+        what stands in the way on its path; empty when nothing does.
+    */
+    juce::String folderProblem() const;
+
+    /** Tells the user once when the file's folder cannot be made or written. */
+    void reportAnUnwritableFolder();
 
     juce::AudioProcessor& processor;
     const juce::File file;

@@ -1,5 +1,6 @@
 #include "standalone/StandaloneAudioHost.h"
 
+#include "appdata/ProblemReport.h"
 #include "params/model/NoticeSink.h"
 #include "platform/JackMessages.h"
 #include "plugin/frame/InternalPlugin.h"
@@ -48,6 +49,9 @@ void StandaloneAudioHost::start()
         juce::Logger::writeToLog (noAudioDeviceNotice);
         NoticeSink::show (noAudioDeviceNotice);
     }
+
+    // What is closed at the start has been said; only a later change is reported.
+    closedDeviceReported = closedDeviceKey();
 
     createProcessor();
 
@@ -125,8 +129,52 @@ void StandaloneAudioHost::changeListenerCallback (juce::ChangeBroadcaster* sourc
         return;
 
     sharedData->deviceSetup = sharedData->getAudioDeviceManager().getAudioDeviceSetup();
+    reportAClosedDevice();
     prepareForCurrentDevice();
     connectMidiInputs();
+}
+
+juce::String StandaloneAudioHost::closedDeviceKey() const
+{
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device != nullptr && device->isOpen()
+         && ! (device->getActiveOutputChannels().isZero() && device->getActiveInputChannels().isZero()))
+        return {};
+
+    return deviceManager.getCurrentAudioDeviceType() + "/" + (device != nullptr ? device->getName() : juce::String());
+}
+
+void StandaloneAudioHost::reportAClosedDevice()
+{
+    // The framework takes a device that offers no channels (one the system lists but cannot
+    // reach) without an error, and nothing plays: the user hears of it here, once a choice.
+    const auto key = closedDeviceKey();
+
+    if (const auto previous = std::exchange (closedDeviceReported, key); key.isEmpty() || key == previous)
+        return;
+
+    ProblemReport::report (noAudioDeviceNotice + ": " + whyNoDeviceIsOpen());
+}
+
+juce::String StandaloneAudioHost::whyNoDeviceIsOpen() const
+{
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device == nullptr)
+        return "\"" + deviceManager.getCurrentAudioDeviceType() + "\" opened no device";
+
+    const auto name = "\"" + device->getName() + "\"";
+
+    if (device->getOutputChannelNames().isEmpty() && device->getInputChannelNames().isEmpty())
+        return name + " offers no channels (the system lists it but cannot reach it)";
+
+    if (const auto error = device->getLastError(); error.isNotEmpty())
+        return name + " did not open (" + error + ")";
+
+    return device->isOpen() ? name + " opened no channel" : name + " did not open";
 }
 
 void StandaloneAudioHost::prepareForCurrentDevice()

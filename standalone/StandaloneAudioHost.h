@@ -11,8 +11,9 @@
 /** The host's part in the standalone program: opens the saved audio device through the shared
     data, creates the audio processor, gives it back its state from the last run (see
     ProcessorStateFile), plays it through a juce::AudioProcessorPlayer fed by every MIDI input,
-    prepares it again on every device change, and takes it all down in order, saving the state
-    and the shared play head's tempo.
+    prepares it again on every device change (a change that leaves no device open is reported to
+    the user with its reason), and takes it all down in order, saving the state and the shared
+    play head's tempo.
 
     Message thread only; the player is called on the audio and MIDI threads.
 */
@@ -64,6 +65,17 @@ private:
     void prepareForCurrentDevice();
     void connectMidiInputs();
 
+    /** After a device change that left no device open: tells the user why, once a device. */
+    void reportAClosedDevice();
+
+    /** The type and name of the device that is closed or open with no channel; empty while one
+        plays.
+    */
+    juce::String closedDeviceKey() const;
+
+    /** Why no device is open, in the user's words. */
+    juce::String whyNoDeviceIsOpen() const;
+
     /** Gives the shared play head the tempo the last run ended with. */
     void restoreTempo();
 
@@ -73,6 +85,7 @@ private:
     std::unique_ptr<ProcessorStateFile> keptState;
     juce::AudioProcessorPlayer player;
     juce::StringArray connectedMidiInputs;
+    juce::String closedDeviceReported;
     bool started = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneAudioHost)

@@ -1,5 +1,6 @@
 #include "standalone/VL_PluginStandaloneApp.h"
 
+#include "appdata/ProblemReport.h"
 #include "base/style/ScreenGeometry.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "service/ServiceSession.h"
@@ -35,6 +36,8 @@ const juce::String VL_PluginStandaloneApp::getApplicationVersion()
 }
 
 const juce::String VL_PluginStandaloneApp::serviceAddressKey { "serviceBaseAddress" };
+
+const juce::String VL_PluginStandaloneApp::problemTitle { "Problem" };
 
 juce::File VL_PluginStandaloneApp::instanceMailboxFile()
 {
@@ -78,8 +81,18 @@ void VL_PluginStandaloneApp::initialise (const juce::String& commandLine)
 
     mailbox = std::make_unique<InstanceMailbox> (instanceMailboxFile(),
                                                  [this] (const juce::String& otherCommandLine) { anotherInstanceStarted (otherCommandLine); });
+    // A logout, a shutdown or a closed terminal ends the program as its close button does, so
+    // the set-up is saved.
+    quitSignals = std::make_unique<QuitSignalWatcher> ([this] { systemRequestedQuit(); });
     audioHost.start();
     mainWindow = std::make_unique<VL_Plugin_Standalone_Window> (*audioHost.getProcessor());
+
+    // Problems met on the way here (a damaged file set aside, a folder that cannot be written)
+    // show over the window together, later ones as they come.
+    ProblemReport::setHandler ([] (const juce::String& text)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, problemTitle, text);
+    });
 }
 
 void VL_PluginStandaloneApp::shutdown()
@@ -87,6 +100,7 @@ void VL_PluginStandaloneApp::shutdown()
     // An animation still running (a drag image flying back) keeps a window of its own; it must
     // go while the display is open: the framework closes the display before it deletes them.
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    ProblemReport::setHandler ({});
 
     // A second instance never started: it leaves the devices and their saved set-up alone.
     if (! audioHost.isStarted())
@@ -94,10 +108,19 @@ void VL_PluginStandaloneApp::shutdown()
 
     mailbox.reset();
     audioHost.stop();
+    quitSignals.reset();
 }
 
 void VL_PluginStandaloneApp::anotherInstanceStarted (const juce::String&)
 {
+    // The running window comes back to the user, wherever it was (minimised, behind others),
+    // with the notice over it.
+    if (mainWindow != nullptr)
+    {
+        mainWindow->setMinimised (false);
+        mainWindow->toFront (true);
+    }
+
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Another Instance Running",
                                             "There is another instance of " + MySharedData::productNameWithoutPrefix()
                                                 + " running currently.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standalone/QuitSignalWatcher.h"
 #include "standalone/StandaloneAudioHost.h"
 #include "standalone/VL_Plugin_Standalone_Window.h"
 #include "platform/InstanceMailbox.h"
@@ -36,12 +37,16 @@ public:
     /** The settings file's key for the web service's base address. */
     static const juce::String serviceAddressKey;
 
+    /** The title of the window that tells the user of a problem (ProblemReport). */
+    static const juce::String problemTitle;
+
 private:
     juce::SharedResourcePointer<MySharedData> sharedData;
     StandaloneAudioHost audioHost;
     std::unique_ptr<VL_Plugin_Standalone_Window> mainWindow;
     std::unique_ptr<UserInstanceLock> instanceLock;
     std::unique_ptr<InstanceMailbox> mailbox;
+    std::unique_ptr<QuitSignalWatcher> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VL_PluginStandaloneApp)
 };

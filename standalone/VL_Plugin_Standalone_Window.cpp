@@ -4,6 +4,7 @@
 #include "base/style/ScreenGeometry.h"
 #include "base/style/StyleSheet.h"
 #include "platform/WindowSizeLimits.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace
 {
@@ -78,10 +79,26 @@ juce::Rectangle<int> VL_Plugin_Standalone_Window::sizeForEditor (juce::Rectangle
              juce::jlimit (limits->getMinimumHeight(), limits->getMaximumHeight(), wanted.getHeight()) };
 }
 
+double VL_Plugin_Standalone_Window::editorAspectRatio() const
+{
+    const auto* limits = editor->getConstrainer();
+    return limits != nullptr && limits->getFixedAspectRatio() > 0.0
+               ? limits->getFixedAspectRatio()
+               : (double) juce::jmax (1, editor->getWidth()) / juce::jmax (1, editor->getHeight());
+}
+
 void VL_Plugin_Standalone_Window::stateSizeLimits()
 {
-    if (auto* peer = getPeer(); peer != nullptr && getConstrainer() != nullptr)
-        WindowSizeLimits::apply (*peer, *getConstrainer());
+    if (getPeer() == nullptr || getConstrainer() == nullptr || editor == nullptr)
+        return;
+
+    // The window manager keeps the area inside the frame at the editor's shape, so that however
+    // it sizes the window the editor fills it, and the size the user leaves is the one that
+    // comes back. The editor rounds its height to whole pixels, so its own sizes keep the ratio
+    // only to a pixel of height: the range allows that much, and leaves them as they are.
+    const auto ratio = editorAspectRatio();
+    const auto height = (double) juce::jmax (2, editor->getHeight());
+    WindowSizeLimits::apply (*getPeer(), *getConstrainer(), { ratio * height / (height + 1.0), ratio * height / (height - 1.0), frame() });
 }
 
 void VL_Plugin_Standalone_Window::moved()
@@ -102,10 +119,7 @@ void VL_Plugin_Standalone_Window::resized()
 
     // The largest size of the editor's own shape that fits the window, in its middle.
     const auto area = frame().subtractedFrom (getLocalBounds());
-    const auto* limits = editor->getConstrainer();
-    const auto aspect = limits != nullptr && limits->getFixedAspectRatio() > 0.0
-                            ? limits->getFixedAspectRatio()
-                            : (double) juce::jmax (1, editor->getWidth()) / juce::jmax (1, editor->getHeight());
+    const auto aspect = editorAspectRatio();
     const auto width = juce::jmin (area.getWidth(), juce::roundToInt (area.getHeight() * aspect));
     editor->setBounds (area.withSizeKeepingCentre (width, juce::roundToInt (width / aspect)));
 }
@@ -141,6 +155,16 @@ void VL_Plugin_Standalone_Window::paint (juce::Graphics& g)
         limitsStatedAtFirstPaint = true;
         stateSizeLimits();
     }
+}
+
+bool VL_Plugin_Standalone_Window::keyPressed (const juce::KeyPress& key)
+{
+    // Esc closes the topmost settings page even when the window system handed the keyboard
+    // back to this window (as it does when a list's menu on the page closes).
+    if (key == juce::KeyPress::escapeKey && SettingsWindow::closeTopmost())
+        return true;
+
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 void VL_Plugin_Standalone_Window::closeButtonPressed()

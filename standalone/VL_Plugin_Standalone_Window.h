@@ -7,9 +7,10 @@
 
     The window's size stays within the editor's own limits (its smallest scale, its largest,
     and what fits the primary display's work area), its frame added; the window manager is told
-    the same limits. However the window is sized (dragged, or maximised by the window manager),
-    the editor takes the largest size of its own shape that fits the window and stands in its
-    middle; when the editor changes its shape, the window takes its new size.
+    the same limits, and to keep the area inside the frame at the editor's shape. However the
+    window is sized (dragged, or maximised by the window manager), the editor takes the largest
+    size of its own shape that fits the window and stands in its middle; when the editor changes
+    its shape, the window takes its new size.
 */
 class VL_Plugin_Standalone_Window  : public juce::DocumentWindow
 {
@@ -22,6 +23,7 @@ public:
     void moved() override;
     void childBoundsChanged (juce::Component* child) override;
     void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::AudioProcessorEditor* getEditor() const noexcept      { return editor.get(); }
 
@@ -32,7 +34,10 @@ private:
     /** The window's size for an editor of the given size, within the window's limits. */
     juce::Rectangle<int> sizeForEditor (juce::Rectangle<int> editorBounds);
 
-    /** Tells the window manager the window's limits again: each move or resize of the
+    /** The editor's own width-to-height ratio. */
+    double editorAspectRatio() const;
+
+    /** Tells the window manager the window's limits and the editor's shape again: each move or resize of the
         framework's own replaces them.
     */
     void stateSizeLimits();

@@ -15,7 +15,7 @@ packages=(
     libgl-dev libglu1-mesa-dev mesa-common-dev
     fonts-dejavu-core fonts-dejavu-extra
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox imagemagick valgrind python3 libgl1-mesa-dri x11-utils
+    xvfb xauth openbox imagemagick valgrind python3 libgl1-mesa-dri x11-utils xdotool
     clang libclang-rt-dev
 )
 

@@ -45,21 +45,29 @@ namespace
         juce::TemporaryFile file;
         int saved = -1;
     };
+
+    using ClientOpen = void* (*) (const char*, int, int*, ...);
+
+    /** The JACK library's client opener, as the framework's probe calls it; null where the
+        library is not installed.
+    */
+    ClientOpen jackClientOpen()
+    {
+        auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
+        return library != nullptr ? reinterpret_cast<ClientOpen> (dlsym (library, "jack_client_open")) : nullptr;
+    }
+
+    // No server is started, as the framework's probe asks; the test machine runs none.
+    constexpr int noStartServer = 0x01;
 }
 
 TEST (JackMessages, AProbeForAServerThatIsNotRunningWritesToTheLogNotToStandardError)
 {
-    auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
+    const auto clientOpen = jackClientOpen();
 
-    if (library == nullptr)
+    if (clientOpen == nullptr)
         GTEST_SKIP() << "the JACK library is not installed";
 
-    using ClientOpen = void* (*) (const char*, int, int*, ...);
-    const auto clientOpen = reinterpret_cast<ClientOpen> (dlsym (library, "jack_client_open"));
-    ASSERT_NE (clientOpen, nullptr);
-
-    // No server is started, as the framework's probe asks; the test machine runs none.
-    constexpr int noStartServer = 0x01;
     CapturingLogger log;
     StandardErrorCapture standardError;
     ASSERT_TRUE (JackMessages::sendToLog());
@@ -71,4 +79,23 @@ TEST (JackMessages, AProbeForAServerThatIsNotRunningWritesToTheLogNotToStandardE
 
     EXPECT_EQ (standardError.finish(), "");
     EXPECT_TRUE (log.get().contains ("JACK: ")) << log.get();
+}
+
+TEST (JackMessages, WithoutALoggerTheProbeLeavesTheTerminalQuiet)
+{
+    const auto clientOpen = jackClientOpen();
+
+    if (clientOpen == nullptr)
+        GTEST_SKIP() << "the JACK library is not installed";
+
+    // The standalone program installs no logger: the framework's own would print each line.
+    ASSERT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+    StandardErrorCapture standardError;
+    ASSERT_TRUE (JackMessages::sendToLog());
+    int status = 0;
+
+    if (clientOpen ("probe", noStartServer, &status) != nullptr)
+        GTEST_SKIP() << "a JACK server is running";
+
+    EXPECT_EQ (standardError.finish(), "");
 }

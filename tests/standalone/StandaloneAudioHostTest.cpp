@@ -1,4 +1,5 @@
 #include "standalone/StandaloneAudioHost.h"
+#include "appdata/ProblemReport.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/FakeAudioDeviceType.h"
 #include "support/MessagePump.h"
@@ -15,6 +16,61 @@ namespace
         void prepareToPlay (double rate, int blockSize) override    { prepared.push_back ({ rate, blockSize }); }
 
         std::vector<std::pair<double, int>> prepared;
+    };
+
+    /** Takes every problem reported to the user while it lives; what waited from before is dropped. */
+    struct ReportedProblems
+    {
+        ReportedProblems()
+        {
+            ProblemReport::setHandler ([this] (const juce::String& text) { texts.add (text); });
+            texts.clear();
+        }
+
+        ~ReportedProblems()     { ProblemReport::setHandler ({}); }
+
+        juce::StringArray texts;
+    };
+
+    /** A device the system lists but cannot reach: it offers no channels, and opening it
+        succeeds with none active.
+    */
+    struct UnreachableDevice  : public juce::AudioIODevice
+    {
+        UnreachableDevice() : juce::AudioIODevice ("Open Sound System", "Unreachable") {}
+        juce::StringArray getOutputChannelNames() override        { return {}; }
+        juce::StringArray getInputChannelNames() override         { return {}; }
+        juce::Array<double> getAvailableSampleRates() override    { return { 44100.0 }; }
+        juce::Array<int> getAvailableBufferSizes() override       { return { 512 }; }
+        int getDefaultBufferSize() override                       { return 512; }
+        juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { opened = true; return {}; }
+        void close() override                                     { opened = false; }
+        bool isOpen() override                                    { return opened; }
+        void start (juce::AudioIODeviceCallback*) override        {}
+        void stop() override                                      {}
+        bool isPlaying() override                                 { return false; }
+        juce::String getLastError() override                      { return {}; }
+        int getCurrentBufferSizeSamples() override                { return 512; }
+        double getCurrentSampleRate() override                    { return 44100.0; }
+        int getCurrentBitDepth() override                         { return 32; }
+        juce::BigInteger getActiveOutputChannels() const override { return {}; }
+        juce::BigInteger getActiveInputChannels() const override  { return {}; }
+        int getOutputLatencyInSamples() override                  { return 0; }
+        int getInputLatencyInSamples() override                   { return 0; }
+
+        bool opened = false;
+    };
+
+    /** A type "Unreachable" whose one device is an UnreachableDevice. */
+    struct UnreachableDeviceType  : public juce::AudioIODeviceType
+    {
+        UnreachableDeviceType() : juce::AudioIODeviceType ("Unreachable") {}
+        void scanForDevices() override {}
+        juce::StringArray getDeviceNames (bool) const override                  { return { "Open Sound System" }; }
+        int getDefaultDeviceIndex (bool) const override                         { return 0; }
+        int getIndexOfDevice (juce::AudioIODevice* device, bool) const override { return device != nullptr ? 0 : -1; }
+        bool hasSeparateInputsAndOutputs() const override                       { return false; }
+        juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return new UnreachableDevice(); }
     };
 
     class StandaloneHost  : public ::testing::Test
@@ -81,6 +137,38 @@ TEST_F (StandaloneHost, EachDeviceChangePreparesTheProcessorAtTheDevicesRate)
     pumpMessages (100);
     ASSERT_FALSE (processor->prepared.empty());
     EXPECT_EQ (processor->prepared.back(), std::make_pair (44100.0, 512));
+}
+
+TEST_F (StandaloneHost, ADeviceChoiceThatLeavesNoDeviceOpenIsReportedWithItsReason)
+{
+    auto& manager = shared->getAudioDeviceManager();
+    manager.addAudioDeviceType (std::make_unique<UnreachableDeviceType>());
+    startWith ([] { return std::make_unique<SilentTestProcessor>(); });
+    ASSERT_NE (device(), nullptr);
+    ReportedProblems problems;
+
+    // Chosen on the Audio page: the framework takes it without an error, and nothing plays.
+    manager.setCurrentAudioDeviceType ("Unreachable", true);
+    pumpMessages (100);
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    ASSERT_EQ (problems.texts.size(), 1);
+    EXPECT_TRUE (problems.texts[0].startsWith (StandaloneAudioHost::noAudioDeviceNotice)) << problems.texts[0];
+    EXPECT_TRUE (problems.texts[0].contains ("\"Open Sound System\" offers no channels")) << problems.texts[0];
+
+    // Said once for that choice, however often the manager changes; an open device says nothing.
+    manager.sendChangeMessage();
+    pumpMessages (100);
+    manager.setCurrentAudioDeviceType ("Fake", true);
+    pumpMessages (100);
+    ASSERT_NE (device(), nullptr);
+    EXPECT_TRUE (device()->isOpen());
+    EXPECT_EQ (problems.texts.size(), 1) << problems.texts.joinIntoString ("\n");
+
+    // Chosen again after a device that opened, it is said again.
+    manager.setCurrentAudioDeviceType ("Unreachable", true);
+    pumpMessages (100);
+    EXPECT_EQ (problems.texts.size(), 2) << problems.texts.joinIntoString ("\n");
+    host->stop();
 }
 
 TEST_F (StandaloneHost, MidiGivenToThePlayerReachesTheRecentMessagesAfterTheNextBlock)
@@ -189,6 +277,39 @@ TEST_F (KeptState, TheProcessorsStateSurvivesARestartAndIsWrittenAfterAChange)
     EXPECT_EQ (second.restores, 1);
     EXPECT_EQ (second.output, "Pitch Wheel");
     host->stop();
+}
+
+TEST_F (KeptState, TheUserHearsOfADamagedFileAndOfASettingsFolderThatCannotBeWritten)
+{
+    ASSERT_TRUE (file().getParentDirectory().createDirectory());
+    ASSERT_TRUE (file().replaceWithText ("garbage"));
+
+    {
+        ReportedProblems problems;
+        start();
+        ASSERT_EQ (problems.texts.size(), 1);
+        EXPECT_TRUE (problems.texts[0].contains ("is damaged")) << problems.texts[0];
+        EXPECT_TRUE (problems.texts[0].contains (damagedCopy().getFileName())) << problems.texts[0];
+        EXPECT_TRUE (problems.texts[0].contains ("starts with its defaults")) << problems.texts[0];
+        host->stop();
+    }
+
+    // A file where the settings folder should be: said at the start, with that cause, and once.
+    const auto folder = file().getParentDirectory();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("in the way"));
+
+    ReportedProblems problems;
+    auto& processor = start();
+    ASSERT_EQ (problems.texts.size(), 1) << problems.texts.joinIntoString ("\n");
+    EXPECT_TRUE (problems.texts[0].contains (folder.getFullPathName() + " is a file where a folder should be")) << problems.texts[0];
+    EXPECT_TRUE (problems.texts[0].contains ("changes will not be saved")) << problems.texts[0];
+
+    processor.output = "Midi";
+    host->stop();
+    EXPECT_EQ (problems.texts.size(), 1) << problems.texts.joinIntoString ("\n");
+    EXPECT_EQ (folder.loadFileAsString(), "in the way");
+    folder.deleteFile();
 }
 
 TEST_F (KeptState, ADamagedOrNewerFileGivesTheDefaultsAndIsNotOverwrittenUntilAChange)

@@ -2,9 +2,17 @@
 #include "appdata/MySharedData.h"
 #include "appdata/UserRecordFile.h"
 #include "base/shell/ProgramConstants.h"
+#include "deck/QL_Varazoviva_AP.h"
 #include "service/net/LoopbackServer.h"
 #include "platform/AppDataRoots.h"
+#include "standalone/StandaloneAudioHost.h"
+#include "standalone/VL_PluginStandaloneApp.h"
+#include "standalone/VL_Plugin_Standalone_Window.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryAppData.h"
+#include "support/UserInput.h"
+#include "ui/editor/AP_Editor.h"
+#include "ui/widgets/DisplayWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +47,19 @@ namespace
         return run ("xwininfo -id " + windowId).contains ("Map State: IsViewable");
     }
 
-    /** The sizes of the process's shown X windows of that title. Other test programs share the
-        display, so windows are told apart by their process.
-    */
-    juce::Array<juce::Rectangle<int>> shownWindowsOf (int pid, const juce::String& title)
+    /** One of a process's shown X windows: its id and its size. */
+    struct ShownWindow
     {
-        juce::Array<juce::Rectangle<int>> sizes;
+        juce::String id;
+        juce::Rectangle<int> size;
+    };
+
+    /** The process's shown X windows of that title. Other test programs share the display, so
+        windows are told apart by their process.
+    */
+    juce::Array<ShownWindow> shownWindowsOf (int pid, const juce::String& title)
+    {
+        juce::Array<ShownWindow> windows;
 
         for (const auto& line : juce::StringArray::fromLines (run ("xwininfo -root -tree")))
         {
@@ -58,18 +73,24 @@ namespace
                 continue;
 
             const auto geometry = line.fromLastOccurrenceOf (")", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
-            sizes.add ({ geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
-                         geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() });
+            windows.add ({ id, { geometry.upToFirstOccurrenceOf ("x", false, false).getIntValue(),
+                                 geometry.fromFirstOccurrenceOf ("x", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue() } });
         }
 
-        return sizes;
+        return windows;
+    }
+
+    /** The process's shown window of that title, or one with no id and an empty size. */
+    ShownWindow shownWindowOf (int pid, const juce::String& title)
+    {
+        const auto windows = shownWindowsOf (pid, title);
+        return windows.isEmpty() ? ShownWindow() : windows.getFirst();
     }
 
     /** The size of the process's shown window of that title, or an empty rectangle. */
     juce::Rectangle<int> windowOf (int pid, const juce::String& title)
     {
-        const auto sizes = shownWindowsOf (pid, title);
-        return sizes.isEmpty() ? juce::Rectangle<int>() : sizes.getFirst();
+        return shownWindowOf (pid, title).size;
     }
 
     int countWindowsOf (int pid, const juce::String& title)
@@ -114,11 +135,14 @@ namespace
             return pidFile.loadFileAsString().trim().getIntValue();
         }
 
-        bool interrupt()
+        /** Sends the program a signal, as a terminal, a session or `kill` does. */
+        bool send (int signalNumber)
         {
             const auto id = pid();
-            return id > 0 && ::kill (id, SIGINT) == 0;
+            return id > 0 && ::kill (id, signalNumber) == 0;
         }
+
+        bool interrupt()              { return send (SIGINT); }
 
         bool finishesWithin (int ms)  { return process.waitForProcessToFinish (ms); }
         juce::uint32 exitCode()       { return process.getExitCode(); }
@@ -343,4 +367,127 @@ TEST_F (StandaloneProgram, IdleProcessorUseWithTheWindowOpenIsReported)
         ASSERT_TRUE (program.interrupt());
         ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
     }
+}
+
+namespace
+{
+    /** Where the tempo box lies in a program window of the given size: found on a window of the
+        program's own classes laid out at that size, in folders of its own.
+    */
+    juce::Point<int> tempoBoxIn (juce::Rectangle<int> windowSize)
+    {
+        const TemporaryAppData appData;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        QL_Varazoviva_AP processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        VL_Plugin_Standalone_Window window (processor);
+        window.setSize (windowSize.getWidth(), windowSize.getHeight());
+        UserInput::waitUntilSettled (window);
+
+        auto& tempo = dynamic_cast<AP_Editor*> (window.getEditor())->getLayout().metronome.getTempoLabel();
+        return window.getLocalPoint (&tempo, tempo.getLocalBounds().getCentre());
+    }
+
+    /** Waits until the window's size has stayed the same for a while, and returns it. */
+    juce::Rectangle<int> settledWindowOf (int pid, const juce::String& title)
+    {
+        constexpr int settledForMs = 600, pollMs = 150;
+        auto last = windowOf (pid, title);
+        int unchangedMs = 0;
+
+        pumpMessagesUntil ([&]
+        {
+            pumpMessages (pollMs);
+            const auto now = windowOf (pid, title);
+            unchangedMs = now == last && ! now.isEmpty() ? unchangedMs + pollMs : 0;
+            last = now;
+            return unchangedMs >= settledForMs;
+        }, windowTimeoutMs);
+
+        return last;
+    }
+}
+
+TEST_F (StandaloneProgram, ALogoutOrAClosedTerminalSavesTheSetUpAsTheCloseButtonDoes)
+{
+    struct Case { int signalNumber; const char* name; int tempo, width, height; };
+
+    for (const auto& c : { Case { SIGTERM, "SIGTERM", 142, 700, 500 }, Case { SIGHUP, "SIGHUP", 137, 800, 560 } })
+    {
+        SCOPED_TRACE (c.name);
+        ProgramRun program (home);
+        ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+        const auto opened = settledWindowOf (program.pid(), "Quorlane");
+        const auto id = shownWindowOf (program.pid(), "Quorlane").id;
+
+        // The tempo typed into its box, the window resized by the window manager.
+        const auto tempoBox = tempoBoxIn (opened);
+        run ("xdotool mousemove --window " + id + " " + juce::String (tempoBox.x) + " " + juce::String (tempoBox.y)
+             + " click 1 sleep 0.3 type --delay 60 " + juce::String (c.tempo));
+        run ("xdotool key --delay 60 Return sleep 0.3 windowsize " + id + " " + juce::String (c.width) + " " + juce::String (c.height));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return windowOf (program.pid(), "Quorlane") != opened; }, windowTimeoutMs));
+        const auto left = settledWindowOf (program.pid(), "Quorlane");
+
+        // The display shows the new size before a busy program has taken it in.
+        pumpMessages (1500);
+
+        ASSERT_TRUE (program.send (c.signalNumber));
+        ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+        EXPECT_EQ (program.exitCode(), 0u);
+        EXPECT_EQ (juce::PropertiesFile (MySharedData::getSettingsFile(), {}).getDoubleValue (StandaloneAudioHost::tempoKey), c.tempo);
+
+        ProgramRun again (home);
+        ASSERT_TRUE (waitForWindow (again.pid(), "Quorlane", windowTimeoutMs));
+        // The editor's size is kept, in whole pixels of its own shape: within a pixel of the window's.
+        const auto back = settledWindowOf (again.pid(), "Quorlane");
+        EXPECT_NEAR (back.getWidth(), left.getWidth(), 1) << "left at " << left.toString() << ", back at " << back.toString();
+        EXPECT_NEAR (back.getHeight(), left.getHeight(), 1) << "left at " << left.toString() << ", back at " << back.toString();
+        ASSERT_TRUE (again.interrupt());
+        ASSERT_TRUE (again.finishesWithin (exitTimeoutMs));
+    }
+}
+
+TEST_F (StandaloneProgram, ASecondStartBringsBackAMinimisedFirstWindow)
+{
+    ProgramRun first (home);
+    ASSERT_TRUE (waitForWindow (first.pid(), "Quorlane", windowTimeoutMs));
+    settledWindowOf (first.pid(), "Quorlane");
+    const auto id = shownWindowOf (first.pid(), "Quorlane").id;
+    run ("xdotool windowminimize " + id);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! isViewable (id); }, windowTimeoutMs));
+
+    ProgramRun second (home);
+    EXPECT_TRUE (second.finishesWithin (exitTimeoutMs));
+    EXPECT_TRUE (waitForWindow (first.pid(), "Another Instance Running", windowTimeoutMs));
+
+    // Mapped again, no longer hidden, and the first program's window (or its notice) has the focus.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return isViewable (id); }, windowTimeoutMs));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! run ("xprop -id " + id + " _NET_WM_STATE").contains ("HIDDEN"); }, windowTimeoutMs))
+        << run ("xprop -id " + id + " _NET_WM_STATE");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return windowProcess (run ("xdotool getwindowfocus").trim()) == first.pid(); }, windowTimeoutMs));
+
+    ASSERT_TRUE (first.interrupt());
+    ASSERT_TRUE (first.finishesWithin (exitTimeoutMs));
+}
+
+TEST_F (StandaloneProgram, ADamagedSetUpIsSetAsideAndTheUserIsToldOverTheWindow)
+{
+    const auto state = ProcessorStateFile::defaultFile();
+    ASSERT_TRUE (state.getParentDirectory().createDirectory());
+    ASSERT_TRUE (state.replaceWithText ("not a state"));
+
+    ProgramRun program (home);
+    ASSERT_TRUE (waitForWindow (program.pid(), "Quorlane", windowTimeoutMs));
+    EXPECT_TRUE (waitForWindow (program.pid(), VL_PluginStandaloneApp::problemTitle, windowTimeoutMs));
+    EXPECT_EQ (state.getSiblingFile (state.getFileName() + ".damaged").loadFileAsString(), "not a state");
+
+    // The notice may take a moment to paint after it is mapped; the short notice that no audio
+    // device is open fades over it first.
+    pumpMessages (DisplayWindow::fadeMilliseconds + 1500);
+    const auto screenshot = juce::File (QUORLANE_TEST_ARTIFACTS).getChildFile ("standalone-damaged-set-up.png");
+    run ("import -window root '" + screenshot.getFullPathName() + "'");
+
+    ASSERT_TRUE (program.interrupt());
+    ASSERT_TRUE (program.finishesWithin (exitTimeoutMs));
+    EXPECT_EQ (program.exitCode(), 0u);
 }

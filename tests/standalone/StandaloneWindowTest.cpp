@@ -7,13 +7,55 @@
 #include "support/WindowManagerHints.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "ui/windows/ColorShifter.h"
+#include "ui/windows/Screen.h"
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
+    /** Runs xdotool with the arguments: the window system's own pointer and keyboard. */
+    void xdotool (const juce::String& arguments)
+    {
+        juce::ChildProcess process;
+
+        if (process.start ("xdotool " + arguments))
+            process.waitForProcessToFinish (5000);
+    }
+
+    juce::String at (juce::Point<int> screenPoint)
+    {
+        return juce::String (screenPoint.x) + " " + juce::String (screenPoint.y);
+    }
+
+    /** The dimmed screen a settings page stands on, if one is open. */
+    Screen* findScreen()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* screen = dynamic_cast<Screen*> (desktop.getComponent (i)))
+                return screen;
+
+        return nullptr;
+    }
+
+    /** Opens the Audio & Midi page over its dimmed screen; true once it shows. */
+    bool openAudioPage (AP_Layout& layout)
+    {
+        layout.openAudioSettings();
+
+        if (! pumpMessagesUntil ([] { return findScreen() != nullptr && findScreen()->isShowing(); }, 3000))
+            return false;
+
+        // The screen's window is mapped and focused by then.
+        pumpMessages (500);
+        return true;
+    }
+
     class StandaloneWindow  : public ::testing::Test
     {
     protected:
@@ -302,4 +344,129 @@ TEST_F (StandaloneWindow, ChangeColorsChosenWithTheMouseOpensThePanelEveryTime)
     }
 
     EXPECT_EQ (opened, 20);
+}
+
+TEST_F (StandaloneWindow, TheWindowManagerSizesTheWindowToTheEditorsShape)
+{
+    // Sizes of every shape, asked of the window manager as its own resizing would.
+    struct Asked { int width, height; };
+    const auto id = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+
+    for (const auto asked : { Asked { 760, 470 }, Asked { 800, 560 }, Asked { 640, 640 }, Asked { 1100, 450 } })
+    {
+        SCOPED_TRACE (juce::String (asked.width) + " x " + juce::String (asked.height));
+        const auto before = window->getBounds();
+        const auto heightBefore = window->getEditor()->getHeight();
+        xdotool ("windowsize " + id + " " + juce::String (asked.width) + " " + juce::String (asked.height));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return window->getBounds() != before; }, 3000)) << before.toString();
+        UserInput::waitUntilSettled (*window);
+
+        // No band around the editor: the window took the editor's shape, to the pixel of height
+        // the editor rounds to at the size it had (that pixel grows with the window).
+        const auto area = window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+        const auto roundingPixels = 1 + (area.getHeight() + heightBefore - 1) / heightBefore;
+        EXPECT_LE (std::abs (window->getEditor()->getWidth() - area.getWidth()), roundingPixels) << window->getBounds().toString();
+        EXPECT_LE (std::abs (window->getEditor()->getHeight() - area.getHeight()), roundingPixels) << window->getBounds().toString();
+        expectEditorFits ("resized by the window manager");
+    }
+
+    UserInput::saveScreenshot (*window, "standalone-window-resized-by-the-window-manager");
+}
+
+TEST_F (StandaloneWindow, TheClickAfterAPageClosedOnTheDimmedScreenLands)
+{
+    auto& layout = dynamic_cast<AP_Editor*> (window->getEditor())->getLayout();
+    auto& engine = dynamic_cast<QuorlaneEditor&> (layout.getDeckView());
+    ASSERT_FALSE (engine.outputMidiButton.getToggleState());
+
+    // The Audio & Midi page over its dimmed screen, closed with the system's pointer on the dimming.
+    ASSERT_TRUE (openAudioPage (layout));
+    xdotool ("mousemove " + at (ScreenGeometry::primaryUserArea().getTopLeft() + juce::Point<int> (5, 5)) + " click 1");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findScreen() == nullptr; }, 3000));
+    pumpMessages (300);
+
+    // The next click on the window lands.
+    xdotool ("mousemove " + at (engine.outputMidiButton.getScreenBounds().getCentre()) + " click 1");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return engine.outputMidiButton.getToggleState(); }, 3000));
+    UserInput::saveScreenshot (*window, "standalone-window-click-after-the-dimmed-screen");
+}
+
+TEST_F (StandaloneWindow, ASingleEscClosesThePageAfterAChoiceInOneOfItsLists)
+{
+    auto& layout = dynamic_cast<AP_Editor*> (window->getEditor())->getLayout();
+    ASSERT_TRUE (openAudioPage (layout));
+
+    juce::ComboBox* list = nullptr;
+    std::function<void (juce::Component&)> findList = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box->isShowing() && box->getNumItems() > 0)
+                list = list != nullptr ? list : box;
+
+            findList (*child);
+        }
+    };
+
+    findList (*findScreen());
+    ASSERT_NE (list, nullptr);
+
+    // An entry chosen with the system's pointer; the list's menu closes, and one Esc follows.
+    xdotool ("mousemove " + at (list->getScreenBounds().getCentre()) + " click 1");
+    auto* entry = UserInput::pointAtMenuItem (list->getItemText (0));
+    ASSERT_NE (entry, nullptr);
+    xdotool ("mousemove " + at (entry->getScreenBounds().getCentre()) + " click 1");
+    pumpMessages (500);
+    xdotool ("key Escape");
+    EXPECT_TRUE (pumpMessagesUntil ([] { return findScreen() == nullptr; }, 3000));
+}
+
+TEST_F (StandaloneWindow, TheMainMenuLeavesNoPictureOfItselfWhenItCloses)
+{
+    auto* editor = dynamic_cast<AP_Editor*> (window->getEditor());
+    auto& layout = editor->getLayout();
+
+    struct Case { bool openGL; const char* closedBy; };
+
+    for (const auto c : { Case { false, "a click outside" }, Case { false, "Change Colors" },
+                          Case { true, "a click outside" }, Case { true, "Change Colors" } })
+    {
+        SCOPED_TRACE (juce::String (c.openGL ? "OpenGL, " : "software, ") + c.closedBy);
+
+        if (editor->isOpenGLEnabled() != c.openGL)
+            editor->getOpenGLButton().triggerClick();
+
+        pumpMessages (1000);
+        const auto area = editor->getScreenBounds();
+        const auto before = ScreenCapture::grab (area);
+
+        // The menu opens over the window's right edge; where it lay over the editor is looked at.
+        xdotool ("mousemove " + at (layout.menuButton.getScreenBounds().getCentre()) + " click 1");
+        auto* item = UserInput::pointAtMenuItem ("Change Colors");
+        ASSERT_NE (item, nullptr);
+        const auto covered = item->getTopLevelComponent()->getScreenBounds().getIntersection (area);
+        ASSERT_FALSE (covered.isEmpty());
+
+        const auto closeAt = juce::String (c.closedBy) == "Change Colors" ? item->getScreenBounds().getCentre()
+                                                                         : area.getBottomRight() + juce::Point<int> (40, 40);
+        xdotool ("mousemove " + at (closeAt) + " click 1");
+
+        // A second after the menu closed, the screen shows the window there as it was.
+        pumpMessages (1000);
+        const auto after = ScreenCapture::grab (covered);
+        EXPECT_LT (ScreenCapture::changedShare (before.getClippedImage (covered - area.getPosition()), after), 0.05f)
+            << "where the menu lay: " << covered.toString();
+
+        if (c.openGL && juce::String (c.closedBy) == "Change Colors")
+        {
+            const auto file = UserInput::artifactsFolder().getChildFile ("standalone-after-the-main-menu.png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (ScreenCapture::grab (area), out);
+        }
+
+        // The colour panel closes with a press elsewhere.
+        UserInput::click (*editor, { 10, editor->getHeight() - 10 });
+        pumpMessages (500);
+    }
 }

@@ -131,6 +131,10 @@ private:
     void layOutHeader (int width);
     int layOutSwitches();
     void showMainMenu();
+
+    /** Draws the window again where the closed main menu lay over it. */
+    void repaintUnderClosedMenu();
+
     void openColourEditor();
     bool isEffectPluginBuild() const;
     void gradientPoints (juce::Point<float>& centre, juce::Point<float>& edge) const;

@@ -9,6 +9,9 @@ namespace
     // Each entry of the "Admin" submenu is drawn this much further round the colour wheel.
     constexpr float adminHueStep = 0.02f;
 
+    // Time for the menu's window to leave the display before the window beneath draws again.
+    constexpr int menuWindowGoneMs = 100;
+
     juce::PopupMenu::Item iconItem (int id, const juce::String& text, int iconPosition)
     {
         juce::PopupMenu::Item item (text);
@@ -64,8 +67,24 @@ void AP_Layout::showMainMenu()
                                     {
                                         // The editor may have closed while the menu was open.
                                         if (auto* l = layout.get())
+                                        {
+                                            l->repaintUnderClosedMenu();
                                             l->handleMenuResult (result);
+                                        }
                                     });
+}
+
+void AP_Layout::repaintUnderClosedMenu()
+{
+    // The menu stands over the window's edge in a window of its own. Once it is gone nothing
+    // draws the part of the window it covered (the window system keeps no picture of it, and an
+    // editor drawn through OpenGL has none either), so the whole window is drawn again when the
+    // menu's window has left.
+    juce::Timer::callAfterDelay (menuWindowGoneMs, [window = juce::Component::SafePointer<juce::Component> (getTopLevelComponent())]
+    {
+        if (window != nullptr)
+            window->repaint();
+    });
 }
 
 void AP_Layout::handleMenuResult (int result)

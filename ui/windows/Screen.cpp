@@ -59,9 +59,11 @@ void Screen::letGoOfContent()
 }
 
 //==============================================================================
-void Screen::mouseDown (const juce::MouseEvent&)
+void Screen::mouseUp (const juce::MouseEvent&)
 {
-    // Presses on the content go to the content; this one fell on the dimmed area.
+    // Presses on the content go to the content; this click fell on the dimmed area. The screen
+    // goes once the button is up: gone at the press, its window would take the release with it,
+    // and the framework would count the button as held at the next press on the window beneath.
     delete this;
 }
 

@@ -7,9 +7,10 @@
     that dims everything beneath it and shows one component, which it owns, in its centre.
 
     It deletes itself, and its content with it, when the content is hidden or deleted, or when
-    the user presses the dimmed area outside it. When the content leaves it (a settings window
-    being dragged out) it lets go of the content and deletes itself without deleting it. It never
-    enters the framework's modal state: it keeps the program out of reach only by covering it.
+    the user clicks the dimmed area outside it (at the button's release). When the content
+    leaves it (a settings window being dragged out) it lets go of the content and deletes itself
+    without deleting it. It never enters the framework's modal state: it keeps the program out
+    of reach only by covering it.
 
     Given no content it never shows and waits for the shutdown to delete it.
 */
@@ -32,7 +33,7 @@ public:
     juce::Component* getContent() const noexcept    { return content; }
 
     //==============================================================================
-    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void childrenChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -100,6 +100,22 @@ void SettingsWindow::closeWindowsOfGoneSubjects()
             window->deleteNow();
 }
 
+bool SettingsWindow::closeTopmost()
+{
+    const auto& windows = openWindows();
+
+    for (int i = windows.size(); --i >= 0;)
+    {
+        if (windows[i]->isShowing())
+        {
+            windows[i]->close();
+            return true;
+        }
+    }
+
+    return false;
+}
+
 //==============================================================================
 void SettingsWindow::mouseDown (const juce::MouseEvent& e)
 {

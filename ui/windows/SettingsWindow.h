@@ -74,6 +74,12 @@ public:
     /** Deletes every window whose processor is gone, with the screen it sits in. */
     static void closeWindowsOfGoneSubjects();
 
+    /** Closes the newest window that is showing, as Esc in it does; false when none shows. For
+        the program's main window, which may have the keyboard focus while a window is open (the
+        window system gives it back there when a list's menu closes).
+    */
+    static bool closeTopmost();
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
