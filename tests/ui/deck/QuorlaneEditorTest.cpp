@@ -6,6 +6,7 @@
 
 #include "DeckUiTestSupport.h"
 #include "support/FakeAudioDeviceType.h"
+#include "support/DrawnTextCheck.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
@@ -405,4 +406,24 @@ TEST_F (EngineEditor, EveryTextFitsInAReadableFontWithEitherInputAndOutput)
 
     editor->setBounds (0, 0, 550, 340);
     UserInput::saveScreenshot (*editor, "engine-editor-labels");
+}
+
+TEST_F (EngineEditor, EveryTextDrawnIsWholeAndReadableWithTheValueOfAHeldFader)
+{
+    ASSERT_TRUE (UserInput::showInWindow (*editor, { 100, 100, 550, 340 }));
+    editor->inputMidiButton.triggerClick();
+    editor->outputMidiButton.triggerClick();
+    UserInput::settle();
+    EXPECT_GT (expectEveryDrawnTextReadable (*editor, "the engine panel"), 10);
+
+    // The pitch fader held and moved up by three semitones: its value shows while it is held.
+    const auto centre = editor->playSpeed.getLocalBounds().getCentre();
+    UserInput::drag (editor->playSpeed, centre, centre.translated (0, -12), false);
+    const auto texts = drawnTextsOf (*editor);
+    const auto value = std::find_if (texts.begin(), texts.end(), [] (const DrawnText& t) { return t.text.contains ("semi"); });
+    EXPECT_NE (value, texts.end()) << "the held fader shows its value with its unit";
+    EXPECT_GT (expectEveryDrawnTextReadable (*editor, "the engine panel, pitch fader held"), 10);
+    UserInput::saveScreenshot (*editor, "engine-editor-pitch-fader-held");
+
+    UserInput::release (editor->playSpeed, centre.translated (0, -12));
 }
