@@ -15,6 +15,9 @@ namespace
     // (a wide letter and a space).
     constexpr float nextGlyphDistance = 1.6f;
 
+    // A gap between glyphs wider than this share of the font's height holds a space.
+    constexpr float spaceWidth = 0.2f;
+
     /** The printable ASCII characters of a typeface by glyph number, to read runs back. */
     class GlyphNames
     {
@@ -89,9 +92,12 @@ namespace
 
             if (texts.empty() || ! continues (texts.back(), height, origin))
                 texts.push_back ({ {}, height, bounds, false, false, {} });
+            else if (bounds.getX() - lastRight > spaceWidth * height && std::abs (origin.y - lastOrigin.y) < 0.5f)
+                texts.back().text += " ";    // a space draws no glyph of its own
 
             auto& run = texts.back();
             run.text += juce::String::charToString (c);
+            lastRight = bounds.getRight();
             run.bounds = run.bounds.getUnion (bounds);
             run.clipped = run.clipped || ! clip.expanded (clipTolerance).contains (bounds);
             lastOrigin = origin;
@@ -106,6 +112,7 @@ namespace
 
         GlyphNames names;
         juce::Point<float> lastOrigin;
+        float lastRight = 0.0f;
     };
 
     juce::String placeOf (juce::Component* c, const juce::Component& root)
