@@ -120,6 +120,11 @@ public:
     static bool masksLabelText (const juce::String& labelName, const juce::String& text);
 
     //==============================================================================
+    // Alert windows (StyleSheetAlerts.cpp): the icon stands whole inside the box's icon column.
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+
+    //==============================================================================
     // Combo boxes, menus, trees, tables, tabs, scrollbars and window frames (StyleSheetMenus.cpp).
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
