@@ -142,6 +142,9 @@ public:
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
 
+    /** The title bar's buttons, their icons as high as most of the bar (TitleBarButton). */
+    juce::Button* createDocumentWindowButton (int buttonType) override;
+
     /** The title a table column shows for its name: first letter capitalised, "User_Name" as "User". */
     static juce::String tableColumnTitle (const juce::String& columnName);
 

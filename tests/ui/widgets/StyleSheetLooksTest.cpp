@@ -317,3 +317,50 @@ TEST_F (StyleSheetLooksTest, AlertIconsStayInsideTheBoxClearOfItsRoundedEdge)
         saveArtifact (image, "alert-box-" + juce::String ((int) type));
     }
 }
+
+TEST_F (StyleSheetLooksTest, TitleBarButtonsDrawIconsAtLeastNinePixelsHigh)
+{
+    // The program's window: a title bar 15 px high, normal and filling the screen.
+    juce::DocumentWindow window ("VL Quorlane", juce::Colours::black, juce::DocumentWindow::allButtons, false);
+    window.setLookAndFeel (&sheet);
+    window.setTitleBarHeight (15);
+    window.setBounds (0, 0, 566, 397);
+
+    for (const auto fullScreen : { false, true })
+    {
+        SCOPED_TRACE (fullScreen ? "full screen" : "normal");
+
+        if (fullScreen)
+            window.setBounds (0, 0, 1600, 1000);
+
+        for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
+        {
+            ASSERT_NE (button, nullptr);
+            SCOPED_TRACE (button->getName());
+            juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
+            {
+                juce::Graphics g (image);
+                button->paintEntireComponent (g, false);
+            }
+
+            // The icon's extent: the pixels that stand out from the button's corner, its background.
+            const auto corner = image.getPixelAt (0, 0);
+            const auto standsOut = [corner] (juce::Colour c)
+            {
+                return std::abs (c.getAlpha() - corner.getAlpha()) > 100 || std::abs (c.getRed() - corner.getRed()) > 60
+                    || std::abs (c.getGreen() - corner.getGreen()) > 60 || std::abs (c.getBlue() - corner.getBlue()) > 60;
+            };
+            juce::Rectangle<int> icon;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (standsOut (image.getPixelAt (x, y)))
+                        icon = icon.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : icon.getUnion ({ x, y, 1, 1 });
+
+            EXPECT_GE (juce::jmax (icon.getWidth(), icon.getHeight()), 9) << icon.toString();
+            EXPECT_TRUE (button->getLocalBounds().contains (icon));
+        }
+    }
+
+    window.setLookAndFeel (nullptr);
+}
