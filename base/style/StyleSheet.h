@@ -120,6 +120,11 @@ public:
     static bool masksLabelText (const juce::String& labelName, const juce::String& text);
 
     //==============================================================================
+    // Alert windows (StyleSheetAlerts.cpp): the icon stands whole inside the box's icon column.
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+
+    //==============================================================================
     // Combo boxes, menus, trees, tables, tabs, scrollbars and window frames (StyleSheetMenus.cpp).
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
@@ -136,6 +141,9 @@ public:
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
+
+    /** The title bar's buttons, their icons as high as most of the bar (TitleBarButton). */
+    juce::Button* createDocumentWindowButton (int buttonType) override;
 
     /** The title a table column shows for its name: first letter capitalised, "User_Name" as "User". */
     static juce::String tableColumnTitle (const juce::String& columnName);

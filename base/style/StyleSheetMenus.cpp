@@ -1,6 +1,7 @@
 #include "base/style/StyleSheet.h"
 
 #include "base/style/DrawingHelpers.h"
+#include "base/style/TitleBarButton.h"
 
 namespace
 {
@@ -227,4 +228,9 @@ void StyleSheet::drawResizableFrame (juce::Graphics& g, int w, int h, const juce
     g.excludeClipRegion (content);
     g.setColour (findColour (schemeBackgroundId));
     g.drawRect (content.getX() - 1, content.getY() - 1, content.getWidth() + 2, content.getHeight() + 2, 1);
+}
+
+juce::Button* StyleSheet::createDocumentWindowButton (int buttonType)
+{
+    return TitleBarButton::create (buttonType);
 }

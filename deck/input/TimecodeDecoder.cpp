@@ -1,6 +1,7 @@
 #include "deck/input/TimecodeDecoder.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -54,6 +55,9 @@ namespace
     // slowSpeed, are misreadings: the prediction replaces them.
     constexpr double maximumReading = 8.0;
     constexpr double slowSpeed = 0.3;
+
+    // Two fast readings from a standstill within this share of each other are the record itself.
+    constexpr double slowStartAgreement = 0.05;
 
     float gainFromDecibels (float decibels) noexcept
     {
@@ -249,6 +253,7 @@ void TimecodeDecoder::resetSignalState() noexcept
     samplesSinceCrossing = 0.0f;
     armed = false;
     lastReadingFlipped = false;
+    lastSlowStartReading = 0.0f;
 }
 
 void TimecodeDecoder::clearLevelWindow() noexcept
@@ -315,9 +320,24 @@ float TimecodeDecoder::measureLevel (float left, float right)
     leftLevel = rightLevel = level;
 
     if (++windowPosition == size)
+    {
         windowPosition = 0;
+        resumLevelWindow();
+    }
 
     return level;
+}
+
+void TimecodeDecoder::resumLevelWindow() noexcept
+{
+    // Adding and taking away every sample leaves a rounding residue in the running sum that
+    // grows with the level the window held: after a loud record it can stay above the floor of
+    // silence for good, so that silence reads as a faint signal and never as a loss of it. Once
+    // per turn of the window the sum starts again from its contents.
+    windowSum = std::accumulate (levelWindow.cbegin(), levelWindow.cend(), 0.0f);
+
+    if (windowSum < silentWindowSum)
+        windowSum = 0.0f;
 }
 
 void TimecodeDecoder::updateMeans (float left, float right) noexcept
@@ -381,9 +401,14 @@ double TimecodeDecoder::makePlausible (double reading, double prediction) noexce
 
     lastReadingFlipped = mirrored && ! lastReadingFlipped;
 
+    // A fast reading while standing still is a misreading when it comes alone; when the next
+    // reading agrees with it, the record has started at that speed (a record started faster
+    // than nominal would otherwise never be followed from a standstill).
     const auto slowStart = std::abs (prediction) < slowSpeed && std::abs (current) < slowSpeed && std::abs (reading) > 1.0;
+    const auto confirmed = slowStart && std::abs (reading - (double) lastSlowStartReading) < slowStartAgreement * std::abs (reading);
+    lastSlowStartReading = slowStart ? (float) reading : 0.0f;
 
-    if (slowStart || std::abs (reading) > maximumReading)
+    if ((slowStart && ! confirmed) || std::abs (reading) > maximumReading)
         reading = prediction;
 
     return reading;

@@ -111,6 +111,7 @@ private:
     bool isDecoding() const noexcept;
     int lengthInSamples (std::optional<float> milliseconds, int currentLength) const noexcept;
     void clearLevelWindow() noexcept;
+    void resumLevelWindow() noexcept;
     void resetSignalState() noexcept;
     static bool replaceBadSamples (float* samples, int numSamples) noexcept;
 
@@ -149,6 +150,7 @@ private:
     float samplesSinceCrossing = 0.0f;
     bool armed = false;
     bool lastReadingFlipped = false;
+    float lastSlowStartReading = 0.0f;
     float cutoffLevel = -30.0f;
     float inputGain = 0.0f;
     float leftLevel = 0.0f, rightLevel = 0.0f;

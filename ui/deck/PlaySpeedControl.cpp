@@ -38,6 +38,16 @@ void PlaySpeedControl::mouseUp (const juce::MouseEvent& e)
     hideNameLabel();
 }
 
+void PlaySpeedControl::resized()
+{
+    VL_Slider::resized();
+
+    // The value ("2.9 semis") is wider than the fader: it reads upwards along the fader's
+    // length, where it fits whole in a readable font.
+    if (auto* label = getNameLabel())
+        label->setBounds (getLocalBounds());
+}
+
 void PlaySpeedControl::paint (juce::Graphics& g)
 {
     // The slider fills its own background, so the bar goes over it to stay visible.

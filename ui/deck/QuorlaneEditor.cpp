@@ -82,6 +82,9 @@ QuorlaneEditor::QuorlaneEditor (QL_Varazoviva_AP& owner)
     gainSlider.updateNameLabel();
     scratchSlider.setName ("Scratch");
     scratchSlider.updateNameLabel();
+
+    // The platter's touch comes from the turntable alone: a click lights the button and no more.
+    touchButton.setTooltip (touchTooltip);
     playButton.setConnectedEdges (0);
 
     symmetricButton.setClickingTogglesState (true);
@@ -356,14 +359,14 @@ void QuorlaneEditor::buttonClicked (juce::Button* button)
 //==============================================================================
 void QuorlaneEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // The bar held is a hand on the platter moving it at the bar's value, as the platter's own
+    // drag is: the deck takes its speed from "Scratch" until the bar is let go.
     if (e.originalComponent == &scratchSlider)
-        if (auto* touch = deckParameter (&deck, Turntable::touchIndex))
-            touch->setNormalisedValue (1.0f, true, 0.0);
+        deck.setMouseTouch (true);
 }
 
 void QuorlaneEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (e.originalComponent == &scratchSlider)
-        if (auto* touch = deckParameter (&deck, Turntable::touchIndex))
-            touch->setNormalisedValue (0.0f, true, 0.0);
+        deck.setMouseTouch (false);
 }

@@ -28,6 +28,10 @@ class QuorlaneEditor  : public ColorShiftingComponent,
                         public juce::ChangeListener
 {
 public:
+    /** What the "Touch" button says on hover: it answers the MIDI turntable, not the mouse. */
+    static constexpr const char* touchTooltip =
+        "Lit while the MIDI turntable's platter is touched: it answers the turntable's touch message, set with \"Learn\"";
+
     explicit QuorlaneEditor (QL_Varazoviva_AP& processor);
     ~QuorlaneEditor() override;
 

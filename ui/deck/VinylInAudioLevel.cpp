@@ -25,6 +25,9 @@ VinylInAudioLevel::VinylInAudioLevel (VinylAdaptor* vinylAdaptor)
     : AudioLevelIndicator (meterOf (vinylAdaptor, true), meterOf (vinylAdaptor, false)),
       adaptor (vinylAdaptor)
 {
+    // The bars stand on the cutoff line's scale, so that a level reads against the line: a bar
+    // that reaches the line is a level the decoder takes for a signal.
+    setFixedDecibelRange (-cutoffSpanDb, 0.0f);
 }
 
 VinylInAudioLevel::~VinylInAudioLevel() = default;

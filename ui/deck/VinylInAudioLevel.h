@@ -7,7 +7,8 @@ class VinylAdaptor;
 /**
     The editor's meter of a deck's timecode input: the vinyl adaptor's two input levels, and over
     them the adaptor's "Cutoff", below which the decoder takes the input for no signal, as a line
-    with a shade beneath it (-80 dB at the bottom edge, 0 dB at the top).
+    with a shade beneath it. Bars and line share one scale: -80 dB at the bottom edge, 0 dB at
+    the top, whatever gain fader is attached.
 */
 class VinylInAudioLevel  : public AudioLevelIndicator
 {

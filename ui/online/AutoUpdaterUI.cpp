@@ -1,5 +1,6 @@
 #include "ui/online/AutoUpdaterUI.h"
 
+#include "appdata/MySharedData.h"
 #include "appdata/UserRecordFile.h"
 #include "base/style/StyleSheet.h"
 #include "params/model/NoticeSink.h"
@@ -7,6 +8,8 @@
 #include "service/ServiceSession.h"
 #include "service/updates/AutoUpdater.h"
 #include "service/updates/UpdatesFolder.h"
+
+#include <ProductIdentity.h>
 
 namespace
 {
@@ -26,6 +29,9 @@ namespace
     // Each row's cells are drawn this much further round the colour wheel than the row above.
     constexpr float rowHueStep = 0.02f;
     constexpr juce::uint8 cellAlpha = 230;
+
+    // The available version of a product the service has not told about.
+    const juce::String unknownVersion ("-");
 
     // The dots of "Checking Online" grow by one every quarter of a second, from one to four.
     constexpr juce::uint32 dotCycleMs = 1000;
@@ -314,6 +320,10 @@ void AutoUpdaterUI::paint (juce::Graphics& g)
 
     for (int i = 0; i < getNumRows(); ++i)
         paintRow (g, columns, i);
+
+    // Without an answer the table still knows one installed product: the program running it.
+    if (getNumRows() == 0)
+        paintRunningProgram (g, columns);
 }
 
 void AutoUpdaterUI::paintWaiting (juce::Graphics& g)
@@ -347,22 +357,30 @@ void AutoUpdaterUI::paintHeader (juce::Graphics& g, const Columns& columns)
 void AutoUpdaterUI::paintRow (juce::Graphics& g, const Columns& columns, int i)
 {
     const auto row = versionsTree.getChild (i);
+
+    // The product's name is its link, a child of its own.
+    paintCells (g, columns, i, { juce::String(), juce::String (installedVersionOf (row), 2), juce::String (availableVersionOf (row), 2) });
+}
+
+void AutoUpdaterUI::paintRunningProgram (juce::Graphics& g, const Columns& columns)
+{
+    paintCells (g, columns, 0, { juce::String (ProductIdentity::productName), juce::String (MySharedData::getVersionNumber(), 2), unknownVersion });
+}
+
+void AutoUpdaterUI::paintCells (juce::Graphics& g, const Columns& columns, int i, const std::array<juce::String, 3>& texts)
+{
     const auto y = firstRowY + rowPitch * i;
     const auto cellColour = findColour (StyleSheet::schemeDeepBackgroundId).withRotatedHue (rowHueStep * (float) i)
                                                                           .withAlpha (cellAlpha);
-    g.setColour (cellColour);
-    g.fillRect (columns.cell (0, y));
 
-    const float versions[] = { installedVersionOf (row), availableVersionOf (row) };
-
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < (int) texts.size(); ++k)
     {
-        const auto cell = columns.cell (k + 1, y);
+        const auto cell = columns.cell (k, y);
         g.setColour (cellColour);
         g.fillRect (cell);
         g.setColour (findColour (StyleSheet::schemeTextId));
         g.setFont (textPoints);
-        g.drawText (juce::String (versions[k], 2), cell, juce::Justification::centred, true);
+        g.drawText (texts[(size_t) k], cell, juce::Justification::centred, true);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/style/ColorShiftingComponent.h"
 #include "service/API_Adaptor.h"
 
+#include <array>
 #include <functional>
 
 class AutoUpdater;
@@ -15,9 +16,9 @@ class AutoUpdater;
     The panel asks the service for the current versions through its own client and shows
     " Checking Online " until they arrive, asking again whenever the client is idle. Where no
     answer comes (no connection, or none within `offlineAfterMs`) it says "Offline" and offers
-    "Try Again". The installed
-    versions come from the user record's product children. Opening the panel removes installers
-    older than three days. An installer is started only when the service gave its SHA-256
+    "Try Again". The installed versions come from the user record's product children; until
+    an answer comes the table shows the running program with its own version as installed.
+    Opening the panel removes installers older than three days. An installer is started only when the service gave its SHA-256
     digest, the file matches it and the user agrees; otherwise the file is shown in the file
     browser for the user to judge.
 
@@ -115,6 +116,10 @@ private:
     void showOffline (bool offline);
     void paintHeader (juce::Graphics& g, const Columns& columns);
     void paintRow (juce::Graphics& g, const Columns& columns, int row);
+    void paintRunningProgram (juce::Graphics& g, const Columns& columns);
+
+    /** One row's cell backgrounds and texts: product, installed and available version. */
+    void paintCells (juce::Graphics& g, const Columns& columns, int row, const std::array<juce::String, 3>& texts);
 
     /** Creates the controls of new rows, updates every button and fits the height to the rows. */
     void refreshRows();

@@ -59,7 +59,6 @@ LoginLayout::LoginLayout()
     loginTab.setToggleState (knownUser, juce::dontSendNotification);
 
     updateMode();
-    updateFieldStyles();
 }
 
 LoginLayout::~LoginLayout() = default;
@@ -85,7 +84,19 @@ void LoginLayout::updateMode()
     emailField.setVisible (signUp);
     userNameField.setText (signUp ? signUpUserName : (email.isEmpty() ? userNamePlaceholder : email), juce::dontSendNotification);
     submitButton.setButtonText (signUp ? "Register" : "Login");
+    updateFieldStyles();
     resized();
+}
+
+void LoginLayout::switchMode (juce::Button& tab)
+{
+    signUpTab.setToggleState (&tab == &signUpTab, juce::dontSendNotification);
+    loginTab.setToggleState (&tab == &loginTab, juce::dontSendNotification);
+
+    // A password typed for the other form is not the one this form asks for.
+    passwordField.setText (passwordPlaceholder, juce::dontSendNotification);
+    confirmField.setText (confirmPlaceholder, juce::dontSendNotification);
+    updateMode();
 }
 
 void LoginLayout::updateFieldStyles()
@@ -140,8 +151,6 @@ void LoginLayout::resized()
 void LoginLayout::visibilityChanged()
 {
     updateMode();
-    updateFieldStyles();
-    resized();
 }
 
 void LoginLayout::labelTextChanged (juce::Label* label)
@@ -168,9 +177,7 @@ void LoginLayout::buttonClicked (juce::Button* button)
 {
     if (button == &signUpTab || button == &loginTab)
     {
-        signUpTab.setToggleState (button == &signUpTab, juce::dontSendNotification);
-        loginTab.setToggleState (button == &loginTab, juce::dontSendNotification);
-        updateMode();
+        switchMode (*button);
     }
     else if (button == &submitButton)
     {

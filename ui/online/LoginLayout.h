@@ -30,7 +30,7 @@ public:
     LoginLayout();
     ~LoginLayout() override;
 
-    /** Applies the tabs' mode to the fields and the submit button. */
+    /** Applies the tabs' mode to the fields, their looks and the submit button. */
     void updateMode();
 
     /** Gives fields that hold their placeholder word the placeholder look. */
@@ -66,6 +66,9 @@ public:
     static constexpr int rowHeight = 20, rowStep = 30;
 
 private:
+    /** Selects a tab's mode; the password fields start again from their placeholders. */
+    void switchMode (juce::Button& tab);
+
     /** The four fields, top to bottom. */
     std::array<juce::Label*, 4> fields() noexcept;
 

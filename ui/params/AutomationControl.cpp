@@ -89,19 +89,17 @@ void AutomationControl::setUpPlaceholders()
 
     caption (baseSlider, "Value");
 
-    // Skew and phase rest at 0, the middle of their ranges, and start without a caption.
-    addAndMakeVisible (skewSlider);
+    // Skew and phase rest at 0, the middle of their ranges. Their captions name them, and show
+    // the value while a bar is dragged.
+    caption (skewSlider, "Skew");
     skewParam.setRange (-100.0f, 100.0f);
     skewParam.setUnits ("%");
     skewParam.setDefaultValue (0.0f);
 
-    addAndMakeVisible (phaseSlider);
+    caption (phaseSlider, "Phase");
     phaseParam.setRange (-180.0f, 180.0f);
     phaseParam.setUnits (degrees);
     phaseParam.setDefaultValue (0.0f);
-
-    for (auto* slider : { &skewSlider, &phaseSlider })
-        slider->hideNameLabel();
 }
 
 //==============================================================================

@@ -25,6 +25,15 @@ namespace
     constexpr juce::uint8 captionAlpha = 168;
     constexpr int captionHeight = 15;
 
+    // The why of a grey "save" stands this far under it, a little smaller than the captions.
+    constexpr int hintGap = 4;
+    constexpr float hintFontHeight = 13.0f;
+
+    // Placeholders are drawn at half the text's opacity, as in the login form.
+    constexpr juce::uint8 placeholderAlpha = 128;
+
+    const juce::String tagsPlaceholder ("tags"), commentsPlaceholder ("comments");
+
     bool isOnlyDots (const juce::String& text)
     {
         return text.isNotEmpty() && text.containsOnly (".");
@@ -45,19 +54,19 @@ PresetSavePanel::PresetSavePanel (InternalPlugin* p)
     presetInfo = plugin->getPresetInfo();
     plugin->addChangeListener (this);
 
+    // The words "name", "tags" and "comments" are what an empty field shows, never its text:
+    // a user would otherwise have to delete them, and a preset would be saved tagged "tags".
     const auto title = presetInfo[presetNameProperty].toString();
-    nameEditor.setText (title.isNotEmpty() ? title : presetInfo.getProperty (nameProperty, unnamedTitle).toString());
+    const auto shownTitle = title.isNotEmpty() ? title : presetInfo[nameProperty].toString();
+    setUpField (nameEditor, shownTitle == unnamedTitle ? juce::String() : shownTitle, unnamedTitle);
     nameEditor.addListener (this);
-    addAndMakeVisible (nameEditor);
 
     setUpPackBox();
 
-    tagsEditor.setText (presetInfo.getProperty (tagsProperty, "tags").toString(), true);
-    addAndMakeVisible (tagsEditor);
+    setUpField (tagsEditor, presetInfo[tagsProperty].toString(), tagsPlaceholder);
 
     commentsEditor.setMultiLine (true, true);
-    commentsEditor.setText (presetInfo.getProperty (commentsProperty, "comments").toString(), true);
-    addAndMakeVisible (commentsEditor);
+    setUpField (commentsEditor, presetInfo[commentsProperty].toString(), commentsPlaceholder);
 
     saveButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     saveButton.addListener (this);
@@ -77,6 +86,16 @@ PresetSavePanel::~PresetSavePanel()
 {
     if (plugin != nullptr)
         plugin->removeChangeListener (this);
+}
+
+void PresetSavePanel::setUpField (juce::TextEditor& field, const juce::String& text, const juce::String& placeholder)
+{
+    field.setText (text, false);
+    field.setTextToShowWhenEmpty (placeholder, findColour (StyleSheet::schemeTextId).withAlpha (placeholderAlpha));
+
+    // Esc reaches the settings window, which closes the panel as from anywhere else in it.
+    field.setEscapeAndReturnKeysConsumed (false);
+    addAndMakeVisible (field);
 }
 
 void PresetSavePanel::setUpPackBox()
@@ -132,7 +151,9 @@ void PresetSavePanel::resized()
     shareButton.setToggleState (true, juce::dontSendNotification);
     shareButton.setVisible (false);
 
-    saveButton.setEnabled (sharedData->getUserId() != -1);
+    const auto signedIn = sharedData->getUserId() != -1;
+    saveButton.setEnabled (signedIn);
+    saveButton.setTooltip (signedIn ? juce::String() : juce::String (signInHint));
     saveButton.setBounds (0, b + saveGap, w, saveHeight);
     userInfoBox.setBounds (profileArea());
 }
@@ -152,6 +173,13 @@ void PresetSavePanel::paint (juce::Graphics& g)
     caption ("Pack", packBox.getY() - captionHeight);
     caption ("Tags", tagsEditor.getY() - captionHeight);
     caption ("Comments ", commentsEditor.getY() - captionHeight);
+
+    // A grey "save" says why beside itself.
+    if (! saveButton.isEnabled())
+    {
+        g.setFont (juce::Font (hintFontHeight, juce::Font::italic));
+        g.drawText (signInHint, 0, saveButton.getBottom() + hintGap, getWidth(), captionHeight, juce::Justification::centred, true);
+    }
 
     const auto profile = profileArea();
     g.drawText ("Preset by ", profileInset, profile.getY() - 16, (int) (getWidth() - 2.0 * profileInset), captionHeight,

@@ -10,8 +10,9 @@
 class InternalPlugin;
 
 /** The form that saves a plug-in's current state as a named preset: title, pack, tags and
-    comments, pre-filled from the current preset information, and a "save" button that works
-    only while a user is signed in.
+    comments, pre-filled from the current preset information (an empty field shows its
+    placeholder word), and a "save" button that works only while a user is signed in and
+    otherwise says so.
 
     Saving writes the preset file into the plug-in's preset folder, uploads it to the web service
     through the plug-in's service client, lists it, and hides the panel (which closes the settings
@@ -34,8 +35,11 @@ public:
     static constexpr int panelWidth = 300;
     static constexpr int panelHeight = 420;
 
-    /** The title's placeholder: saving under it is refused. */
+    /** The title's placeholder, shown while the title is empty: saving under it is refused. */
     static constexpr const char* unnamedTitle = "name";
+
+    /** Shown beside and over "save" while nobody is signed in, the one reason it is grey. */
+    static constexpr const char* signInHint = "Log in under \"My Account\" to save";
 
     static constexpr const char* mustNameNotice = "You must name the preset";
     static constexpr const char* unusablePackNotice = "The pack name cannot be used as a folder name";
@@ -67,6 +71,7 @@ public:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
 
 private:
+    void setUpField (juce::TextEditor& field, const juce::String& text, const juce::String& placeholder);
     void setUpPackBox();
     void save();
     juce::Rectangle<int> profileArea() const;

@@ -57,7 +57,7 @@ void AudioLevelIndicator::attachSlider (MidiParam* parameter, bool useParamRange
     {
         parameter->setDefaultValue (0.0f);
 
-        if (useParamRange)
+        if (useParamRange && ! rangeFixed)
         {
             const auto range = parameter->getNormalisableRange();
             minDb = range.start;
@@ -69,6 +69,14 @@ void AudioLevelIndicator::attachSlider (MidiParam* parameter, bool useParamRange
 
     sliderShown = true;
     resized();
+}
+
+void AudioLevelIndicator::setFixedDecibelRange (float bottomDb, float topDb)
+{
+    minDb = bottomDb;
+    maxDb = juce::jmax (bottomDb, topDb);
+    rangeFixed = true;
+    repaint();
 }
 
 void AudioLevelIndicator::setSliderShown (bool shouldBeShown)
@@ -89,7 +97,11 @@ void AudioLevelIndicator::resized()
 //==============================================================================
 float AudioLevelIndicator::normalisedLevel (float v) const noexcept
 {
-    const auto db = v > 0.0f ? juce::jmax (silenceDb, 20.0f * std::log10 (v)) : silenceDb;
+    return proportionOfDecibels (v > 0.0f ? juce::jmax (silenceDb, 20.0f * std::log10 (v)) : silenceDb);
+}
+
+float AudioLevelIndicator::proportionOfDecibels (float db) const noexcept
+{
     const auto span = maxDb - minDb;
     return span > 0.0f && std::isfinite (db) ? juce::jlimit (0.0f, 1.0f, (db - minDb) / span) : 0.0f;
 }

@@ -37,6 +37,15 @@ public:
     */
     void attachSlider (MidiParam* parameter, bool useParamRange);
 
+    /** Fixes the span the bars are drawn on, from bottomDb at the bottom edge to topDb at the
+        top; a fader attached later no longer changes it. For a meter whose levels are read
+        against a scale of its own drawing.
+    */
+    void setFixedDecibelRange (float bottomDb, float topDb);
+
+    /** Where a level in dB lies on the meter's span, 0 at the bottom edge to 1 at the top. */
+    float proportionOfDecibels (float db) const noexcept;
+
     /** Whether the fader may show; it never does at 10 px wide or 30 px high or less. */
     void setSliderShown (bool shouldBeShown);
 
@@ -61,6 +70,7 @@ private:
 
     std::array<LevelReader, 2> levelSources;
     float minDb = -80.0f, maxDb = 6.0f;
+    bool rangeFixed = false;
     juce::SharedResourcePointer<MySharedData> sharedData;
     std::unique_ptr<VL_Slider> slider;
     bool sliderShown = true;

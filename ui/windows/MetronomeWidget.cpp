@@ -1,5 +1,6 @@
 #include "ui/windows/MetronomeWidget.h"
 
+#include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 
 #include <cmath>
@@ -109,6 +110,15 @@ void MetronomeWidget::buttonClicked (juce::Button*)
 
     tapStartMs = now;
     setTapColours (juce::Colours::gold, juce::Colours::black);
+}
+
+void MetronomeWidget::editorShown (juce::Label*, juce::TextEditor& editor)
+{
+    // The field is lower than an editor's own margins and the label's font: the digits being
+    // typed stand on its full height, in a font that fits it, as the label draws them.
+    editor.setBorder ({});
+    editor.setIndents (editor.getLeftIndent(), 0);
+    editor.applyFontToAllText (fontToFit (editor.getFont(), "000", (float) bpmLabel.getWidth(), (float) bpmLabel.getHeight()));
 }
 
 void MetronomeWidget::labelTextChanged (juce::Label* label)

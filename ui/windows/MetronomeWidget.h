@@ -61,6 +61,7 @@ public:
     void timerCallback() override;
     void buttonClicked (juce::Button*) override;
     void labelTextChanged (juce::Label*) override;
+    void editorShown (juce::Label*, juce::TextEditor&) override;
 
 private:
     void showTempo (double tempo);

@@ -328,3 +328,60 @@ TEST_F (SpeedDisplays, VinylMeterDrawsTheCutoffLine)
     unplugged.setBounds (0, 0, 20, 100);
     renderOf (unplugged);
 }
+
+TEST_F (SpeedDisplays, VinylMeterBarsStandOnTheCutoffLinesScale)
+{
+    constexpr double rate = 48000.0, carrier = 1200.0;
+    constexpr int blockSize = 512, height = 100;
+
+    auto& adaptor = deck->getVinylAdaptor();
+    adaptor.getInputStage().sharedData->deviceSetup.sampleRate = rate;
+    adaptor.getInputStage().sharedData->deviceSetup.bufferSize = blockSize;
+    adaptor.setTimecodeType (1);
+    adaptor.setInputChannel (0);
+    adaptor.prepare (rate, blockSize);
+    adaptor.getCutoffParam().setUnitValue (-80.0f);
+
+    // As the editor builds it: a gain fader whose own range runs far from the meter's.
+    VinylInAudioLevel meter (&adaptor);
+    meter.attachSlider (&adaptor.getInputGainParam(), true);
+    meter.setSliderShown (false);
+    meter.setBounds (0, 0, 20, height);
+    adaptor.getInputGainParam().setUnitValue (0.0f);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+
+    for (const auto peakDb : { -40.0, -20.0, -6.0 })
+    {
+        SCOPED_TRACE (juce::String (peakDb) + " dBFS");
+        const auto amplitude = std::pow (10.0, peakDb / 20.0);
+
+        // Half a second of a quadrature tone: the level window is full and the meter has
+        // fallen from the louder tone before.
+        for (int i = 0; i < (int) (0.5 * rate) / blockSize; ++i)
+        {
+            for (int n = 0; n < blockSize; ++n, phase += juce::MathConstants<double>::twoPi * carrier / rate)
+            {
+                block.setSample (0, n, (float) (amplitude * std::sin (phase)));
+                block.setSample (1, n, (float) (amplitude * std::cos (phase)));
+            }
+
+            adaptor.processInput (block, midi);
+        }
+
+        // The level the decoder compares with the cutoff: the tone's RMS after the input stage.
+        const auto levelDb = juce::Decibels::gainToDecibels (adaptor.getLeftMeter());
+        ASSERT_NEAR (levelDb, peakDb, 6.0);
+
+        const auto image = renderOf (meter);
+        int barTop = 1;     // below the outline
+
+        while (barTop < height && image.getPixelAt (meter.getWidth() / 4, barTop).getAlpha() == 0)
+            ++barTop;
+
+        EXPECT_NEAR ((float) barTop, VinylInAudioLevel::cutoffY (levelDb, height), 2.0f)
+            << "the bar ends where the line would stand at the same level";
+    }
+}

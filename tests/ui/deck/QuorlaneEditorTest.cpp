@@ -6,6 +6,7 @@
 
 #include "DeckUiTestSupport.h"
 #include "support/FakeAudioDeviceType.h"
+#include "support/DrawnTextCheck.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
@@ -405,4 +406,61 @@ TEST_F (EngineEditor, EveryTextFitsInAReadableFontWithEitherInputAndOutput)
 
     editor->setBounds (0, 0, 550, 340);
     UserInput::saveScreenshot (*editor, "engine-editor-labels");
+}
+
+TEST_F (EngineEditor, EveryTextDrawnIsWholeAndReadableWithTheValueOfAHeldFader)
+{
+    ASSERT_TRUE (UserInput::showInWindow (*editor, { 100, 100, 550, 340 }));
+    editor->inputMidiButton.triggerClick();
+    editor->outputMidiButton.triggerClick();
+    UserInput::settle();
+    EXPECT_GT (expectEveryDrawnTextReadable (*editor, "the engine panel"), 10);
+
+    // The pitch fader held and moved up by three semitones: its value shows while it is held.
+    const auto centre = editor->playSpeed.getLocalBounds().getCentre();
+    UserInput::drag (editor->playSpeed, centre, centre.translated (0, -12), false);
+    const auto texts = drawnTextsOf (*editor);
+    const auto value = std::find_if (texts.begin(), texts.end(), [] (const DrawnText& t) { return t.text.contains ("semi"); });
+    EXPECT_NE (value, texts.end()) << "the held fader shows its value with its unit";
+    EXPECT_GT (expectEveryDrawnTextReadable (*editor, "the engine panel, pitch fader held"), 10);
+    UserInput::saveScreenshot (*editor, "engine-editor-pitch-fader-held");
+
+    UserInput::release (editor->playSpeed, centre.translated (0, -12));
+}
+
+TEST_F (EngineEditor, TheScratchBarHeldWithTheMouseScratchesTheDeckAtItsValue)
+{
+    auto& played = processor.getOutputDeck();
+    played.prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (UserInput::showInWindow (*editor, { 100, 100, 550, 340 }));
+    editor->inputMidiButton.triggerClick();
+    UserInput::settle();
+    ASSERT_TRUE (editor->scratchSlider.isShowing());
+
+    const auto settledSpeed = [&played]
+    {
+        for (int block = 0; block < 200; ++block)
+            played.updateSpeed (512);
+
+        return (double) played.getSpeeds().back();
+    };
+
+    ASSERT_NEAR (settledSpeed(), 1.0, 0.01) << "playing at its play speed";
+
+    // Held and dragged to the left: the deck turns at the bar's value, scaled by "Sensitivity".
+    auto& bar = editor->scratchSlider;
+    const auto from = bar.getLocalBounds().getCentre();
+    UserInput::drag (bar, from, { 2, from.y }, false);
+    const auto scratch = (double) played.valueOf (Turntable::scratchIndex);
+    ASSERT_LT (scratch, 0.0) << "the bar moved backwards";
+    const auto expected = (double) played.valueOf (Turntable::sensitivityIndex) / 200.0 * scratch;
+    EXPECT_NEAR (settledSpeed(), expected, 0.01) << "a held bar scratches";
+    EXPECT_EQ (played.valueOf (Turntable::touchIndex), 1.0f);
+
+    UserInput::release (bar, { 2, from.y });
+    EXPECT_EQ (played.valueOf (Turntable::touchIndex), 0.0f);
+    EXPECT_NEAR (settledSpeed(), 1.0, 0.01) << "released, the deck runs back to its play speed";
+
+    // "Touch" answers the MIDI turntable alone, and says so on hover.
+    EXPECT_TRUE (editor->touchButton.getTooltip().contains ("MIDI turntable"));
 }

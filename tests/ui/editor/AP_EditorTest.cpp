@@ -2,6 +2,7 @@
 
 #include "ui/editor/AP_Editor.h"
 #include "base/style/StyleSheet.h"
+#include "support/DrawnTextCheck.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
@@ -191,5 +192,18 @@ TEST_F (EditorRoot, EveryTextOfTheMainWindowFitsAtItsDesignSizeAndAtItsSmallest)
         const auto where = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
         EXPECT_GT (expectEveryTextFits (*editor, where), 12);
         UserInput::saveScreenshot (*editor, "main-window-" + juce::String (editor->getWidth()));
+    }
+
+    // What the screen shows, in screen pixels: the smallest window scales the whole layout to
+    // two thirds, where the texts stay whole; from the opening size up they are 9 px or more.
+    const struct { int width; float smallestHeight; } sizes[] = {
+        { design, 9.0f }, { constrainer->getMaximumWidth(), 9.0f }, { constrainer->getMinimumWidth(), 0.0f }
+    };
+
+    for (const auto& size : sizes)
+    {
+        editor->setSize (size.width, editor->getHeight());
+        const auto where = "the main window drawn at " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
+        EXPECT_GT (expectEveryDrawnTextReadable (*editor, where, size.smallestHeight), 12);
     }
 }

@@ -1,5 +1,8 @@
 #include "UpdatePanelFixture.h"
 #include "service/net/UnreachableService.h"
+#include "support/DrawnTextCheck.h"
+
+#include <ProductIdentity.h>
 
 #include "platform/UpdatePlatform.h"
 #include "ui/windows/SettingsWindow.h"
@@ -43,7 +46,8 @@ TEST_F (UpdatePanelTest, WaitsWithAnimatedDotsAndAsksAgainWhileNoRowsCome)
     for (const auto& c : { Case { 0, 1 }, { 249, 1 }, { 250, 2 }, { 500, 3 }, { 750, 4 }, { 999, 4 }, { 1000, 1 }, { 123456, 2 } })
     {
         counter = c.counter;
-        const auto glyphs = glyphsIn (*panel, panel->getLocalBounds().toFloat(), 15.0f);
+        // Below the running program's row.
+        const auto glyphs = glyphsIn (*panel, panel->getLocalBounds().withTrimmedTop (panel->firstRowY + panel->rowPitch).toFloat(), 15.0f);
         auto expected = visibleGlyphsOf (cellFont, "Checking Online");
         expected.insert (expected.begin(), (size_t) c.dotsEachSide, dot);
         expected.insert (expected.end(), (size_t) c.dotsEachSide, dot);
@@ -249,7 +253,18 @@ TEST_F (UpdatePanelTest, WithoutAConnectionOrAnAnswerItSaysOfflineSoonAndTriesAg
         ASSERT_TRUE (pumpMessagesUntil ([&] { return p.isOffline(); }, 5000));
         EXPECT_LT (juce::Time::getMillisecondCounter() - opened, 5000u);
         EXPECT_TRUE (p.getTryAgainButton().isVisible());
-        EXPECT_EQ (glyphsIn (p, p.getLocalBounds().toFloat(), 15.0f), visibleGlyphsOf (cellFont, "Offline"));
+        EXPECT_EQ (glyphsIn (p, p.getLocalBounds().withTrimmedTop (p.firstRowY + p.rowPitch).toFloat(), 15.0f),
+                   visibleGlyphsOf (cellFont, "Offline"));
+
+        // The running program is installed whatever the service says: its row shows its version.
+        const auto texts = drawnTextsOf (p);
+        const auto shows = [&texts] (const juce::String& text)
+        {
+            return std::any_of (texts.begin(), texts.end(), [&] (const DrawnText& t) { return t.text == text; });
+        };
+        EXPECT_TRUE (shows (ProductIdentity::productName));
+        EXPECT_TRUE (shows (juce::String (MySharedData::getVersionNumber(), 2)));
+        EXPECT_GT (expectEveryDrawnTextReadable (p, "the update window offline"), 5);
         saveArtifact (shown.window.createComponentSnapshot (shown.window.getLocalBounds(), true, 1.0f),
                       juce::String ("update-window-offline-") + (c.refuses ? "refused" : "silent"));
 

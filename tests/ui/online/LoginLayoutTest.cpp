@@ -2,6 +2,8 @@
 
 #include "base/style/StyleSheet.h"
 #include "ui/online/LoginLayout.h"
+#include "support/DrawnTextCheck.h"
+#include "support/UserInput.h"
 
 namespace
 {
@@ -242,4 +244,37 @@ TEST_F (LoginLayoutTest, AccessibilityClientsReadTypedPasswordsMaskedAndProtecte
     // A placeholder is reported as it is drawn.
     type (form->confirmField, "");
     EXPECT_EQ (form->confirmField.createAccessibilityHandler()->getTitle(), "password (confirm)");
+}
+
+TEST_F (LoginLayoutTest, SwitchingToSignUpShowsItsPlaceholdersAndDropsTheTypedPassword)
+{
+    sharedData().userRecord.setProperty ("email", "dj@example.org", nullptr);
+    auto form = makeForm();
+    ASSERT_TRUE (UserInput::showInWindow (*form, { 100, 100, 200, 322 }));
+    ASSERT_FALSE (form->isSignUpMode());
+    type (form->passwordField, "secret-for-login");
+
+    UserInput::click (form->signUpTab);
+    ASSERT_TRUE (form->isSignUpMode());
+
+    for (auto* field : std::initializer_list<juce::Label*> { &form->userNameField, &form->passwordField, &form->confirmField })
+    {
+        SCOPED_TRACE (field->getText());
+        EXPECT_LT (field->findColour (juce::Label::textColourId).getAlpha(), 255) << "a placeholder, drawn dimmed";
+        EXPECT_TRUE (field->getFont().isItalic());
+    }
+
+    EXPECT_EQ (form->userNameField.getText(), "username");
+    EXPECT_EQ (form->passwordField.getText(), "password") << "the login's password is not carried over";
+    EXPECT_EQ (form->confirmField.getText(), "password (confirm)");
+
+    EXPECT_GT (expectEveryDrawnTextReadable (*form, "the sign-up form"), 5);
+    UserInput::saveScreenshot (*form, "login-switched-to-sign-up");
+
+    // And back: the login starts from its own placeholders too.
+    type (form->passwordField, "secret-for-sign-up");
+    UserInput::click (form->loginTab);
+    EXPECT_EQ (form->passwordField.getText(), "password");
+    EXPECT_EQ (form->userNameField.getText(), "dj@example.org");
+    EXPECT_EQ (form->userNameField.findColour (juce::Label::textColourId).getAlpha(), 255) << "a real address, drawn plainly";
 }

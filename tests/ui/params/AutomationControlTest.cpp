@@ -1,6 +1,8 @@
 #include "AutomationFixture.h"
 
 #include "ui/params/AutomationControl.h"
+#include "support/DrawnTextCheck.h"
+#include "support/UserInput.h"
 
 class AutomationControlTest  : public AutomationFixture
 {
@@ -57,8 +59,8 @@ TEST_F (AutomationControlTest, AFreshPanelShowsItsPlaceholders)
     EXPECT_EQ (caption (panel.getBaseSlider()), "Value");
     EXPECT_EQ (caption (panel.getRangeSlider()), "%");
     EXPECT_EQ (caption (panel.getFrequencySlider()), "Freq");
-    EXPECT_EQ (caption (panel.getSkewSlider()), "");
-    EXPECT_EQ (caption (panel.getPhaseSlider()), "");
+    EXPECT_EQ (caption (panel.getSkewSlider()), "Skew");
+    EXPECT_EQ (caption (panel.getPhaseSlider()), "Phase");
     EXPECT_EQ (panel.getGraph().getGenerator(), nullptr);
     EXPECT_TRUE (panel.getGraph().waveformBox.isVisible());
     EXPECT_EQ (panel.getList().getNumRows(), 0);
@@ -218,4 +220,44 @@ TEST_F (AutomationControlTest, ScreenshotWithOneAutomation)
     const auto shot = window.createComponentSnapshot (window.getLocalBounds());
     saveArtifact (shot, "AutomationControl");
     EXPECT_EQ (shot.getBounds(), juce::Rectangle<int> (0, 0, 620, 320));
+}
+
+TEST_F (AutomationControlTest, EveryBarIsNamedAndShowsItsValueWhileDragged)
+{
+    panel.setPlugin (processor.get());
+    automate (GroupedProcessor::cutoff);
+    ASSERT_TRUE (UserInput::showInWindow (panel, { 100, 100, 620, 320 }));
+
+    const auto textsShown = [this]
+    {
+        juce::StringArray shown;
+
+        for (const auto& t : drawnTextsOf (panel))
+            shown.add (t.text);
+
+        return shown;
+    };
+
+    EXPECT_GT (expectEveryDrawnTextReadable (panel, "the automation panel"), 5);
+
+    for (auto* name : { "Skew", "Phase" })
+        EXPECT_TRUE (textsShown().contains (name)) << name << " among " << textsShown().joinIntoString (" | ").toStdString();
+
+    struct Drag { VL_Slider& slider; const char* unit; };
+    const Drag drags[] = { { panel.getSkewSlider(), "%" }, { panel.getPhaseSlider(), "deg" } };
+
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.slider.getName());
+        const auto centre = d.slider.getLocalBounds().getCentre();
+        UserInput::drag (d.slider, centre, centre.translated (0, -20), false);
+
+        const auto shown = textsShown();
+        const auto value = std::find_if (shown.begin(), shown.end(), [] (const juce::String& t) { return t.containsAnyOf ("0123456789"); });
+        EXPECT_NE (value, shown.end()) << "a value while dragged, among " << shown.joinIntoString (" | ").toStdString();
+        EXPECT_GT (expectEveryDrawnTextReadable (panel, "the automation panel while dragging"), 5);
+        UserInput::saveScreenshot (panel, "automation-panel-dragging-" + d.slider.getName());
+
+        UserInput::release (d.slider, centre.translated (0, -20));
+    }
 }

@@ -5,7 +5,9 @@
 #include "ui/windows/SettingsWindow.h"
 #include "service/ServiceSession.h"
 #include "service/net/LoopbackServer.h"
+#include "support/DrawnTextCheck.h"
 #include "support/GuiTestSupport.h"
+#include "support/UserInput.h"
 
 #include <AccountSettings.h>
 
@@ -52,8 +54,10 @@ protected:
 
 TEST_F (SavePanel, TheTitleComesFromThePresetNameThenTheNameThenTheWordName)
 {
+    // Without either the title is empty and shows the word "name" as its placeholder.
     struct Case { const char* presetName; const char* name; const char* title; };
-    const Case cases[] = { { nullptr, nullptr, "name" }, { nullptr, "Deep", "Deep" }, { "", "Deep", "Deep" }, { "Wide", "Deep", "Wide" } };
+    const Case cases[] = { { nullptr, nullptr, "" }, { nullptr, "name", "" }, { nullptr, "Deep", "Deep" }, { "", "Deep", "Deep" },
+                           { "Wide", "Deep", "Wide" } };
 
     for (const auto& c : cases)
     {
@@ -66,7 +70,9 @@ TEST_F (SavePanel, TheTitleComesFromThePresetNameThenTheNameThenTheWordName)
         if (c.name != nullptr)
             info.setProperty ("name", c.name, nullptr);
 
-        EXPECT_EQ (makePanel (processor)->nameEditor.getText(), c.title);
+        const auto panel = makePanel (processor);
+        EXPECT_EQ (panel->nameEditor.getText(), c.title);
+        EXPECT_EQ (panel->nameEditor.getTextToShowWhenEmpty(), "name");
     }
 }
 
@@ -306,4 +312,69 @@ TEST_F (SavePanel, DrawsItsCaptions)
             captionPixels += image.getPixelAt (x, y) != background ? 1 : 0;
 
     EXPECT_GT (captionPixels, 10);
+}
+
+TEST_F (SavePanel, EmptyFieldsShowTheirPlaceholdersAndSaveNone)
+{
+    auto info = processor.getPresetInfo();
+    info.removeAllProperties (nullptr);
+    const auto panel = makePanel (processor);
+
+    const std::pair<juce::TextEditor*, const char*> fields[] = {
+        { &panel->nameEditor, "name" }, { &panel->tagsEditor, "tags" }, { &panel->commentsEditor, "comments" }
+    };
+
+    for (const auto& [field, placeholder] : fields)
+    {
+        EXPECT_TRUE (field->getText().isEmpty()) << placeholder;
+        EXPECT_EQ (field->getTextToShowWhenEmpty(), placeholder);
+    }
+
+    panel->setBounds (0, 0, 300, 420);
+    juce::StringArray shown;
+
+    for (const auto& t : drawnTextsOf (*panel))
+        shown.add (t.text);
+
+    for (const auto& [field, placeholder] : fields)
+        EXPECT_TRUE (shown.contains (placeholder)) << placeholder << " among " << shown.joinIntoString (" | ").toStdString();
+
+    panel->nameEditor.setText ("Dub");
+    save (*panel);
+    ASSERT_EQ (filesOnDisk(), juce::StringArray ("User/Dub.fx"));
+    EXPECT_EQ (processor.getPresetInfo()["tags"].toString(), "");
+    EXPECT_EQ (processor.getPresetInfo()["comments"].toString(), "");
+}
+
+TEST_F (SavePanel, AGreySaveSaysWhyAndEscInAFieldClosesThePanel)
+{
+    signOut();
+    auto* panel = makePanel (processor).release();
+    juce::Component::SafePointer<SettingsWindow> window (new SettingsWindow ("Save Preset", panel));
+    juce::Component::SafePointer<PresetSavePanel> safePanel (panel);
+    ASSERT_TRUE (UserInput::showInWindow (*window, { 100, 100, window->getWidth(), window->getHeight() }));
+
+    ASSERT_FALSE (panel->saveButton.isEnabled());
+    EXPECT_EQ (panel->saveButton.getTooltip(), PresetSavePanel::signInHint);
+
+    const auto texts = drawnTextsOf (*panel);
+    const auto hint = std::find_if (texts.begin(), texts.end(), [] (const DrawnText& t) { return t.text == PresetSavePanel::signInHint; });
+    ASSERT_NE (hint, texts.end()) << "the reason is written beside the grey button: " << [&] { juce::StringArray a; for (auto& t : texts) a.add (t.text); return a.joinIntoString (" | "); }();
+    EXPECT_GE (hint->bounds.getY(), (float) panel->saveButton.getBottom());
+    EXPECT_LT (hint->bounds.getBottom(), (float) panel->userInfoBox.getY());
+    EXPECT_GT (expectEveryDrawnTextReadable (*panel, "the save panel signed out"), 4);
+    UserInput::saveScreenshot (*window, "preset-save-panel-signed-out");
+
+    signIn (5, "dj@example.com");
+    panel->resized();
+    EXPECT_TRUE (panel->saveButton.isEnabled());
+    EXPECT_TRUE (panel->saveButton.getTooltip().isEmpty());
+
+    UserInput::click (panel->nameEditor);
+    ASSERT_TRUE (panel->nameEditor.hasKeyboardFocus (true));
+    UserInput::press (panel->nameEditor, juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return window == nullptr || ! window->isVisible(); })) << "Esc in the title closes the panel";
+
+    if (window != nullptr)
+        delete window.getComponent();
 }

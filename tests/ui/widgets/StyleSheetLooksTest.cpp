@@ -1,6 +1,7 @@
 #include "WidgetTestSupport.h"
 
 #include "base/style/DrawingHelpers.h"
+#include "support/DrawnTextCheck.h"
 
 namespace
 {
@@ -277,4 +278,89 @@ namespace
         EXPECT_GT (image.getPixelAt (8, 20).getAlpha(), 0);       // the slot's far-edge shade
         EXPECT_EQ (image.getPixelAt (3, 75), scheme (juce::ScrollBar::thumbColourId));
     }
+}
+
+TEST_F (StyleSheetLooksTest, AlertIconsStayInsideTheBoxClearOfItsRoundedEdge)
+{
+    // Where the edge is rounded or the outline drawn, no icon pixel may stand.
+    constexpr int edge = 6;
+
+    for (const auto type : { juce::MessageBoxIconType::WarningIcon, juce::MessageBoxIconType::InfoIcon,
+                             juce::MessageBoxIconType::QuestionIcon })
+    {
+        SCOPED_TRACE ((int) type);
+        juce::AlertWindow alert ("Another Instance Running", "There is another instance of Quorlane running currently.", type);
+        alert.setLookAndFeel (&sheet);
+        alert.addButton ("OK", 1);
+        alert.setSize (400, 215);
+
+        juce::Image image (juce::Image::ARGB, alert.getWidth(), alert.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            alert.paintEntireComponent (g, false);
+        }
+
+        // The icons' reds and cyans, unlike anything else in the box.
+        const auto isIcon = [] (juce::Colour c) { return std::abs (c.getRed() - c.getBlue()) > 40 && c.getAlpha() > 0; };
+        int inside = 0, onTheEdge = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (isIcon (image.getPixelAt (x, y)))
+                    ++(x < edge || y < edge || x >= image.getWidth() - edge || y >= image.getHeight() - edge ? onTheEdge : inside);
+
+        EXPECT_GT (inside, 500) << "the icon is drawn";
+        EXPECT_EQ (onTheEdge, 0) << "the icon runs over the box's edge";
+
+        // The title and the message stay whole beside it.
+        EXPECT_GT (expectEveryDrawnTextReadable (alert, "the alert"), 2);
+        saveArtifact (image, "alert-box-" + juce::String ((int) type));
+    }
+}
+
+TEST_F (StyleSheetLooksTest, TitleBarButtonsDrawIconsAtLeastNinePixelsHigh)
+{
+    // The program's window: a title bar 15 px high, normal and filling the screen.
+    juce::DocumentWindow window ("VL Quorlane", juce::Colours::black, juce::DocumentWindow::allButtons, false);
+    window.setLookAndFeel (&sheet);
+    window.setTitleBarHeight (15);
+    window.setBounds (0, 0, 566, 397);
+
+    for (const auto fullScreen : { false, true })
+    {
+        SCOPED_TRACE (fullScreen ? "full screen" : "normal");
+
+        if (fullScreen)
+            window.setBounds (0, 0, 1600, 1000);
+
+        for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
+        {
+            ASSERT_NE (button, nullptr);
+            SCOPED_TRACE (button->getName());
+            juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
+            {
+                juce::Graphics g (image);
+                button->paintEntireComponent (g, false);
+            }
+
+            // The icon's extent: the pixels that stand out from the button's corner, its background.
+            const auto corner = image.getPixelAt (0, 0);
+            const auto standsOut = [corner] (juce::Colour c)
+            {
+                return std::abs (c.getAlpha() - corner.getAlpha()) > 100 || std::abs (c.getRed() - corner.getRed()) > 60
+                    || std::abs (c.getGreen() - corner.getGreen()) > 60 || std::abs (c.getBlue() - corner.getBlue()) > 60;
+            };
+            juce::Rectangle<int> icon;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (standsOut (image.getPixelAt (x, y)))
+                        icon = icon.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : icon.getUnion ({ x, y, 1, 1 });
+
+            EXPECT_GE (juce::jmax (icon.getWidth(), icon.getHeight()), 9) << icon.toString();
+            EXPECT_TRUE (button->getLocalBounds().contains (icon));
+        }
+    }
+
+    window.setLookAndFeel (nullptr);
 }

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "support/DrawnTextCheck.h"
 #include "support/UserInput.h"
 #include "ui/windows/MetronomeWidget.h"
 
@@ -242,4 +243,26 @@ TEST_F (MetronomeTest, TempoFieldShowsTheTempoInUseAfterReturnOrFocusLoss)
     enter ("1000", true);
     UserInput::saveScreenshot (window, "metronome-tempo-field", 3.0f);
     EXPECT_EQ (label.getText(), "300");
+}
+
+TEST_F (MetronomeTest, TheTempoBeingTypedShowsItsDigitsWhole)
+{
+    // As high as the main window's header makes the strip.
+    juce::Component window;
+    window.addAndMakeVisible (widget);
+    widget.setBounds (0, 0, 130, 18);
+    ASSERT_TRUE (UserInput::showInWindow (window, { 100, 100, 130, 18 }));
+
+    auto& label = widget.getTempoLabel();
+    UserInput::click (label);
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    UserInput::type (window, "128");
+
+    const auto texts = drawnTextsOf (window);
+    const auto typed = std::find_if (texts.begin(), texts.end(), [] (const DrawnText& t) { return t.text.contains ("128"); });
+    ASSERT_NE (typed, texts.end());
+    EXPECT_GT (expectEveryDrawnTextReadable (window, "the metronome strip while typing"), 1);
+    UserInput::saveScreenshot (window, "metronome-typing-tempo", 4.0f);
+
+    UserInput::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
 }

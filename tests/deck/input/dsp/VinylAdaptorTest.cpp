@@ -319,3 +319,63 @@ TEST_F (VinylAdaptorRig, DamagedBlocksLeaveEverythingFiniteAndTheRecordIsReadAga
         EXPECT_NEAR (lastBlockMeanSpeed(), 1.0, 0.01);
     }
 }
+
+//==============================================================================
+namespace
+{
+    /** The adaptor as the program's deck runs it (stored settings loaded, control filter on) at
+        one device rate, fed a record played backwards at nominal speed, then silence, then the
+        record forwards and faster.
+    */
+    class VinylAdaptorAtEveryRate  : public ::testing::TestWithParam<double>
+    {
+    protected:
+        static constexpr double silenceStart = 2.0, silenceLength = 1.5, fasterSpeed = 1.1;
+
+        VinylAdaptorAtEveryRate()
+        {
+            adaptor.getInputStage().sharedData->deviceSetup.sampleRate = rate;
+            adaptor.getInputStage().sharedData->deviceSetup.bufferSize = blockSize;
+            adaptor.loadSettings (juce::ValueTree ("Deck"));
+            adaptor.setTimecodeType (type);
+            adaptor.setInputChannel (0);
+            adaptor.prepare (rate, blockSize);
+            generator.setDropout (silenceStart, silenceLength);
+        }
+
+        /** Plays until the given time and returns the mean speed of the last block. */
+        double playUntil (double seconds)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+
+            while (generator.getTime() < seconds)
+            {
+                generator.render (block.getWritePointer (0), block.getWritePointer (1), nullptr, blockSize);
+                adaptor.processInput (block, midi);
+            }
+
+            const auto& speeds = adaptor.getSpeedBuffer();
+            return speeds.empty() ? 0.0 : std::accumulate (speeds.begin(), speeds.end(), 0.0) / (double) speeds.size();
+        }
+
+        const double rate = GetParam();
+        TemporaryAppData appData;
+        const ScopedWrapperType standalone = ScopedWrapperType::standalone();
+        VinylAdaptor adaptor { nullptr };
+        QuadratureGenerator generator { rate, TimecodeDecoder::carrierForType (type),
+                                        [] (double t) { return t < silenceStart + silenceLength ? -1.0 : fasterSpeed; } };
+    };
+}
+
+TEST_P (VinylAdaptorAtEveryRate, SilenceStopsTheDeckWithinASecondAndTheNextRecordIsFollowed)
+{
+    EXPECT_NEAR (playUntil (silenceStart), -1.0, 0.01);
+    EXPECT_NEAR (playUntil (silenceStart + 1.0), 0.0, 0.001);
+    EXPECT_NEAR (playUntil (silenceStart + silenceLength - 0.05), 0.0, 0.001);
+    EXPECT_NEAR (playUntil (silenceStart + silenceLength + 1.0), fasterSpeed, 0.01);
+}
+
+// The rates the program's audio page offers.
+INSTANTIATE_TEST_SUITE_P (DeviceRates, VinylAdaptorAtEveryRate, ::testing::Values (32000.0, 44100.0, 48000.0, 88200.0, 96000.0),
+                          [] (const auto& info) { return juce::String ((int) info.param).toStdString() + "Hz"; });
