@@ -161,9 +161,18 @@ void GrivelleUI::setSpaceImageFile (const juce::String& path)
     const auto isPicture = std::any_of (std::begin (pictureExtensions), std::end (pictureExtensions),
                                         [&] (const char* e) { return extension.containsIgnoreCase (e); });
 
-    // A file that holds no picture (a folder, a damaged file) is neither shown nor sent.
-    if (! isPicture || ! PictureReader::readFile (picture).isValid())
+    // A file that holds no picture the reader takes is neither shown nor sent; the user is
+    // told why. A folder or a missing file is no choice of a picture and says nothing.
+    if (! picture.existsAsFile())
         return;
+
+    if (const auto failure = isPicture ? PictureReader::readFileOutcome (picture).failure
+                                       : PictureReader::Failure::unknownFormat;
+        failure != PictureReader::Failure::none)
+    {
+        ServiceSession::showNotice (PictureReader::describeForUser (failure));
+        return;
+    }
 
     spaceImage.setSource (picture.getFullPathName());
 

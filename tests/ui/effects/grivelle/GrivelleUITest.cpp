@@ -396,10 +396,20 @@ TEST_F (GrivelleUITest, AChosenPictureIsShownAndSentForAnOnlineClipInTheDevelope
     signInAsDeveloper();
     auto& ui = makePanel();
 
-    for (const auto& ignored : { gif, folder, broken, juce::File() })
+    // A chosen file that holds no picture the door takes says why; no file at all says nothing.
+    struct Refused { juce::File chosen; juce::String notice; };
+    const Refused refused[] { { gif, "Not a PNG or JPEG picture" },
+                              { broken, "Not a PNG or JPEG picture" },
+                              { folder, {} },
+                              { juce::File(), {} } };
+
+    for (const auto& r : refused)
     {
-        ui.setSpaceImageFile (ignored.getFullPathName());
-        EXPECT_TRUE (ui.getSpaceImage().getSource().isEmpty()) << ignored.getFullPathName();
+        { const juce::ScopedLock sl (noticeLock); notices.clear(); }
+        ui.setSpaceImageFile (r.chosen.getFullPathName());
+        EXPECT_TRUE (ui.getSpaceImage().getSource().isEmpty()) << r.chosen.getFullPathName();
+        const juce::ScopedLock sl (noticeLock);
+        EXPECT_EQ (notices.joinIntoString ("|"), r.notice) << r.chosen.getFullPathName();
     }
 
     ui.setSpaceImageFile (upper.getFullPathName());
