@@ -44,9 +44,10 @@ tsan_folders=(
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
-# streams, archives, pictures) and of the self-deleting windows; they run a second time under
-# AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
-# which run once over their committed corpora.
+# streams, archives, pictures), of the self-deleting windows and of what must leave no timer or
+# menu callback behind (the editor's layout, the deck's mouse scratcher); they run a second time
+# under AddressSanitizer and UBSan, built with clang together with the fuzz targets of
+# tests/fuzz, which run once over their committed corpora.
 asan_folders=(
     base/text
     base/pictures
@@ -66,6 +67,8 @@ asan_folders=(
     ui/effects/dynamics
     ui/effects/threads
     ui/lifetimes
+    ui/editor
+    deck
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

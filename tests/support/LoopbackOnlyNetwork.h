@@ -19,6 +19,13 @@ namespace LoopbackOnlyNetwork
     */
     void refused (const std::string& what);
 
+    /** In a test program: from now on, look-ups of the program's built-in service host are
+        refused without failing the test. A plug-in module the test loads carries its own copy of
+        the program, which announces itself to that host when it loads and which the test
+        cannot point elsewhere; every other name still fails the test.
+    */
+    void expectAnnouncementsOfLoadedModules();
+
     /** In a test program: the names and addresses refused while no test was running, for the
         program's `main` to report, since a failure there belongs to no test.
     */
