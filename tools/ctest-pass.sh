@@ -51,7 +51,7 @@ exactly() {
 is_retried() {
     [ -n "$retry_label" ] || return 1
     local listed
-    listed=$(ctest -N "$@")
+    listed=$(ctest -N --no-tests=error "$@")
     grep -q '^ *Test *#' <<<"$listed"
 }
 
