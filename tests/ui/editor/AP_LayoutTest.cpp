@@ -231,7 +231,10 @@ TEST_F (MainLayout, MyAccountAndBrowseOpenTheirPanelsForTheProcessor)
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     AP_Layout layout (deckView (550, 340), *processor);
 
-    for (juce::PopupMenu::MenuItemIterator it (layout.createMainMenu()); it.next();)
+    // The iterator keeps a reference to the menu: the menu must outlive the loop.
+    const auto menu = layout.createMainMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().itemID == AP_Layout::accountItem)
             EXPECT_TRUE (it.getItem().isEnabled);
 
