@@ -348,7 +348,12 @@ TEST_F (LimiterGraphTest, ScreenshotsOfBothViewsWhilePlaying)
         EXPECT_LT (trace, rows.getStart() + rows.getLength() / 3) << "band " << band;
     }
 
-    // Waveform view: the played points fill the graph's left part, where the idle graph is empty.
+    // Waveform view: the played points fill the graph's left part, where the idle graph is
+    // empty, from high up: the tones' level lies near the top of the scale.
+    const auto fillTop = firstRowThatDiffers (waveform, idleWaveform, area.getX() + area.getWidth() / 8,
+                                              { area.getY(), area.getBottom() }, 8);
+    ASSERT_GE (fillTop, 0);
+    EXPECT_LT (fillTop, area.getY() + area.getHeight() / 4);
     int differing = 0;
 
     for (int y = area.getY(); y < area.getBottom(); y += 2)
