@@ -2,6 +2,7 @@
 # Sets up, builds and runs VL Quorlane on a Debian machine.
 #   tools/build.sh run    install what is missing, build in Release, start the standalone program
 #   tools/build.sh test   install what is missing, build, run the whole test suite
+# QUORLANE_JOBS=<n> sets the number of parallel build and test jobs (every core by default).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -43,9 +44,10 @@ tsan_folders=(
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
-# streams, archives, pictures) and of the self-deleting windows; they run a second time under
-# AddressSanitizer and UBSan, built with clang together with the fuzz targets of tests/fuzz,
-# which run once over their committed corpora.
+# streams, archives, pictures), of the self-deleting windows and of what must leave no timer or
+# menu callback behind (the editor's layout, the deck's mouse scratcher); they run a second time
+# under AddressSanitizer and UBSan, built with clang together with the fuzz targets of
+# tests/fuzz, which run once over their committed corpora.
 asan_folders=(
     base/text
     base/pictures
@@ -66,6 +68,8 @@ asan_folders=(
     ui/effects/dynamics
     ui/effects/threads
     ui/lifetimes
+    ui/editor
+    deck
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
@@ -77,6 +81,13 @@ asan_options="$sanitizer_options:detect_leaks=0:allow_user_segv_handler=0"
 # hosted plug-in's window; they run a second time under Valgrind's memory checker, which reports
 # any use of memory a shut-down has freed.
 memcheck_suites=(tests_wrappers_vst3_raw tests_wrappers_quorlane_vst3_raw tests_ui_lifetimes_hosted)
+
+# Parallel build and test jobs: QUORLANE_JOBS, or every core of the machine.
+jobs="${QUORLANE_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "QUORLANE_JOBS must be a whole number of jobs above 0, not \"$jobs\"." >&2
+    exit 2
+fi
 
 # The test programs of folders, and a CTest label pattern that matches exactly those folders.
 programs_of() {
@@ -109,7 +120,34 @@ build() {
     local targets=()
     for t in "$@"; do targets+=(--target "$t"); done
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type"
-    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$dir" --parallel "$jobs" "${targets[@]}"
+}
+
+# The test programs that put windows on the one display and window manager of a run, by label
+# (tests/CMakeLists.txt). On a loaded machine the window manager may now and then restack a
+# window late and close a menu under test, so a failed test of these runs once more, and fails
+# the run only when it fails again; no other test is retried.
+retried_label='^windows$'
+
+# Every test that passed only on its retry, with the lines of its first failure; the test command
+# prints it at its end, whether the run passed or not.
+retry_record="$PWD/build/passed-on-retry.txt"
+
+report_retries() {
+    if [ -s "$retry_record" ]; then
+        echo "Tests that passed only on their retry (kept in $retry_record):"
+        cat "$retry_record"
+    else
+        echo "No test needed a retry."
+    fi
+}
+
+# One pass of CTest in a build folder on a virtual display, with the retry described above.
+test_pass() {
+    local dir="$1"
+    shift
+    (cd "$dir" && ../../tools/with-display.sh ../../tools/ctest-pass.sh "$retried_label" "$retry_record" \
+        --output-on-failure --parallel "$jobs" --timeout 900 "$@")
 }
 
 case "${1:-}" in
@@ -128,17 +166,14 @@ case "${1:-}" in
         install_missing
         python3 tools/check-layers.py
         build build/test Release
-        # The window tests share one display and window manager, which on a loaded machine may
-        # now and then restack a window late and close a menu under test: a test that fails is
-        # run once more, and fails the run only when it fails again.
-        (cd build/test && ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 \
-            --repeat until-pass:2)
+        mkdir -p build
+        : >"$retry_record"
+        trap report_retries EXIT
+        test_pass build/test
 
         # Every test program once more as a whole, its tests in a shuffled order; the seed comes
         # from the time and is printed, and GTEST_RANDOM_SEED=<seed> repeats it.
-        (cd build/test && ../../tools/with-display.sh \
-            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -C Shuffled -L '^shuffled$' \
-            --repeat until-pass:2)
+        test_pass build/test -C Shuffled -L '^shuffled$'
 
         for suite in "${memcheck_suites[@]}"; do
             (cd build/test && ../../tools/with-display.sh \
@@ -149,9 +184,10 @@ case "${1:-}" in
         # target reads every input of its corpus once.
         cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=address,undefined \
               -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORLANE_BUILD_BENCHMARKS=OFF
-        cmake --build build/asan --parallel "$(nproc)" --target $(programs_of "${asan_folders[@]}") quorlane_fuzzers
+        cmake --build build/asan --parallel "$jobs" --target $(programs_of "${asan_folders[@]}") quorlane_fuzzers
         (cd build/asan && ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
-            ../../tools/with-display.sh ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$(labels_of "${asan_folders[@]}")")
+            ../../tools/with-display.sh ctest --no-tests=error --output-on-failure --parallel "$jobs" --timeout 900 \
+            -L "$(labels_of "${asan_folders[@]}")")
         for corpus in tests/fuzz/corpus/*/; do
             ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
                 "build/asan/tests/fuzz_$(basename "$corpus")" "$corpus"*
@@ -160,10 +196,10 @@ case "${1:-}" in
         # The suites with cross-thread stress tests run again under ThreadSanitizer.
         cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=thread \
               -DQUORLANE_BUILD_BENCHMARKS=OFF
-        cmake --build build/tsan --parallel "$(nproc)" --target $(programs_of "${tsan_folders[@]}")
+        cmake --build build/tsan --parallel "$jobs" --target $(programs_of "${tsan_folders[@]}")
         cd build/tsan
         TSAN_OPTIONS="halt_on_error=1" ../../tools/with-display.sh \
-            ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L "$(labels_of "${tsan_folders[@]}")"
+            ctest --no-tests=error --output-on-failure --parallel "$jobs" --timeout 900 -L "$(labels_of "${tsan_folders[@]}")"
         ;;
     *)
         echo "usage: $0 run|test" >&2

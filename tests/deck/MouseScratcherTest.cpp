@@ -110,9 +110,24 @@ TEST_F (MouseScratch, TheRealTimerWritesTheSpreadChange)
 
 TEST (MouseScratcherLifetime, OneDestroyedAtOnceLeavesNoTimerBehind)
 {
+    // Destroyed before its thread starts the timer, and once it has: neither leaves a timer
+    // behind, which the timers' next round would call on freed memory (AddressSanitizer runs
+    // this program).
     for (int i = 0; i < 20; ++i)
         MouseScratcher scratcher (nullptr);
 
-    pumpMessages (50);
-    SUCCEED();
+    {
+        MouseScratcher started (nullptr);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return started.isTimerRunning(); }, 2000)) << "its thread starts the timer";
+    }
+
+    // The message thread's timers keep running after them.
+    struct Ticks  : public juce::Timer
+    {
+        void timerCallback() override   { ++count; }
+        int count = 0;
+    } ticks;
+
+    ticks.startTimer (5);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ticks.count >= 5; }, 2000));
 }

@@ -5,6 +5,7 @@
 #include "ui/editor/AP_Editor.h"
 #include "ui/widgets/NameAndValueLabel.h"
 #include "support/deck/ProcessorFixture.h"
+#include "support/ServiceSwitchedOff.h"
 #include "support/UserInput.h"
 
 namespace
@@ -46,6 +47,7 @@ namespace
             return quadratureFrequency (left.data(), right.data(), left.size(), rate);
         }
 
+        const ServiceSwitchedOff noService;     // the editor would announce its session
         std::unique_ptr<VL_Plugin_Standalone_Window> window;
         QuorlaneEditor* engine = nullptr;
     };

@@ -14,6 +14,8 @@
 #include "ui/editor/AP_Editor.h"
 #include "ui/widgets/DisplayWindow.h"
 
+#include <ProductIdentity.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -117,9 +119,11 @@ namespace
     public:
         explicit ProgramRun (const juce::File& home) : pidFile (home.getChildFile ("pid-" + juce::String (++runs)))
         {
-            // The shell's own pid is the program's: exec replaces it.
+            // The shell's own pid is the program's: exec replaces it. The network guard keeps the
+            // program on the loopback interface and writes down what it refused.
             const auto command = "echo $$ > '" + pidFile.getFullPathName() + "'; HOME='" + home.getFullPathName()
-                               + "' exec '" QUORLANE_STANDALONE_PROGRAM "'";
+                               + "' LD_PRELOAD='" QUORLANE_LOOPBACK_GUARD "' QUORLANE_NETWORK_REFUSALS='"
+                               + refusalsOf (home).getFullPathName() + "' exec '" QUORLANE_STANDALONE_PROGRAM "'";
             started = process.start (juce::StringArray { "sh", "-c", command }, 0);
         }
 
@@ -146,6 +150,9 @@ namespace
 
         bool finishesWithin (int ms)  { return process.waitForProcessToFinish (ms); }
         juce::uint32 exitCode()       { return process.getExitCode(); }
+
+        /** What the guard refused the programs run with this home, one line each. */
+        static juce::File refusalsOf (const juce::File& home)   { return home.getChildFile ("network-refusals.txt"); }
 
         bool started = false;
 
@@ -198,6 +205,17 @@ protected:
 
     void TearDown() override
     {
+        juce::StringArray refused;
+        ProgramRun::refusalsOf (home).readLines (refused);
+        refused.removeEmptyStrings();
+
+        // Only a program that lost its settings knows no other service than the built-in one.
+        const auto builtInHost = juce::URL (ProductIdentity::serviceBaseAddress).getDomain();
+
+        for (const auto& refusal : refused)
+            EXPECT_TRUE (builtInServiceExpected && refusal == "a look-up of \"" + builtInHost + "\"")
+                << "the program reached beyond the loopback interface: " << refusal;
+
         AppDataRoots::useSystemRoots();
         refreshProgramFolders();
         home.deleteRecursively();
@@ -210,6 +228,7 @@ protected:
 
     juce::File home = juce::File::createTempFile ("home");
     LoopbackServer server;
+    bool builtInServiceExpected = false;
 };
 
 TEST_F (StandaloneProgram, OpensItsWindowAndAnnouncesTheSession)
@@ -291,6 +310,10 @@ TEST_F (StandaloneProgram, ASettingsFileTheFrameworkWouldCrashOnIsKeptAsideAndTh
 {
     const auto file = MySharedData::getSettingsFile();
     const auto keptAs = file.getSiblingFile (file.getFileName() + CheckedSettingsFile::keptAsideSuffix);
+
+    // With its settings set aside the program has the built-in service address: the guard
+    // refuses its look-up.
+    builtInServiceExpected = true;
 
     std::string deep;
 

@@ -4,6 +4,7 @@
 #include "ui/deck/QuorlaneEditor.h"
 #include "ui/editor/AP_Editor.h"
 #include "support/TemporaryAppData.h"
+#include "support/ServiceSwitchedOff.h"
 #include "support/UserInput.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ namespace
         }
 
         TemporaryAppData appData;
+        const ServiceSwitchedOff noService;     // the editor would announce its session
         juce::SharedResourcePointer<MySharedData> shared;
         std::unique_ptr<StandaloneAudioHost> host;
         std::unique_ptr<VL_Plugin_Standalone_Window> window;

@@ -2,6 +2,7 @@
 #include "base/style/ScreenGeometry.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "support/TemporaryAppData.h"
+#include "support/ServiceSwitchedOff.h"
 #include "support/UserInput.h"
 #include "support/ScreenCapture.h"
 #include "support/WindowManagerHints.h"
@@ -88,6 +89,7 @@ namespace
         }
 
         TemporaryAppData appData;
+        const ServiceSwitchedOff noService;     // the editor would announce its session
         juce::SharedResourcePointer<MySharedData> shared;
         std::unique_ptr<QL_Varazoviva_AP> processor;
         std::unique_ptr<VL_Plugin_Standalone_Window> window;

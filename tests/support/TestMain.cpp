@@ -1,3 +1,4 @@
+#include "support/LoopbackOnlyNetwork.h"
 #include "support/TemporaryAppData.h"
 #include "support/TemporaryHome.h"
 #include "support/TolerantXErrors.h"
@@ -5,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
 
 int main (int argc, char** argv)
 {
@@ -22,7 +25,16 @@ int main (int argc, char** argv)
     // The views every deliverable installs at start-up.
     installProgramViews();
 
-    const auto result = RUN_ALL_TESTS();
+    auto result = RUN_ALL_TESTS();
+
+    // A test that reached beyond the loopback has failed already; what did so between the tests
+    // (a fixture of the whole program, a thread left running) fails the program.
+    for (const auto& refusal : LoopbackOnlyNetwork::takeRefusalsOutsideTests())
+    {
+        std::cerr << "Outside any test, the program reached beyond the loopback interface: " << refusal << std::endl;
+        result = 1;
+    }
+
 
     // An animation still running (a drag image flying back, a fading window) keeps a window of
     // its own on the desktop; it must go while the display is open, before the framework's

@@ -1,5 +1,7 @@
 #include "support/hosting/TestPluginFolder.h"
 
+#include "support/LoopbackOnlyNetwork.h"
+
 namespace
 {
     const juce::File builtBundles { QUORLANE_TEST_PLUGIN_BUNDLES };
@@ -14,6 +16,8 @@ TestPluginFolder::TestPluginFolder()
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                   .getChildFile ("QuorlaneTestPlugins-" + juce::Uuid().toString()))
 {
+    // The test plug-ins are built on the program's code, which announces itself when loaded.
+    LoopbackOnlyNetwork::expectAnnouncementsOfLoadedModules();
     folder.createDirectory();
 
     for (const auto& entry : juce::RangedDirectoryIterator (builtBundles, false, "*.vst3", juce::File::findDirectories))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/LoopbackOnlyNetwork.h"
 #include "wrappers/vst3/Vst3SdkHeaders.h"
 
 #include <dlfcn.h>
@@ -37,7 +38,7 @@ public:
 
 private:
     explicit Vst3Module (const std::string& path)
-        : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        : handle ((LoopbackOnlyNetwork::expectAnnouncementsOfLoadedModules(), dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL)))
     {
         using ModuleEntry = bool (*) (void*);
 

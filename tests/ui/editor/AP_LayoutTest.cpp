@@ -231,7 +231,10 @@ TEST_F (MainLayout, MyAccountAndBrowseOpenTheirPanelsForTheProcessor)
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     AP_Layout layout (deckView (550, 340), *processor);
 
-    for (juce::PopupMenu::MenuItemIterator it (layout.createMainMenu()); it.next();)
+    // The iterator keeps a reference to the menu: the menu must outlive the loop.
+    const auto menu = layout.createMainMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().itemID == AP_Layout::accountItem)
             EXPECT_TRUE (it.getItem().isEnabled);
 
@@ -308,16 +311,20 @@ TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
 {
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     auto layout = std::make_unique<AP_Layout> (deckView (550, 340), *processor);
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
     layout->addToDesktop (0);
     layout->setVisible (true);
 
     layout->menuButton.triggerClick();
-    pumpMessages (100);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return desktop.getNumComponents() > windowsBefore + 1; }, 2000)) << "the menu opened";
     layout.reset();
 
+    // The menu's result reaches a layout that is gone: nothing happens, and its window goes
+    // (a use of the freed layout would stop this program under AddressSanitizer).
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (100);
-    SUCCEED();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return desktop.getNumComponents() == windowsBefore; }, 2000))
+        << desktop.getNumComponents() << " windows, " << windowsBefore << " before";
 }
 
 TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)

@@ -2,6 +2,7 @@
 #include "effects/reverb/ReverbProcessor.h"
 #include "ui/effects/editors/AutoFilterUI.h"
 #include "ui/effects/editors/Reverb_Editor.h"
+#include "support/ImageChecks.h"
 #include "ui/effects/PanelShots.h"
 
 namespace
@@ -203,5 +204,21 @@ TEST_F (Reverb_EditorTest, Screenshot)
     reverb.prepareToPlay (sampleRate, blockSize);
     auto ui = makeEditor();
     runWhileShown (*ui, 300);
-    saveArtifact (panelShot (*ui, sheet), "Reverb_Editor-400x200");
+    const auto shot = panelShot (*ui, sheet);
+    saveArtifact (shot, "Reverb_Editor-400x200");
+
+    // The send filter's chart draws its low-pass curve as a light line over the dark chart:
+    // level through the pass band, then falling past the cut-off towards the chart's right end.
+    auto* filterPanel = dynamic_cast<AutoFilterUI*> (ui->getFilterEditor());
+    ASSERT_NE (filterPanel, nullptr);
+    auto& chart = filterPanel->getChart();
+    const auto area = chart.getBounds() + filterPanel->getPosition();
+
+    // Below the chart's corner button, clear of the frame.
+    const juce::Range<int> rows (area.getY() + 25, area.getBottom() - 3);
+    const auto columnAt = [&area] (float fraction) { return area.getX() + juce::roundToInt ((float) area.getWidth() * fraction); };
+
+    const auto passBand = brightestRow (shot, columnAt (0.15f), rows);
+    EXPECT_LE (std::abs (brightestRow (shot, columnAt (0.3f), rows) - passBand), 2) << "level through the pass band";
+    EXPECT_GT (brightestRow (shot, columnAt (0.95f), rows), passBand + 30) << "falling past the cut-off";
 }

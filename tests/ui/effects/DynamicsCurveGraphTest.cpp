@@ -242,6 +242,26 @@ TEST_F (DynamicsCurveGraphTest, Screenshot)
         renderOf (*graph);
     }
 
-    saveArtifact (renderOf (*graph), "dynamics-curve-graph");
+    const auto shot = renderOf (*graph);
+    saveArtifact (shot, "dynamics-curve-graph");
     panel.removeChildComponent (graph.get());
+
+    // The same graph before any curve, level or mark: what the screenshot adds to it.
+    CompressorProcessor idle;
+    DynamicsCurveGraph bare (idle);
+    bare.setSize (400, 400);
+    idle.detectorLevel[0] = 1.0f;       // no detector bar
+    const auto plain = renderOf (bare);
+
+    // Below the threshold the curve is the diagonal, drawn over nothing above it: in a column
+    // at a fifth and at half of the input scale it starts a fifth and half way up.
+    for (const auto& [column, curveRow] : { std::pair (80, 320), std::pair (200, 200) })
+    {
+        const auto drawn = rowsThatDiffer (shot, plain, column, 8);
+        ASSERT_FALSE (drawn.empty()) << column;
+        EXPECT_NEAR (drawn.front(), curveRow, 12) << column;
+    }
+
+    // The last operating point sits at its input level across and its output level up.
+    EXPECT_FALSE (near (shot.getPixelAt (360, 120), plain.getPixelAt (360, 120), 8));
 }

@@ -44,7 +44,14 @@ TEST_F (MultiBandEQ_UITest, Screenshot)
     MultiBandEQ_UI ui (eq);
 
     showWhilePlaying (ui, eq, sampleRate, blockSize);
-    saveArtifact (panelShot (ui, sheet), "MultiBandEQ_UI-350x100");
+    const auto shot = panelShot (ui, sheet);
+    saveArtifact (shot, "MultiBandEQ_UI-350x100");
+
+    MultiBandEQProcessor silent;
+    silent.setPlayHead (&silent.shared->playHead);
+    silent.prepareToPlay (sampleRate, blockSize);
+    MultiBandEQ_UI silentUi (silent);
+    expectSpectrumOfTheTones (shot, panelShot (silentUi, sheet), ui.getSpectrumView().getBounds());
 }
 
 //==============================================================================
@@ -153,5 +160,34 @@ TEST_F (GraphicEQUITest, Screenshot)
         eq.getBandGain (k).setNormalisedValue (0.55f + 0.4f * std::sin (0.3f * (float) k), true, 0.0);
 
     showWhilePlaying (*ui, eq, sampleRate, blockSize);
-    saveArtifact (panelShot (*ui, sheet), "GraphicEQUI-450x150");
+    const auto shot = panelShot (*ui, sheet);
+    saveArtifact (shot, "GraphicEQUI-450x150");
+
+    auto& spectrum = ui->getSpectrumView();
+    GraphicEQProcessor silent;
+    silent.setPlayHead (&silent.shared->playHead);
+    silent.prepareToPlay (sampleRate, blockSize);
+
+    for (int k = 0; k < GraphicEQProcessor::numBands; ++k)
+        silent.getBandGain (k).setNormalisedValue (eq.getBandGain (k).getProportion(), true, 0.0);
+
+    GraphicEQUI silentUi (silent);
+    expectSpectrumOfTheTones (shot, panelShot (silentUi, sheet), spectrum.getBounds());
+    const auto withoutSpectrum = panelShotWithout (*ui, spectrum, sheet);
+
+    // Each band's bar rises to its own value: over the bare box, the strongest edge across a
+    // bar is its top.
+    for (int i = 0; i < ui->getNumSliders(); ++i)
+    {
+        auto* bar = ui->getSlider (i);
+
+        if (bar->getBounds().isEmpty())
+            continue;
+
+        const auto area = bar->getBounds();
+        const auto top = area.getY() + GraphicEQUI::EQSlider::columnTop (bar->getMidiParam()->getProportion(), area.getHeight());
+        const auto edge = strongestHorizontalEdge (withoutSpectrum, { area.getX() + 2, area.getRight() - 2 },
+                                                   { area.getY() + 1, area.getBottom() - 1 }, 6);
+        EXPECT_NEAR (edge, top, 2) << "bar " << i;
+    }
 }

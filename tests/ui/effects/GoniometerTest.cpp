@@ -221,11 +221,15 @@ TEST_F (GoniometerTest, Screenshot)
     juce::Component panel;
     panel.setSize (400, 400);
     panel.addAndMakeVisible (*scope);
+    const auto empty = renderOf (*scope);
 
     // A stereo sine pair a little out of phase, growing louder: an ellipse streaming outwards.
+    std::vector<juce::Point<int>> lastTrace;
+
     for (int tick = 0; tick < 30; ++tick)
     {
         std::vector<float> left (100), right (100);
+        lastTrace.clear();
 
         for (size_t i = 0; i < left.size(); ++i)
         {
@@ -233,12 +237,22 @@ TEST_F (GoniometerTest, Screenshot)
             const auto gain = 0.3 + 0.02 * tick;
             left[i] = (float) (gain * std::sin (phase));
             right[i] = (float) (gain * std::sin (phase + 0.9));
+            lastTrace.push_back ({ 200 + (int) (100.0f * left[i]), 200 + (int) (100.0f * right[i]) });
         }
 
         feed (left, right);
         scope->timerCallback();
     }
 
-    saveArtifact (renderOf (*scope), "goniometer");
+    const auto shot = renderOf (*scope);
+    saveArtifact (shot, "goniometer");
     panel.removeChildComponent (scope.get());
+
+    // The last batch is drawn where its samples lie, left across and right down.
+    for (const auto& at : lastTrace)
+        EXPECT_FALSE (near (shot.getPixelAt (at.x, at.y), empty.getPixelAt (at.x, at.y), 8)) << at.toString();
+
+    // The ellipse leaves its centre empty, and nothing reaches the edges.
+    for (const auto& at : { juce::Point<int> (200, 200), { 200, 385 }, { 385, 200 }, { 15, 200 }, { 200, 15 } })
+        EXPECT_TRUE (near (shot.getPixelAt (at.x, at.y), empty.getPixelAt (at.x, at.y), 2)) << at.toString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/shell/ProgramConstants.h"
 #include "support/GuiTestSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,4 +60,58 @@ inline void showWhilePlaying (juce::Component& panel, juce::AudioProcessor& effe
     }
 
     playTones (effect, sampleRate, blockSize, 0.05);
+}
+
+/** The panel's picture with one of its children left out, to tell what that child draws. */
+inline juce::Image panelShotWithout (juce::Component& panel, juce::Component& child, const StyleSheet& sheet)
+{
+    child.setVisible (false);
+    const auto shot = panelShot (panel, sheet);
+    child.setVisible (true);
+    return shot;
+}
+
+/** The column, within a range of the view's columns, where the spectrum view reaches highest:
+    the first row from the top where the panel's picture differs clearly from the picture of the
+    same panel on an effect that never played. -1 where it draws nothing there.
+*/
+inline int highestSpectrumColumn (const juce::Image& shot, const juce::Image& silent,
+                                  juce::Rectangle<int> view, juce::Range<float> fractionsAcross)
+{
+    // Older spectra fade into a faint trail, which is left out.
+    constexpr int faintTrail = 24;
+    int highestColumn = -1, highestRow = view.getBottom();
+
+    for (int x = view.getX() + juce::roundToInt ((float) view.getWidth() * fractionsAcross.getStart());
+         x < view.getX() + juce::roundToInt ((float) view.getWidth() * fractionsAcross.getEnd()); ++x)
+    {
+        const auto row = firstRowThatDiffers (shot, silent, x, { view.getY(), view.getBottom() }, faintTrail);
+
+        if (row >= 0 && row < highestRow)
+        {
+            highestRow = row;
+            highestColumn = x;
+        }
+    }
+
+    return highestColumn;
+}
+
+/** The view shows the played two-tone mixture (220 Hz and 3.1 kHz, `playTones`): against the
+    same panel on an effect that never played, its spectrum peaks at each tone's place on the
+    view's mel scale, the low one in the view's left third, the high one in its middle.
+*/
+inline void expectSpectrumOfTheTones (const juce::Image& shot, const juce::Image& silent, juce::Rectangle<int> view)
+{
+    // The view draws one point per mel band, and a trail view lets older spectra drift a little.
+    constexpr int bandSpacing = 16;
+
+    for (const auto& [frequency, across] : { std::pair (220.0f, juce::Range<float> (0.0f, 0.3f)),
+                                             std::pair (3100.0f, juce::Range<float> (0.35f, 0.7f)) })
+    {
+        const auto place = view.getX() + juce::roundToInt ((float) view.getWidth() * spectrumRangeMel.convertTo0to1 (frequency));
+        const auto peak = highestSpectrumColumn (shot, silent, view, across);
+        ASSERT_GE (peak, 0) << frequency << " Hz";
+        EXPECT_NEAR (peak, place, bandSpacing) << frequency << " Hz";
+    }
 }

@@ -262,6 +262,44 @@ TEST_F (ParaEQControlsTest, Screenshot)
     ui->getBandSelector().selectedIndex = 1;
 
     showWhilePlaying (*ui, eq, sampleRate, blockSize);
-    ui->getGraph().rebuildResponsePath();
-    saveArtifact (panelShot (*ui, sheet), "ParaEQControls-300x200");
+    auto& graph = ui->getGraph();
+    graph.rebuildResponsePath();
+    const auto shot = panelShot (*ui, sheet);
+    saveArtifact (shot, "ParaEQControls-300x200");
+
+    // The response is drawn in gold where the equaliser's own response puts it, across the
+    // graph: at every tenth point of the curve where it runs flatly (not on the flanks of the
+    // boosted band) and clear of the frame, a gold line crosses the column.
+    const auto origin = graph.getPosition();
+    std::vector<juce::Point<float>> curve;
+
+    for (juce::Path::Iterator it (graph.getResponsePath()); it.next();)
+        curve.emplace_back (it.x1, it.y1);
+
+    int sampled = 0;
+
+    for (size_t i = 10; i + 1 < curve.size(); i += 10)
+    {
+        if (std::abs (curve[i + 1].y - curve[i - 1].y) > 1.0f || curve[i].x > (float) graph.getWidth() - 3.0f)
+            continue;
+
+        ++sampled;
+        const auto at = origin + curve[i].roundToInt();
+        EXPECT_GT (lineCoverage (shot, at, juce::Colours::goldenrod), 0.5f) << at.toString();
+    }
+
+    EXPECT_GT (sampled, 15);
+
+    // The picked band's ring, in orange-red, round its frequency and level.
+    auto& picked = eq.getBand (1);
+    const auto ring = origin + juce::Point<float> ((float) graph.getWidth() * picked.ObjectWithParamArray::getParameter (0)->getProportion(),
+                                                   (float) graph.getHeight() * (1.0f - picked.ObjectWithParamArray::getParameter (1)->getProportion()))
+                                   .roundToInt();
+    int ringPixels = 0;
+
+    for (int y = ring.y - 10; y <= ring.y + 10; ++y)
+        for (int x = ring.x - 10; x <= ring.x + 10; ++x)
+            ringPixels += near (shot.getPixelAt (x, y), juce::Colours::orangered, 40) ? 1 : 0;
+
+    EXPECT_GT (ringPixels, 10) << ring.toString();
 }

@@ -59,6 +59,9 @@ namespace
             return tree;
         }
 
+        // The preset browser's searches ask the store, also while the windows and the shared
+        // data go at the test's end: nothing may leave the machine.
+        const ServiceSwitchedOff serviceOff;
         juce::SharedResourcePointer<MySharedData> shared;
         RecordingPlayer player;
         SampleLoadCommands commands { player };
@@ -82,9 +85,6 @@ TEST_F (SampleLoadCommandsTest, MenuResultsOutsideTheTableDoNothing)
 
 TEST_F (SampleLoadCommandsTest, BrowseOnlineOpensThePresetBrowserForThePlayer)
 {
-    // The browser's searches ask the store: nothing may leave the machine.
-    ServiceSwitchedOff serviceOff;
-
     struct BrowsablePlayer  : public InternalPlugin,
                               public RecordingPlayer
     {

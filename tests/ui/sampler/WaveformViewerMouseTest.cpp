@@ -1,4 +1,5 @@
 #include "WaveformViewerFixture.h"
+#include "support/ServiceSwitchedOff.h"
 
 #include <AccountSettings.h>
 #include "library/LibraryManager.h"
@@ -182,6 +183,8 @@ TEST_F (WaveformViewerMouseTest, ScrubbingAnUnpreparedPlayerSetsNoSpeed)
 
 TEST_F (WaveformViewerMouseTest, TheLoadButtonOpensTheLoadMenuWhoseResultGoesToTheCommands)
 {
+    // The menu's commands reach the preset browser, whose searches ask the store.
+    const ServiceSwitchedOff serviceOff;
     juce::SharedResourcePointer<MySharedData> shared;
     auto& library = *shared->getLibraryManager();
     const auto entryFile = folder.getChildFile ("entry.wav");

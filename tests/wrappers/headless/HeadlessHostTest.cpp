@@ -1,7 +1,9 @@
 #include "HeadlessChecks.h"
 
 #include "deck/QL_Varazoviva_AP.h"
+#include "support/LoopbackOnlyNetwork.h"
 #include "support/MessagePump.h"
+#include "support/ServiceSwitchedOff.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -41,6 +43,7 @@ namespace
     /** The shipped bundle through the framework's VST3 host, as a host's scanner loads it. */
     std::unique_ptr<juce::AudioProcessor> shippedBundle()
     {
+        LoopbackOnlyNetwork::expectAnnouncementsOfLoadedModules();
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> descriptions;
         format.findAllTypesForFile (descriptions, QUORLANE_VST3_BUNDLE);
@@ -85,7 +88,11 @@ namespace
         return true;
     }
 
-    class HeadlessHostTest  : public testing::TestWithParam<HeadlessHost> {};
+    class HeadlessHostTest  : public testing::TestWithParam<HeadlessHost>
+    {
+    protected:
+        const ServiceSwitchedOff serviceOff;    // the processor's editor announces its session
+    };
 }
 
 TEST_P (HeadlessHostTest, EditorComesAndGoesThreeTimesThenProcessingAndTheStateRoundTripHold)

@@ -59,18 +59,6 @@ namespace
             return points;
         }
 
-        /** The rows of column x where two pictures differ. */
-        static std::vector<int> rowsThatDiffer (const juce::Image& a, const juce::Image& b, int x)
-        {
-            std::vector<int> rows;
-
-            for (int y = 0; y < a.getHeight(); ++y)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    rows.push_back (y);
-
-            return rows;
-        }
-
         MidiParam& threshold (CompressorProcessor& stage)   { return stage.getEffectParameter (CompressorProcessor::thresholdIndex); }
 
         juce::SharedResourcePointer<MySharedData> sharedData;
@@ -231,7 +219,7 @@ TEST_F (LimiterGraphTest, AThresholdAtTheTopOfItsRangeDrawsOnTopOfItsBandOrTheGr
     const auto low = renderOf (*graph);
     exp.setNormalisedValue (1.0f, false, 0.0);
     const auto high = renderOf (*graph);
-    EXPECT_EQ (rowsThatDiffer (low, high, 30), (std::vector<int> { 110, 220 }));
+    EXPECT_EQ (rowsThatDiffer (low, high, 30, 0), (std::vector<int> { 110, 220 }));
 
     // Waveform view: the line at y = 0; at the range start it lies on the bottom edge, outside.
     graph->getViewButton().setToggleState (false, juce::dontSendNotification);
@@ -239,7 +227,7 @@ TEST_F (LimiterGraphTest, AThresholdAtTheTopOfItsRangeDrawsOnTopOfItsBandOrTheGr
     const auto bottom = renderOf (*graph);
     exp.setNormalisedValue (1.0f, false, 0.0);
     const auto top = renderOf (*graph);
-    EXPECT_EQ (rowsThatDiffer (bottom, top, 30), (std::vector<int> { 0 }));
+    EXPECT_EQ (rowsThatDiffer (bottom, top, 30, 0), (std::vector<int> { 0 }));
 
     // A threshold that is not a number draws at the range start.
     exp.setNormalisedValue (std::numeric_limits<float>::quiet_NaN(), false, 0.0);
@@ -307,7 +295,7 @@ TEST_F (LimiterGraphTest, EditorLayoutRowsAndColours)
     const auto before = renderOf (graph);
     editor.getControls().getSlider (LimiterProcessor::compThresholdIndex)->getMidiParam()->setNormalisedValue (1.0f, false, 0.0);
     EXPECT_EQ (threshold (processor.compressor).getProportion(), 1.0f);
-    EXPECT_EQ (rowsThatDiffer (before, renderOf (graph), 30), (std::vector<int> { 0 }));
+    EXPECT_EQ (rowsThatDiffer (before, renderOf (graph), 30, 0), (std::vector<int> { 0 }));
 }
 
 TEST_F (LimiterGraphTest, ScreenshotsOfBothViewsWhilePlaying)
@@ -324,9 +312,53 @@ TEST_F (LimiterGraphTest, ScreenshotsOfBothViewsWhilePlaying)
 
     LimiterUI editor (processor);
     showWhilePlaying (editor, processor, sampleRate, blockSize);
-    saveArtifact (panelShot (editor, sheet), "LimiterUI-waveform");
+    const auto waveform = panelShot (editor, sheet);
+    saveArtifact (waveform, "LimiterUI-waveform");
 
     editor.getGraph().getViewButton().setToggleState (true, juce::dontSendNotification);
     showWhilePlaying (editor, processor, sampleRate, blockSize);
-    saveArtifact (panelShot (editor, sheet), "LimiterUI-timeGraph");
+    const auto timeGraph = panelShot (editor, sheet);
+    saveArtifact (timeGraph, "LimiterUI-timeGraph");
+
+    // The same editor on a limiter that never played, with the same thresholds: its traces lie
+    // at the floor, so what differs is what the played tones drew.
+    LimiterProcessor idle;
+    idle.setPlayHead (&sharedData->playHead);
+    idle.prepareToPlay (sampleRate, blockSize);
+    threshold (idle.compressor).setNormalisedValue (0.7f, false, 0.0);
+    threshold (idle.expander).setNormalisedValue (0.4f, false, 0.0);
+    threshold (idle.gate).setNormalisedValue (0.2f, false, 0.0);
+    LimiterUI idleEditor (idle);
+    auto& graph = idleEditor.getGraph();
+    graph.stopTimer();
+    const auto idleWaveform = panelShot (idleEditor, sheet);
+    graph.getViewButton().setToggleState (true, juce::dontSendNotification);
+    const auto idleTimeGraph = panelShot (idleEditor, sheet);
+
+    // Time graph: each stage's band shows the tones' level, some 6 to 10 dB below full scale, in
+    // the top part of the band (0 dB at its top, -100 dB at its bottom); the newest lies left.
+    const auto area = graph.getBounds();
+    const auto column = area.getX() + area.getWidth() / 4;
+
+    for (int band = 0; band < 3; ++band)
+    {
+        const juce::Range<int> rows (area.getY() + band * area.getHeight() / 3 + 4, area.getY() + (band + 1) * area.getHeight() / 3 - 4);
+        const auto trace = firstRowThatDiffers (timeGraph, idleTimeGraph, column, rows, 8);
+        ASSERT_GE (trace, 0) << "band " << band;
+        EXPECT_LT (trace, rows.getStart() + rows.getLength() / 3) << "band " << band;
+    }
+
+    // Waveform view: the played points fill the graph's left part, where the idle graph is
+    // empty, from high up: the tones' level lies near the top of the scale.
+    const auto fillTop = firstRowThatDiffers (waveform, idleWaveform, area.getX() + area.getWidth() / 8,
+                                              { area.getY(), area.getBottom() }, 8);
+    ASSERT_GE (fillTop, 0);
+    EXPECT_LT (fillTop, area.getY() + area.getHeight() / 4);
+    int differing = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getX() + area.getWidth() / 4; x += 2)
+            differing += near (waveform.getPixelAt (x, y), idleWaveform.getPixelAt (x, y), 8) ? 0 : 1;
+
+    EXPECT_GT (differing, 100);
 }
