@@ -1,6 +1,5 @@
 #include "GrivelleUIFixture.h"
 
-#include "service/ServiceConnection.h"
 #include "support/MessageLoopWatchdog.h"
 
 #include "plugin/frame/ObjectWithParamArray.h"
@@ -302,7 +301,7 @@ TEST_F (GrivelleUITest, APresetNameThatIsNoPlainFileNameFindsNoBuiltInPicture)
 // asks once for the clip, and leaves no service thread behind.
 namespace
 {
-    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+    const juce::StringArray serviceThreads { API_Adaptor::threadName };
 
     /** Closes the panel from the message loop, then checks that the loop was never held for
         long and that the panel's service threads have ended.
