@@ -40,6 +40,7 @@ tsan_folders=(
     sampler
     platform
     ui/effects/threads
+    wrappers/unload
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
