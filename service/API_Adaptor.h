@@ -33,7 +33,12 @@ class API_Adaptor  : public juce::ChangeBroadcaster,
                      public juce::URL::DownloadTaskListener
 {
 public:
+    /** Also sends the crash log, when one exists, in the background. */
     API_Adaptor();
+
+    /** Returns at once with requests and downloads under way: their connections are cancelled
+        and their answers and partial files dropped.
+    */
     ~API_Adaptor() override;
 
     /** Called when the thread has ended: restarts it while requests wait, and drops stale

@@ -40,6 +40,7 @@ tsan_folders=(
     sampler
     platform
     ui/effects/threads
+    service/net
     wrappers/unload
 )
 

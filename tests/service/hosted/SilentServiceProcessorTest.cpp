@@ -10,6 +10,7 @@
 #include "ui/editor/AP_Editor.h"
 #include "ui/windows/SettingsWindow.h"
 
+#include <iostream>
 #include <memory>
 
 namespace

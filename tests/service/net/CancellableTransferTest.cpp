@@ -4,19 +4,25 @@
 #include "service/MediaDownloadTask.h"
 #include "service/ServiceConnection.h"
 #include "support/SilentServer.h"
+#include "support/ThreadCallCounter.h"
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace
 {
     using Outcome = CancellableTransfer::Outcome;
 
+    // A sanitizer's build runs everything several times slower; a connection left to its
+    // time-out would still take seconds.
+    constexpr double sanitizerSlowdown = QUORLANE_SANITIZER_BUILD ? 5.0 : 1.0;
+
     // A cancelled connection's thread must have left the network code within this.
-    constexpr double leaveWithinMs = 100.0;
+    constexpr double leaveWithinMs = 100.0 * sanitizerSlowdown;
 
     // A destructor on the message thread may take this long with its transfers under way.
-    constexpr double destructorWithinMs = 50.0;
+    constexpr double destructorWithinMs = 50.0 * sanitizerSlowdown;
 
     double now()    { return juce::Time::getMillisecondCounterHiRes(); }
 
@@ -158,6 +164,7 @@ TEST_F (CancelTest, ATransferEndsAtOnceInEveryPhase)
                 transfer.cancel();
 
             const auto took = thread.returnedAfter (stoppedAt);
+            std::cout << phase.name << (byStopRequest ? ", thread told to stop: " : ", cancelled: ") << took << " ms\n";
             EXPECT_GE (took, 0.0);
             EXPECT_LT (took, leaveWithinMs);
             EXPECT_EQ (outcome.load(), Outcome::cancelled);

@@ -1,4 +1,5 @@
 #include "support/SilentServer.h"
+#include "support/ThreadCallCounter.h"
 #include "wrappers/vst3/raw/Vst3InstancePair.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 
 namespace
 {
-    // The last instance's release, the framework's shut-down included, may take this long.
-    constexpr double releaseWithinMs = 200.0;
+    // The last instance's release, the framework's shut-down included, may take this long; a
+    // sanitizer's build runs everything several times slower (a connection waited for would
+    // still take seconds).
+    constexpr double releaseWithinMs = QUORLANE_SANITIZER_BUILD ? 600.0 : 200.0;
 
     // The requests made at load are under way by then.
     constexpr int requestsUnderWayAfterMs = 1000;
