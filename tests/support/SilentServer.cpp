@@ -112,6 +112,11 @@ bool SilentServer::waitForConnections (int count, int timeoutMs) const
     return waitFor ([&] { return taken >= count; }, timeoutMs);
 }
 
+bool SilentServer::waitForBytes (int timeoutMs) const
+{
+    return waitFor ([&] { return bytesReceived > 0; }, timeoutMs);
+}
+
 bool SilentServer::waitUntilAllClosed (int timeoutMs) const
 {
     return waitFor ([&] { return held == 0; }, timeoutMs);
@@ -159,6 +164,7 @@ void SilentServer::readFromClients()
 
         if (bytes > 0)
         {
+            bytesReceived += (size_t) bytes;
             const std::scoped_lock sl (lock);
             received.append (buffer, std::min ((size_t) bytes, keptBytes - std::min (keptBytes, received.getSize())));
         }

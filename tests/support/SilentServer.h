@@ -31,6 +31,12 @@ public:
     /** Connections taken that the other side has not closed yet. */
     int getConnectionsHeld() const noexcept     { return held; }
 
+    /** How many bytes the connections sent in all. */
+    size_t getBytesReceived() const noexcept    { return bytesReceived; }
+
+    /** Waits until the connections have sent something; false on time-out. */
+    bool waitForBytes (int timeoutMs = 5000) const;
+
     /** The start of what the connections sent, in order of arrival. */
     juce::String getReceivedText() const;
 
@@ -52,6 +58,7 @@ private:
     const juce::uint32 startedAt;
     std::atomic<bool> stopping { false };
     std::atomic<int> taken { 0 }, held { 0 };
+    std::atomic<size_t> bytesReceived { 0 };
     mutable std::mutex lock;
     juce::MemoryBlock received;
     std::thread thread;

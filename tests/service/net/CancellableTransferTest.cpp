@@ -110,7 +110,9 @@ namespace
                 return true;
             }
 
-            return silent->waitForConnections (1);
+            // The request, or in a handshake the client's greeting, has been sent: the
+            // connection now waits for the server.
+            return silent->waitForConnections (1) && silent->waitForBytes();
         }
 
         /** True when the other side of the connection saw it closed within the bound. */
@@ -203,7 +205,7 @@ TEST_F (CancelTest, AStoppedRequestGivesNoAnswerAndClosesItsConnection)
                            .has_value();
         });
 
-        ASSERT_TRUE (silent->waitForConnections (1));
+        ASSERT_TRUE (silent->waitForConnections (1) && silent->waitForBytes());
         const auto stoppedAt = now();
         thread.signalThreadShouldExit();
 
