@@ -206,11 +206,13 @@ TEST_F (GrivelleUITest, ThePictureIsTheStoresThumbnailOrTheBuiltInOneByThePreset
 
     // A "thumb_link" is downloaded once into the cache, then shown from there by name.
     const auto link = addressOf ("/media/thumbs/hall.png");
-    servePicture ("/media/thumbs/hall.png");
+    // The picture is held until the panel shows its link, which a quick download would pass.
+    servePicture ("/media/thumbs/hall.png", LoopbackServer::Behaviour::hold);
     server.setAnswer (audioInfoPath, R"({"id":7,"thumb_link":")" + link + R"("})");
     pumpMessages (50);
     ui.refreshSpaceImage();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ui.getSpaceImage().getSource() == link; }));
+    server.releaseHeldAnswers();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (ui.getSpaceImage()); }));
     const auto cached = API_Adaptor::localFileForUrl (juce::URL (link));
     EXPECT_TRUE (cached.existsAsFile());
