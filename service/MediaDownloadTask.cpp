@@ -66,13 +66,12 @@ bool MediaDownloadTask::transfer (bool& begun)
         if (out == nullptr && ! begin())
             return false;
 
-        contentLength = head.length;
-        listener.progress (this, downloaded, contentLength);
-
         if (! out->write (data, size))
             return false;
 
+        contentLength = head.length;
         downloaded += (juce::int64) size;
+        listener.progress (this, downloaded, contentLength);
         return true;
     });
 
