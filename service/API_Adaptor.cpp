@@ -16,7 +16,8 @@ namespace
     constexpr int extendedTimeoutMs = 150000;
     constexpr int waitedFetchTimeoutMs = 5000;
 
-    // The destructor gives a request in flight this long to end by itself.
+    // Telling the thread to stop cancels its request in flight, so it ends at once; the bound
+    // is only a guard.
     constexpr int destructionStopWaitMs = 100000;
 
     // Room for the few answers a client usually holds at once.
@@ -37,6 +38,7 @@ API_Adaptor::API_Adaptor()
     : juce::Thread (threadName)
 {
     responses.ensureStorageAllocated (reservedResponses);
+    CancellableTransfer::watchFrameworkShutdown();
 
     if (crashLogFile().existsAsFile())
         sendCrashLog();
@@ -83,19 +85,19 @@ void API_Adaptor::checkQueues()
 
 void API_Adaptor::queueRequest (const juce::URL& request, int kind)
 {
-    enqueue ({ request, kind, 0, {} });
+    enqueue ({ request, kind, 0, {}, {} });
 }
 
 void API_Adaptor::queueRequest (const juce::URL& request, std::function<void (const ServiceResponse&)> onAnswer)
 {
-    enqueue ({ request, QueuedRequest::ordinary, 0, whileClientLives (std::move (onAnswer)) });
+    enqueue ({ request, QueuedRequest::ordinary, 0, whileClientLives (std::move (onAnswer)), {} });
 }
 
 void API_Adaptor::queueHandedOver (const juce::URL& request, int connectionTimeoutMs,
-                                   std::function<void (const ServiceResponse&)> onAnswer)
+                                   std::function<void (const ServiceResponse&)> onAnswer, FileUploads uploads)
 {
     enqueue ({ request, QueuedRequest::handedOver, connectionTimeoutMs,
-               onAnswer != nullptr ? whileClientLives (std::move (onAnswer)) : nullptr });
+               onAnswer != nullptr ? whileClientLives (std::move (onAnswer)) : nullptr, std::move (uploads) });
 }
 
 std::function<void (const ServiceResponse&)> API_Adaptor::whileClientLives (std::function<void (const ServiceResponse&)> onAnswer)
@@ -179,9 +181,10 @@ ServiceResponse API_Adaptor::fetchResponse (const juce::URL& request, bool wait)
     return *response;
 }
 
-std::optional<ServiceResponse> API_Adaptor::sendAndStore (const juce::URL& request, int connectionTimeoutMs)
+std::optional<ServiceResponse> API_Adaptor::sendAndStore (const juce::URL& request, int connectionTimeoutMs,
+                                                          const FileUploads& uploads)
 {
-    const auto answer = ServiceConnection::post (request, connectionTimeoutMs);
+    const auto answer = ServiceConnection::post (request, connectionTimeoutMs, uploads);
 
     if (! answer.has_value())
         return std::nullopt;
@@ -272,11 +275,12 @@ void API_Adaptor::run()
     const auto extended = request.kind == QueuedRequest::extended;
     const auto handedOver = request.kind == QueuedRequest::handedOver;
     busy = extended;
-    const auto answer = ServiceConnection::post (request.url, handedOver ? request.connectionTimeoutMs
-                                                                         : (extended ? extendedTimeoutMs : ordinaryTimeoutMs));
+    const auto answer = ServiceConnection::post (request.url,
+                                                 handedOver ? request.connectionTimeoutMs : (extended ? extendedTimeoutMs : ordinaryTimeoutMs),
+                                                 request.uploads);
     busy = false;
 
-    // An answer that arrives after the thread was told to stop belongs to an abandoned request.
+    // A request given up (the thread told to stop, the framework shutting down) has no answer.
     if (! answer.has_value())
         return;
 

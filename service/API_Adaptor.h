@@ -33,7 +33,12 @@ class API_Adaptor  : public juce::ChangeBroadcaster,
                      public juce::URL::DownloadTaskListener
 {
 public:
+    /** Also sends the crash log, when one exists, in the background. */
     API_Adaptor();
+
+    /** Returns at once with requests and downloads under way: their connections are cancelled
+        and their answers and partial files dropped.
+    */
     ~API_Adaptor() override;
 
     /** Called when the thread has ended: restarts it while requests wait, and drops stale
@@ -56,7 +61,8 @@ public:
         when the connection failed) goes to onAnswer on the message thread only: it is neither
         kept nor announced, and dropped when onAnswer is empty or the client has gone first.
     */
-    void queueHandedOver (const juce::URL& request, int connectionTimeoutMs, std::function<void (const ServiceResponse&)> onAnswer);
+    void queueHandedOver (const juce::URL& request, int connectionTimeoutMs, std::function<void (const ServiceResponse&)> onAnswer,
+                          FileUploads uploads = {});
 
     /** Converts an answer and keeps it, replacing older answers for the same address. An answer
         beginning with "file" is not kept and gives an empty response. Returns the kept response.
@@ -137,6 +143,9 @@ public:
     void startUsageSession();
 
     // Crash and error reports.
+    /** Queues the crash log's upload (once per process); the log is deleted when the service
+        answered or could not be reached, and kept for the next start when the client went first.
+    */
     void sendCrashLog();
     /** Sends the report in the background; the answer is dropped. */
     void sendErrorEmail (const juce::String& subject, const juce::String& message);
@@ -145,6 +154,11 @@ public:
 
     // Clip information, media downloads and uploads.
     juce::ValueTree getAudioInfo (const juce::String& fileName, const juce::String& packName);
+    /** The same information asked for in the background: onInfo receives the answer's tree on
+        the message thread (never when the client goes first); the answer is kept and announced.
+    */
+    void requestAudioInfo (const juce::String& fileName, const juce::String& packName,
+                           std::function<void (const juce::ValueTree&)> onInfo);
     void requestAudioInfo (int clipId, bool wait, bool owned);
     void downloadAudioClip (int clipId, const juce::String& packName, bool owned);
 
@@ -278,7 +292,7 @@ protected:
 
 private:
     /** Sends a waited request and keeps its answer; nothing when it could not be sent. */
-    std::optional<ServiceResponse> sendAndStore (const juce::URL& request, int connectionTimeoutMs);
+    std::optional<ServiceResponse> sendAndStore (const juce::URL& request, int connectionTimeoutMs, const FileUploads& uploads = {});
 
     /** The purchase every store item shares: posts the user's and the item's number, keeps the
         answer and updates the credit. An "Already Owned" answer counts as success only when
@@ -300,6 +314,10 @@ private:
         without either.
     */
     static std::optional<juce::URL> audioUploadRequest (const juce::File& audio, const juce::String& packName);
+    static FileUploads audioUpload (const juce::File& audio);
+
+    /** The clip information request for a file of a pack. */
+    static juce::URL audioInfoAddress (const juce::String& fileName, const juce::String& packName);
 
     /** Posts a clip information request and downloads the clip its answer links to. */
     void downloadLinkedClip (const juce::URL& request, int connectionTimeoutMs);

@@ -85,11 +85,10 @@ void API_Adaptor::uploadProfileImage (const juce::File& image)
     const auto email = ServiceFields::hasUserEmail() ? ServiceFields::userEmail() : juce::String ("none");
 
     // The part's file name is the file's own name, whatever separators the platform uses.
-    queueHandedOver (ServiceSession::serviceUrl ("registration/upload_profile_image/")
-                         .withParameter ("user_email", email)
-                         .withFileToUpload ("profile_image", image, "image/jpeg"),
+    queueHandedOver (ServiceSession::serviceUrl ("registration/upload_profile_image/").withParameter ("user_email", email),
                      profileImageTimeoutMs,
-                     [this] (const ServiceResponse& response) { settleProfileImage (response.text); });
+                     [this] (const ServiceResponse& response) { settleProfileImage (response.text); },
+                     { { "profile_image", image, "image/jpeg" } });
 }
 
 void API_Adaptor::settleProfileImage (const juce::String& text)

@@ -156,10 +156,9 @@ void API_Adaptor::uploadPreset (juce::ValueTree info, const juce::String& preset
     const auto assetId = (int) info.getChildWithName ("asset").getProperty ("id", -1);
     request = ServiceFields::withFieldWhen (request, assetId != -1, "audio_clip", juce::String (assetId));
 
-    request = request.withFileToUpload ("preset_file", juce::File (presetFilePath), "txt")
-                     .withParameter ("user_email", ServiceFields::userEmail());
+    request = request.withParameter ("user_email", ServiceFields::userEmail());
 
-    fetchResponse (request, false);
+    enqueue ({ request, QueuedRequest::ordinary, 0, {}, { { "preset_file", juce::File (presetFilePath), "txt" } } });
 }
 
 void API_Adaptor::downloadPreset (const juce::String& presetName, const juce::String& productName)

@@ -134,19 +134,11 @@ void API_Adaptor::sendCrashLog()
                              .withParameter ("OS", operatingSystemReport())
                              .withParameter ("user_email", email);
 
-    const juce::WeakReference<API_Adaptor> client (this);
     const auto log = crashLogFile();
 
-    juce::MessageManager::callAsync ([client, request, log]
-    {
-        if (client.get() == nullptr)
-            return;
-
-        ServiceConnection::post (request.withFileToUpload ("crash_file", log, "text/plain"), crashReportTimeoutMs);
-
-        // Sent or not, the log has had its one chance; it must not pile up with later crashes.
-        log.deleteFile();
-    });
+    // Sent or not, the log has had its one chance; it must not pile up with later crashes.
+    queueHandedOver (request, crashReportTimeoutMs, [log] (const ServiceResponse&) { log.deleteFile(); },
+                     { { "crash_file", log, "text/plain" } });
 }
 
 void API_Adaptor::sendErrorEmail (const juce::String& subject, const juce::String& message)
@@ -158,23 +150,36 @@ void API_Adaptor::sendErrorEmail (const juce::String& subject, const juce::Strin
 }
 
 //==============================================================================
+juce::URL API_Adaptor::audioInfoAddress (const juce::String& fileName, const juce::String& packName)
+{
+    auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/");
+    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
+    url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
+    return url.withParameter ("filename", fileName);
+}
+
 juce::ValueTree API_Adaptor::getAudioInfo (const juce::String& fileName, const juce::String& packName)
 {
     if (fileName.isEmpty())
         return {};
 
-    auto url = ServiceSession::serviceUrl ("audioclip/get_audio_info/");
-    url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
-    url = ServiceFields::withFieldWhen (url, ServiceFields::hasUserEmail(), "email", ServiceFields::userEmail());
-    url = url.withParameter ("filename", fileName);
-
-    const auto response = sendAndStore (url, audioInfoTimeoutMs);
+    const auto response = sendAndStore (audioInfoAddress (fileName, packName), audioInfoTimeoutMs);
 
     if (! response.has_value())
         return ServiceResponse().tree;
 
     sendChangeMessage();
     return response->tree;
+}
+
+void API_Adaptor::requestAudioInfo (const juce::String& fileName, const juce::String& packName,
+                                    std::function<void (const juce::ValueTree&)> onInfo)
+{
+    if (fileName.isEmpty())
+        return;
+
+    queueRequest (audioInfoAddress (fileName, packName),
+                  [onInfo = std::move (onInfo)] (const ServiceResponse& response) { onInfo (response.tree); });
 }
 
 void API_Adaptor::requestAudioInfo (int clipId, bool wait, bool owned)
@@ -249,10 +254,8 @@ void API_Adaptor::setAudioThumbnail (int clipId, const juce::File& image)
     if (! isFileOfAtMost (image, largestThumbnailBytes))
         return;
 
-    queueHandedOver (ServiceSession::serviceUrl ("audioclip/set_audio_thumbnail/")
-                         .withParameter ("id", juce::String (clipId))
-                         .withFileToUpload ("thumb_file", image, "image/png"),
-                     uploadTimeoutMs, nullptr);
+    queueHandedOver (ServiceSession::serviceUrl ("audioclip/set_audio_thumbnail/").withParameter ("id", juce::String (clipId)),
+                     uploadTimeoutMs, nullptr, { { "thumb_file", image, "image/png" } });
 }
 
 juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audio, const juce::String& packName)
@@ -262,14 +265,14 @@ juce::ValueTree API_Adaptor::uploadAudio (const juce::File& audio, const juce::S
     if (! request.has_value())
         return {};
 
-    const auto response = sendAndStore (*request, uploadTimeoutMs);
+    const auto response = sendAndStore (*request, uploadTimeoutMs, audioUpload (audio));
     return response.has_value() ? response->tree : juce::ValueTree();
 }
 
 void API_Adaptor::queueAudioUpload (const juce::File& audio, const juce::String& packName)
 {
     if (const auto request = audioUploadRequest (audio, packName))
-        queueHandedOver (*request, uploadTimeoutMs, nullptr);
+        queueHandedOver (*request, uploadTimeoutMs, nullptr, audioUpload (audio));
 }
 
 std::optional<juce::URL> API_Adaptor::audioUploadRequest (const juce::File& audio, const juce::String& packName)
@@ -286,5 +289,10 @@ std::optional<juce::URL> API_Adaptor::audioUploadRequest (const juce::File& audi
                    .withParameter ("user_id", juce::String (userId))
                    .withParameter ("title", audio.getFileNameWithoutExtension());
     url = ServiceFields::withFieldWhen (url, packName.isNotEmpty(), "pack", packName);
-    return url.withFileToUpload ("audio_file", audio, "audio/wav");
+    return url;
+}
+
+FileUploads API_Adaptor::audioUpload (const juce::File& audio)
+{
+    return { { "audio_file", audio, "audio/wav" } };
 }

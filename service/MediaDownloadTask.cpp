@@ -1,17 +1,17 @@
 #include "service/MediaDownloadTask.h"
 
+#include "service/CancellableTransfer.h"
+
 namespace
 {
-    // Long enough for a slow file host to answer; the framework also ends a transfer that stays
-    // below 100 bytes per second for this long.
+    // Long enough for a slow file host to answer; a transfer that stays below 100 bytes per
+    // second for this long also ends.
     constexpr int downloadTimeoutMs = 10000;
-
-    constexpr int transferChunkBytes = 32768;
 }
 
 MediaDownloadTask::MediaDownloadTask (const juce::URL& sourceToUse, const juce::File& target,
                                       juce::URL::DownloadTaskListener& listenerToUse)
-    : juce::Thread ("Media download"),
+    : juce::Thread (threadName),
       source (sourceToUse),
       listener (listenerToUse)
 {
@@ -20,8 +20,7 @@ MediaDownloadTask::MediaDownloadTask (const juce::URL& sourceToUse, const juce::
 
 MediaDownloadTask::~MediaDownloadTask()
 {
-    signalThreadShouldExit();
-    canceller.cancel();
+    // The stop request cancels the connection, so the thread leaves at once.
     stopThread (-1);
 }
 
@@ -37,70 +36,65 @@ juce::File MediaDownloadTask::temporaryFileFor (const juce::File& target)
 
 void MediaDownloadTask::run()
 {
-    juce::WebInputStream stream (source, false);
-    stream.withConnectionTimeout (downloadTimeoutMs);
-
-    bool transferred = false;
-
-    if (canceller.attach (stream))
-    {
-        if (stream.connect (nullptr))
-        {
-            httpCode = stream.getStatusCode();
-            contentLength = stream.getTotalLength();
-            const auto temporary = temporaryFileFor (targetLocation);
-            temporary.deleteFile();
-
-            if (auto out = temporary.createOutputStream())
-                transferred = transfer (stream, *out);
-        }
-
-        canceller.detach();
-    }
-
-    const auto success = complete (transferred);
+    // The temporary file is begun only once the server answers, so that a task given up while
+    // it waits never touches the file of a later download to the same target.
+    auto begun = false;
+    const auto transferred = transfer (begun);
+    const auto success = complete (transferred, begun);
 
     if (! threadShouldExit())
         listener.finished (this, success);
 }
 
-bool MediaDownloadTask::transfer (juce::WebInputStream& stream, juce::OutputStream& out)
+bool MediaDownloadTask::transfer (bool& begun)
 {
-    juce::HeapBlock<char> chunk (transferChunkBytes);
+    const auto temporary = temporaryFileFor (targetLocation);
+    std::unique_ptr<juce::FileOutputStream> out;
 
-    while (! stream.isExhausted())
+    const auto begin = [&]
     {
-        if (threadShouldExit())
+        begun = true;
+        temporary.deleteFile();
+        out = temporary.createOutputStream();
+        return out != nullptr;
+    };
+
+    CancellableTransfer connection;
+    const auto result = connection.perform ({ source, false, {}, {}, downloadTimeoutMs },
+                                            [&] (const CancellableTransfer::Head& head, const char* data, size_t size)
+    {
+        if (out == nullptr && ! begin())
             return false;
 
+        if (! out->write (data, size))
+            return false;
+
+        contentLength = head.length;
+        downloaded += (juce::int64) size;
         listener.progress (this, downloaded, contentLength);
+        return true;
+    });
 
-        const auto bytesRead = stream.read (chunk.get(), transferChunkBytes);
+    httpCode = result.head.status;
+    contentLength = result.head.length;
 
-        if (bytesRead < 0 || threadShouldExit())
-            return false;
+    // An answer without a body is an empty file.
+    if (result.outcome != CancellableTransfer::Outcome::complete || (out == nullptr && ! begin()))
+        return false;
 
-        if (bytesRead == 0)
-            break;
-
-        if (! out.write (chunk.get(), (size_t) bytesRead))
-            return false;
-
-        downloaded += bytesRead;
-    }
-
-    out.flush();
-
-    return ! stream.isError() && (contentLength < 0 || downloaded == contentLength);
+    out->flush();
+    const auto written = ! out->getStatus().failed();
+    out.reset();
+    return written && (contentLength < 0 || downloaded == contentLength);
 }
 
-bool MediaDownloadTask::complete (bool transferred)
+bool MediaDownloadTask::complete (bool transferred, bool begun)
 {
     const auto temporary = temporaryFileFor (targetLocation);
     const auto statusOk = httpCode >= 200 && httpCode < 300;
     const auto success = transferred && statusOk && ! threadShouldExit() && temporary.moveFileTo (targetLocation);
 
-    if (! success)
+    if (! success && begun)
         temporary.deleteFile();
 
     error = ! success;

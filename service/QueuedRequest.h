@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/CancellableTransfer.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -27,4 +29,7 @@ struct QueuedRequest
         request the kept one).
     */
     std::function<void (const ServiceResponse&)> onAnswer;
+
+    /** Files sent with the fields as a multipart body. */
+    FileUploads uploads;
 };

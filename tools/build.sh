@@ -41,6 +41,8 @@ tsan_folders=(
     sampler
     platform
     ui/effects/threads
+    service/net
+    wrappers/unload
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,

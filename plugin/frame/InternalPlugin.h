@@ -344,8 +344,10 @@ public:
     juce::String getAssetLocalPath();
 
     /** Asks the store for the asset's audio information: by number, or for a sample bank's
-        clip by its file name (always waited). By number the asset keeps only its number until
-        the answer is merged, which is waited for when `applyNow` is set.
+        clip by its file name. By number the asset keeps only its number until the answer is
+        merged. With `applyNow` (never on the message thread) the answer is waited for and
+        merged; otherwise the request is queued, and a sample bank's answer is merged on the
+        message thread when it comes.
     */
     void requestAssetInfo (bool applyNow);
 

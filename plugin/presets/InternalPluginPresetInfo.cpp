@@ -273,7 +273,19 @@ void InternalPlugin::requestAssetInfo (bool applyNow)
             return;
 
         const auto bank = presetInfo[sampleBankProperty].toString();
-        applyAssetInfo (serviceClient.getAudioInfo (bank + "_sample.flac", bank));
+        const auto sampleFile = bank + "_sample.flac";
+
+        // Only a caller off the message thread waits for the answer; the message thread gets
+        // it applied when it comes.
+        if (applyNow)
+            applyAssetInfo (serviceClient.getAudioInfo (sampleFile, bank));
+        else
+            serviceClient.requestAudioInfo (sampleFile, bank, [self = juce::WeakReference<InternalPlugin> (this)] (const juce::ValueTree& info)
+            {
+                if (auto* plugin = self.get())
+                    plugin->applyAssetInfo (info);
+            });
+
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "base/shell/ProgramConstants.h"
 #include "platform/UpdatePlatform.h"
 #include "service/API_Adaptor.h"
+#include "service/CancellableTransfer.h"
 #include "service/JsonToJuceReader.h"
 #include "service/MediaDownloadTask.h"
 #include "service/ServiceSession.h"
@@ -47,9 +48,7 @@ AutoUpdater::AutoUpdater()
 
 AutoUpdater::~AutoUpdater()
 {
-    // A check waiting for a silent server would not notice the request to stop by itself.
-    signalThreadShouldExit();
-    canceller.cancel();
+    // The stop request cancels the check's connection, so the thread leaves at once.
     stopThread (stopTimeoutMs);
     downloadTask.reset();
 }
@@ -129,25 +128,23 @@ void AutoUpdater::run()
 
 std::optional<juce::MemoryBlock> AutoUpdater::fetchAnswer (const juce::URL& query)
 {
-    juce::WebInputStream stream (query, false);
-    stream.withExtraHeaders (checkHeaders());
+    juce::MemoryBlock block;
+    CancellableTransfer connection;
+    const auto result = connection.perform ({ query, false, {}, juce::StringArray::fromLines (checkHeaders()), 0 },
+                                            [&block] (const CancellableTransfer::Head&, const char* data, size_t size)
+    {
+        // The rest of a longer answer is not read.
+        block.append (data, juce::jmin (size, (size_t) largestAnswerBytes - block.getSize()));
+        return block.getSize() < (size_t) largestAnswerBytes;
+    });
 
-    if (! canceller.attach (stream))
+    const auto readWhole = result.outcome == CancellableTransfer::Outcome::complete
+                           || (result.outcome == CancellableTransfer::Outcome::failed && block.getSize() == (size_t) largestAnswerBytes);
+
+    if (! readWhole || threadShouldExit())
         return std::nullopt;
 
-    std::optional<juce::MemoryBlock> answer;
-
-    if (stream.connect (nullptr) && ! threadShouldExit())
-    {
-        juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, largestAnswerBytes);
-
-        if (! threadShouldExit() && ! stream.isError())
-            answer = std::move (block);
-    }
-
-    canceller.detach();
-    return answer;
+    return block;
 }
 
 void AutoUpdater::startDownload (const juce::URL& source)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "service/ConnectionCanceller.h"
-
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -23,8 +21,8 @@ class AutoUpdater  : public juce::Thread
 public:
     AutoUpdater();
 
-    /** Stops a check under way (cancelling its connection, waiting up to `stopTimeoutMs`) and
-        the download.
+    /** Stops a check under way and the download; telling their threads to stop cancels their
+        connections, so neither waits for the network.
     */
     ~AutoUpdater() override;
 
@@ -77,8 +75,6 @@ private:
     juce::File moduleFile;
     UnheardDownload downloadListener;
     std::unique_ptr<MediaDownloadTask> downloadTask;
-
-    ConnectionCanceller canceller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoUpdater)
 };

@@ -2,9 +2,11 @@
 
 #include "base/shell/ProgramConstants.h"
 #include "effects/base/InnerProcessorState.h"
+#include "service/CancellableTransfer.h"
 #include "service/ServiceSession.h"
 #include "service/net/LoopbackServer.h"
 #include "plugin/presets/PresetFiles.h"
+#include "support/MessageLoopWatchdog.h"
 
 namespace
 {
@@ -183,6 +185,32 @@ TEST_F (GrivelleAssetTest, LoadingWithoutAnAssetAsksForIt)
     effect->restoreExtraState (juce::ValueTree ("Grivelle"));
     ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
     EXPECT_EQ (server.requestsFor (audioInfoPath)[0].field ("id"), "7");
+}
+
+// A sample bank's impulse is asked for by its file name in the background: the message thread,
+// which loads the impulse, never waits for the store, and the answer is merged when it comes.
+TEST_F (GrivelleAssetTest, LoadingASampleBanksImpulseAsksInTheBackground)
+{
+    LoopbackServer::Answer held;
+    held.body = R"({"id":7,"title":"Hall"})";
+    held.behaviour = LoopbackServer::Behaviour::hold;
+    server.setAnswer (audioInfoPath, held);
+    effect->getPresetInfo().setProperty ("SampleBankName", "Hall", nullptr);
+    const auto onMessageThreadBefore = CancellableTransfer::countRunOnMessageThread();
+
+    const MessageLoopWatchdog watchdog;
+    effect->restoreExtraState (juce::ValueTree ("Grivelle"));
+    ASSERT_TRUE (server.waitForRequests (audioInfoPath, 1));
+    EXPECT_EQ (server.requestsFor (audioInfoPath)[0].field ("filename"), "Hall_sample.flac");
+    pumpMessages (300);
+    EXPECT_EQ (effect->getAssetId(), -1);
+
+    server.releaseHeldAnswers();
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return effect->getAssetId() == 7; }));
+    std::cout << "Asking for a sample bank's impulse held the message loop for at most "
+              << (int) watchdog.getLongestGapMs() << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
+    EXPECT_EQ (CancellableTransfer::countRunOnMessageThread(), onMessageThreadBefore);
 }
 
 TEST_F (GrivelleAssetTest, ALateDefaultPresetDoesNotReplaceALoadedState)

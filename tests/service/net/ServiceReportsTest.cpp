@@ -1,6 +1,9 @@
 #include "ServiceTestFixture.h"
 
 #include "service/API_Adaptor_Deleting.h"
+#include "service/CancellableTransfer.h"
+#include "support/MessageLoopWatchdog.h"
+#include "support/SilentServer.h"
 
 namespace
 {
@@ -116,6 +119,39 @@ TEST_F (ServiceTest, ACrashLogIsDeletedEvenWithTheServiceDown)
         API_Adaptor client;
         EXPECT_TRUE (pumpMessagesUntil ([&] { return ! log.exists(); }));
     }
+}
+
+// A crash log present at start goes out on the client's thread: against a service that never
+// answers, neither the client's construction nor the message loop waits for it, the client's
+// end gives it up at once, and the log stays for the next start.
+TEST_F (ServiceTest, ACrashLogAtStartNeverHoldsTheMessageThread)
+{
+    const SilentServer silent;
+    ServiceSession::setBaseAddress (silent.getAddress());
+    const auto log = API_Adaptor::crashLogFile();
+    ASSERT_TRUE (userSupportFolder.createDirectory());
+    ASSERT_TRUE (log.replaceWithText ("stack trace"));
+    const auto onMessageThreadBefore = CancellableTransfer::countRunOnMessageThread();
+
+    const MessageLoopWatchdog watchdog;
+    auto client = std::make_unique<API_Adaptor>();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return silent.getConnectionsTaken() == 1; }));
+    pumpMessages (1000);
+
+    const auto endedAt = juce::Time::getMillisecondCounterHiRes();
+    client.reset();
+    const auto endMs = juce::Time::getMillisecondCounterHiRes() - endedAt;
+    pumpMessages (50);
+
+    std::cout << "A crash report to a silent service held the message loop for at most " << (int) watchdog.getLongestGapMs()
+              << " ms; the client ended in " << endMs << " ms\n";
+    EXPECT_LT (watchdog.getLongestGapMs(), 500.0);
+    EXPECT_LT (endMs, 50.0);
+    EXPECT_EQ (CancellableTransfer::countRunOnMessageThread(), onMessageThreadBefore);
+    EXPECT_TRUE (silent.getReceivedText().contains ("crashlogs/report_crash/"));
+    EXPECT_TRUE (silent.waitUntilAllClosed (100));
+    EXPECT_TRUE (log.existsAsFile());
+    log.deleteFile();
 }
 
 TEST_F (ServiceTest, ErrorEmailIsSentAndItsAnswerDropped)

@@ -3,7 +3,6 @@
 #include "deck/QL_Varazoviva_AP.h"
 #include "platform/UpdatePlatform.h"
 #include "service/MediaDownloadTask.h"
-#include "service/ServiceConnection.h"
 #include "support/MessageLoopWatchdog.h"
 #include "ui/editor/AP_Editor.h"
 #include "ui/windows/SettingsWindow.h"
@@ -286,7 +285,7 @@ TEST_F (UpdatePanelTest, ClosingDuringAStalledRequestReturnsAtOnceAndLeavesNoThr
     never.behaviour = LoopbackServer::Behaviour::hold;
     server.setAnswer (versionsPath, never);
 
-    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+    const juce::StringArray serviceThreads { API_Adaptor::threadName };
     const auto threadsBefore = countThreadsNamed (serviceThreads);
     auto panel = makePanel();
     ASSERT_TRUE (server.waitForRequests (versionsPath, 1));

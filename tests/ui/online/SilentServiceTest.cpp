@@ -1,7 +1,6 @@
 #include "AccountFixture.h"
 
 #include "sampler/AudioPlayer.h"
-#include "service/ServiceConnection.h"
 #include "support/MessageLoopWatchdog.h"
 #include "ui/online/CellComponent.h"
 #include "ui/online/LoginLayout.h"
@@ -54,7 +53,7 @@ namespace
             return pumpMessagesUntil ([&] { return countThreadsNamed (networkThreads) <= before; }, 3000);
         }
 
-        const juce::StringArray networkThreads { API_Adaptor::threadName, ServiceConnection::threadName, WebSourceRead::threadName };
+        const juce::StringArray networkThreads { API_Adaptor::threadName, WebSourceRead::threadName };
         MessageLoopWatchdog watchdog;
     };
 }

@@ -104,11 +104,12 @@ protected:
         return mediaFolder.getChildFile ("30").getChildFile ("Grivelle");
     }
 
-    void servePicture (const juce::String& path)
+    void servePicture (const juce::String& path, LoopbackServer::Behaviour behaviour = LoopbackServer::Behaviour::answer)
     {
         LoopbackServer::Answer answer;
         answer.data = pngOf (64, 32, juce::Colours::purple);
         answer.contentType = "image/png";
+        answer.behaviour = behaviour;
         server.setAnswer (path, answer);
     }
 

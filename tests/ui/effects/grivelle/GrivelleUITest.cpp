@@ -1,6 +1,5 @@
 #include "GrivelleUIFixture.h"
 
-#include "service/ServiceConnection.h"
 #include "support/MessageLoopWatchdog.h"
 
 #include "plugin/frame/ObjectWithParamArray.h"
@@ -207,11 +206,13 @@ TEST_F (GrivelleUITest, ThePictureIsTheStoresThumbnailOrTheBuiltInOneByThePreset
 
     // A "thumb_link" is downloaded once into the cache, then shown from there by name.
     const auto link = addressOf ("/media/thumbs/hall.png");
-    servePicture ("/media/thumbs/hall.png");
+    // The picture is held until the panel shows its link, which a quick download would pass.
+    servePicture ("/media/thumbs/hall.png", LoopbackServer::Behaviour::hold);
     server.setAnswer (audioInfoPath, R"({"id":7,"thumb_link":")" + link + R"("})");
     pumpMessages (50);
     ui.refreshSpaceImage();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ui.getSpaceImage().getSource() == link; }));
+    server.releaseHeldAnswers();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return showsAPicture (ui.getSpaceImage()); }));
     const auto cached = API_Adaptor::localFileForUrl (juce::URL (link));
     EXPECT_TRUE (cached.existsAsFile());
@@ -302,7 +303,7 @@ TEST_F (GrivelleUITest, APresetNameThatIsNoPlainFileNameFindsNoBuiltInPicture)
 // asks once for the clip, and leaves no service thread behind.
 namespace
 {
-    const juce::StringArray serviceThreads { API_Adaptor::threadName, ServiceConnection::threadName };
+    const juce::StringArray serviceThreads { API_Adaptor::threadName };
 
     /** Closes the panel from the message loop, then checks that the loop was never held for
         long and that the panel's service threads have ended.
