@@ -491,12 +491,21 @@ namespace
     constexpr int samplePlayerSubject = -1, programProcessorSubject = -2, effectsChainSubject = -3;
     constexpr int highestEffectNumber = 64;
 
+    /** An effect made only to be looked at, before any test has begun: with the service off, so
+        that it asks for no default preset.
+    */
+    std::unique_ptr<InternalEffect> lookAtEffect (int number)
+    {
+        const ServiceSwitchedOff noService;
+        return createInternalEffect (number);
+    }
+
     std::vector<int> auditedSubjects()
     {
         std::vector<int> subjects;
 
         for (int number = 1; number <= highestEffectNumber; ++number)
-            if (createInternalEffect (number) != nullptr)
+            if (lookAtEffect (number) != nullptr)
                 subjects.push_back (number);
 
         subjects.insert (subjects.end(), { samplePlayerSubject, programProcessorSubject, effectsChainSubject });
@@ -524,7 +533,7 @@ namespace
             default:                        break;
         }
 
-        auto name = createInternalEffect (subject)->getName().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        auto name = lookAtEffect (subject)->getName().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
         return name.toStdString() + "_" + std::to_string (subject);
     }
 
