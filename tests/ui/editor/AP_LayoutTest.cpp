@@ -297,6 +297,7 @@ TEST_F (MainLayout, TheColourEditorLeavesTheShownMetronomeWhole)
         EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (c.expectedX, 0, 150, 150)) << where;
         EXPECT_FALSE (shifter->getBounds().intersects (layout.metronome.getBounds())) << where;
         EXPECT_GT (expectEveryDrawnTextReadable (layout, where + " with the colour editor open"), 3);
+        UserInput::saveScreenshot (layout, "colour-editor-beside-metronome-" + juce::String (layout.getWidth()));
     }
 }
 
