@@ -367,11 +367,23 @@ void AP_Layout::showProcessorPanel (std::unique_ptr<juce::Component> panel, cons
     showInWindow (std::move (panel), title, dynamic_cast<InternalPlugin*> (&processor));
 }
 
+int AP_Layout::colourEditorX() const
+{
+    // Centred, unless that would cover the left end of a shown metronome strip ("BPM"): then
+    // just far enough left to clear it.
+    const auto centred = getWidth() / 2 - ColorShifter::defaultWidth / 2;
+
+    if (! metronome.isVisible())
+        return centred;
+
+    return juce::jmin (centred, metronome.getX() - margin - ColorShifter::defaultWidth);
+}
+
 void AP_Layout::openColourEditor()
 {
     // The editor deletes itself once it loses the focus.
     auto* shifter = new ColorShifter (findColour (StyleSheet::schemeSeedTintId));
     addAndMakeVisible (shifter);
-    shifter->setBounds (getWidth() / 2 - ColorShifter::defaultWidth / 2, 0, ColorShifter::defaultWidth, ColorShifter::defaultHeight);
+    shifter->setBounds (colourEditorX(), 0, ColorShifter::defaultWidth, ColorShifter::defaultHeight);
     shifter->grabKeyboardFocus();
 }

@@ -136,6 +136,7 @@ private:
     void repaintUnderClosedMenu();
 
     void openColourEditor();
+    int colourEditorX() const;
     bool isEffectPluginBuild() const;
     void gradientPoints (juce::Point<float>& centre, juce::Point<float>& edge) const;
 

@@ -10,6 +10,7 @@
 #include "ui/windows/ColorShifter.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
+#include "support/DrawnTextCheck.h"
 #include "support/MessagePump.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
@@ -272,6 +273,35 @@ TEST_F (MainLayout, ChangeColorsOpensTheColourEditorAtTheTop)
     ASSERT_NE (shifter, nullptr);
     EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (1008 / 2 - 75, 0, 150, 150));
     delete shifter;
+}
+
+TEST_F (MainLayout, TheColourEditorLeavesTheShownMetronomeWhole)
+{
+    // 558 is the program's own layout width, where the centred panel reached over "BPM"; at
+    // 1008 the panel's own place is clear of the strip and is kept.
+    const struct { int deckWidth; int expectedX; } cases[] = { { 550, 194 }, { 1000, 1008 / 2 - 75 } };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+        AP_Layout layout (deckView (c.deckWidth, 340), *processor);
+        layout.metronome.setVisible (true);
+        layout.resized();
+        layout.handleMenuResult (AP_Layout::changeColoursItem);
+
+        std::unique_ptr<ColorShifter> shifter;
+
+        for (auto* child : layout.getChildren())
+            if (auto* s = dynamic_cast<ColorShifter*> (child))
+                shifter.reset (s);
+
+        ASSERT_NE (shifter, nullptr);
+        const auto where = "a layout " + juce::String (layout.getWidth()) + " wide";
+        EXPECT_EQ (shifter->getBounds(), juce::Rectangle<int> (c.expectedX, 0, 150, 150)) << where;
+        EXPECT_FALSE (shifter->getBounds().intersects (layout.metronome.getBounds())) << where;
+        EXPECT_GT (expectEveryDrawnTextReadable (layout, where + " with the colour editor open"), 3);
+        UserInput::saveScreenshot (layout, "colour-editor-beside-metronome-" + juce::String (layout.getWidth()));
+    }
 }
 
 TEST_F (MainLayout, ChangeColorsChosenWithTheMouseOpensThePanelUntilItLosesTheFocus)
