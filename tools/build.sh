@@ -40,6 +40,7 @@ tsan_folders=(
     sampler
     platform
     ui/effects/threads
+    threads
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
@@ -65,6 +66,7 @@ asan_folders=(
     ui/effects/dynamics
     ui/effects/threads
     ui/lifetimes
+    threads
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"
