@@ -413,7 +413,13 @@ void MidiLearner::freeRetiredTables()
     // No reader counted now: every one that could hold a retired table has finished, and any
     // that comes later loads the table published before it.
     if (tableReaders.load() == 0)
+    {
+        // What readers of a retired table wrote after it was copied carries over, oldest first.
+        for (size_t i = 0; i < retiredTables.size(); ++i)
+            (i + 1 < retiredTables.size() ? *retiredTables[i + 1] : *ownedTable).carryLastValuesFrom (*retiredTables[i]);
+
         retiredTables.clear();
+    }
     else
         triggerAsyncUpdateFromBlock();   // tried again with the courier's next round, not at once
 }

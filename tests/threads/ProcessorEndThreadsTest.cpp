@@ -37,6 +37,7 @@ namespace
         std::thread ender ([&] { seconds = deleteOnWorker (std::move (processor)); });
 
         std::this_thread::sleep_for (std::chrono::seconds (3));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return seconds.load() >= 0.0; }, 10000));
         ender.join();
 
         EXPECT_LT (seconds.load(), 0.1);
