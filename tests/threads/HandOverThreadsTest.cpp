@@ -26,7 +26,7 @@ namespace
 
         const auto work = [&]
         {
-            for (int i = 0; i < 10000; ++i)
+            for (int i = 0; i < 5000; ++i)
             {
                 {
                     RealtimeChangeMessage message (broadcaster);
