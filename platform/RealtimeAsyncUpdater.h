@@ -12,6 +12,10 @@
     signal to a worker shared by every instance, which has the message thread deliver the update
     within a few milliseconds; with nothing asked, nothing wakes. Asked on the message thread, it
     posts as JUCE's does, so the update comes with the next message.
+
+    An updater may be destroyed on any thread. A class that derives from it calls
+    `cancelPendingUpdate` first in its own destructor: that waits for a delivery to it already
+    running on another thread, so no delivery reaches the class while it is torn down.
 */
 class RealtimeAsyncUpdater
 {
@@ -31,7 +35,9 @@ public:
     */
     void triggerAsyncUpdateFromBlock() noexcept;
 
-    /** Forgets a request not yet delivered. */
+    /** Forgets a request not yet delivered, and returns once no other thread is delivering to
+        this updater (at once, without locking, when none is).
+    */
     void cancelPendingUpdate() noexcept;
 
     /** Delivers a pending request now, on the calling (message) thread. */
@@ -40,15 +46,18 @@ public:
     bool isUpdatePending() const noexcept                       { return updateRequested.load(); }
 
 private:
+    class Register;
     class Courier;
 
     /** Posts the message thread's own requests the JUCE way. */
     struct MessagePost  : public juce::AsyncUpdater
     {
         explicit MessagePost (RealtimeAsyncUpdater& o) : owner (o) {}
-        void handleAsyncUpdate() override                       { owner.handleUpdateNowIfNeeded(); }
+        void handleAsyncUpdate() override                       { owner.handleMessagePost(); }
         RealtimeAsyncUpdater& owner;
     };
+
+    void handleMessagePost();
 
     std::atomic<bool> updateRequested { false };
     MessagePost messagePost { *this };

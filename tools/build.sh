@@ -43,6 +43,7 @@ tsan_folders=(
     ui/effects/threads
     service/net
     wrappers/unload
+    threads
 )
 
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
@@ -72,6 +73,7 @@ asan_folders=(
     ui/lifetimes
     ui/editor
     deck
+    threads
 )
 sanitizer_options="halt_on_error=1:print_stacktrace=1"
 ubsan_options="$sanitizer_options:suppressions=$PWD/tools/ubsan-suppressions.txt"

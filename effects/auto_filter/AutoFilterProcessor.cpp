@@ -151,15 +151,20 @@ void AutoFilterProcessor::addParameters()
 //==============================================================================
 void AutoFilterProcessor::setFilterType (int type)
 {
-    filterType = type;
+    // Made outside the lock, which the audio thread tries in every block.
+    Dsp::DesignCatalogue::Products products;
 
     if (type >= firstFilterType && type <= lastFilterType)
+        products = Dsp::DesignCatalogue::create (Dsp::familyRbj, type, transitionSamples);
+
     {
-        auto products = Dsp::DesignCatalogue::create (Dsp::familyRbj, type, transitionSamples);
+        // The kind remembered and the design installed change together: two callers at once
+        // (the panel and a restore on the load-save thread) leave the kind of the last one.
+        const juce::ScopedLock lock (designLock);
+        filterType = type;
 
         if (products.designFilter != nullptr && products.smoothedFilter != nullptr)
         {
-            const juce::ScopedLock lock (designLock);
             products.designFilter->copyParamsFrom (getDesign());
 
             if (const auto rate = designRate(); rate > 0.0)

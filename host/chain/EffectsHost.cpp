@@ -181,6 +181,13 @@ void EffectsHost::processMidi (const juce::MidiBuffer& midi, juce::MidiBuffer& o
     {
         const PluginReferencer::Ptr slot (slotAt (i));
 
+        // The message thread moves the slot parameters onto other value objects under the
+        // node's lock; a block that meets it leaves this slot's MIDI rather than wait.
+        const juce::ScopedTryLock lock (slot->getNode()->nodeLock);
+
+        if (! lock.isLocked())
+            continue;
+
         for (int n = 0; n < slot->getNumParameters(); ++n)
             slot->getParameter (n)->processMidi (midi, out, noDevice, -1.0f);
     }

@@ -152,7 +152,13 @@ void PluginReferencer::sync()
     // The node hosts what is wanted now, so nothing is left to unload.
     unloadPending = false;
     node->refresh();
-    mirrorParameters (node.get());
+
+    {
+        // The audio thread reads the slot parameters' value objects under this lock.
+        const juce::ScopedLock lock (node->nodeLock);
+        mirrorParameters (node.get());
+    }
+
     sendChangeMessage();
 }
 

@@ -4,8 +4,6 @@
 #include "params/model/NoticeSink.h"
 #include "params/model/ValueTreeStreamCheck.h"
 
-#include <thread>
-
 namespace
 {
     const juce::Identifier midiMapElement ("midiMap");
@@ -100,6 +98,14 @@ MidiLearner::MidiLearner()
 MidiLearner::~MidiLearner()
 {
     cancelPendingUpdate();
+
+    // No reader is left: the processor that ran this map's blocks is gone.
+    retiredTables.clear();
+}
+
+void MidiLearner::withdrawHandOver() noexcept
+{
+    cancelPendingUpdate();
 }
 
 void MidiLearner::handleMidiValue (float, double) {}
@@ -138,10 +144,10 @@ void MidiLearner::addMapping (const MidiMapping& entry)
         auto entries = ownedTable->copyEntries();
         entries.add (entry);
         publish (entries);
+        getOrCreateMidiMapElement().appendChild (entry.toValueTree(), nullptr);
     }
 
     learning = false;
-    getOrCreateMidiMapElement().appendChild (entry.toValueTree(), nullptr);
     sendChangeMessageIfListened();
 }
 
@@ -158,9 +164,9 @@ void MidiLearner::clearMappings()
     {
         const juce::ScopedLock edit (editLock);
         publish ({});
+        getOrCreateMidiMapElement().removeAllChildren (nullptr);
     }
 
-    getOrCreateMidiMapElement().removeAllChildren (nullptr);
     learning = false;
 }
 
@@ -168,16 +174,14 @@ void MidiLearner::setFine (const juce::MidiMessage& message, bool fine)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    {
-        const juce::ScopedLock edit (editLock);
-        auto entries = ownedTable->copyEntries();
+    const juce::ScopedLock edit (editLock);
+    auto entries = ownedTable->copyEntries();
 
-        for (auto& entry : entries)
-            if (sameFamilyAndNumber (entry.message, message))
-                entry.fine = fine;
+    for (auto& entry : entries)
+        if (sameFamilyAndNumber (entry.message, message))
+            entry.fine = fine;
 
-        publish (entries);
-    }
+    publish (entries);
 
     if (! isController (message) && ! isNote (message))
         return;
@@ -278,34 +282,36 @@ void MidiLearner::queueOutgoingMidi (const juce::MidiMessage& message, int sampl
 
 void MidiLearner::handOverLearnedMessage (const juce::MidiMessage& message, const juce::String& device) noexcept
 {
-    {
-        const juce::SpinLock::ScopedLockType guard (learnedLock);
-        learned.message = message;
-        learned.device = device;
-        learned.pending = true;
-    }
-
     learning = false;
+
+    // The slot is the audio side's only while it fills it; one message already waiting keeps
+    // it, and this one is dropped (a learn takes one message).
+    auto expected = LearnedSlot::empty;
+
+    if (! learnedState.compare_exchange_strong (expected, LearnedSlot::filling))
+        return;
+
+    // The message thread moved the last device name out: the old text freed nothing here.
+    learned.message = message;
+    learned.device = device;
+    learnedState.store (LearnedSlot::full);
     triggerAsyncUpdate();
 }
 
 void MidiLearner::handleAsyncUpdate()
 {
-    LearnedMessage taken;
+    freeRetiredTables();
 
-    {
-        const juce::SpinLock::ScopedLockType guard (learnedLock);
+    if (learnedState.load() != LearnedSlot::full)
+        return;
 
-        if (! learned.pending)
-            return;
+    const auto message = learned.message;
+    const auto device = std::move (learned.device);
+    learned.device = {};
+    learnedState.store (LearnedSlot::empty);
 
-        taken.message = learned.message;
-        taken.device = learned.device;
-        learned.pending = false;
-    }
-
-    addMapping (MidiMapping::makeMapEntry (taken.message, taken.device));
-    NoticeSink::show ("Mapped " + taken.device + taken.message.getDescription());
+    addMapping (MidiMapping::makeMapEntry (message, device));
+    NoticeSink::show ("Mapped " + device + message.getDescription());
 }
 
 //==============================================================================
@@ -385,14 +391,37 @@ bool MidiLearner::isAnyEntryHeld() const noexcept
 void MidiLearner::publish (const juce::Array<MidiMapping>& entries)
 {
     auto next = std::make_unique<MidiMappingTable> (entries, *ownedTable);
-    publishedTable.store (next.get());
+
+    // The count first: a block that finds the new table also finds it not empty.
     numEntries = next->size();
+    publishedTable.store (next.get());
 
-    // A reader counted now may hold the retired table; each holds it for one walk of it.
-    while (tableReaders.load() != 0)
-        std::this_thread::yield();
-
+    // A reader counted now may hold the table just replaced: it waits, retired, until the
+    // message thread sees no reader counted, and is freed there.
+    retiredTables.push_back (std::move (ownedTable));
     ownedTable = std::move (next);
+    triggerAsyncUpdate();
+}
+
+void MidiLearner::freeRetiredTables()
+{
+    const juce::ScopedLock edit (editLock);
+
+    if (retiredTables.empty())
+        return;
+
+    // No reader counted now: every one that could hold a retired table has finished, and any
+    // that comes later loads the table published before it.
+    if (tableReaders.load() == 0)
+    {
+        // What readers of a retired table wrote after it was copied carries over, oldest first.
+        for (size_t i = 0; i < retiredTables.size(); ++i)
+            (i + 1 < retiredTables.size() ? *retiredTables[i + 1] : *ownedTable).carryLastValuesFrom (*retiredTables[i]);
+
+        retiredTables.clear();
+    }
+    else
+        triggerAsyncUpdateFromBlock();   // tried again with the courier's next round, not at once
 }
 
 void MidiLearner::loadMidiMap (juce::ValueTree tree)
@@ -402,10 +431,11 @@ void MidiLearner::loadMidiMap (juce::ValueTree tree)
     if (name.isEmpty() || ! name.containsOnly (treeNameCharacters))
         return;
 
+    // The map tree is read and replaced under the lock its edits hold.
+    const juce::ScopedLock edit (editLock);
     mapRoot = tree;
     const auto stored = tree.getChildWithName (identifier).getChildWithName (midiMapElement);
 
-    const juce::ScopedLock edit (editLock);
     auto entries = ownedTable->copyEntries();
     const auto numBefore = entries.size();
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** The MIDI half of every parameter: its MIDI map, learning by example, the matching of incoming
     MIDI and the map's stored form, together with the parameter's identifier, display name and
@@ -20,10 +21,12 @@
     `processMidi` runs on the audio thread; learning, editing the map and the menu run on the
     message thread. The map is a published table (`MidiMappingTable`): a change builds a new
     table outside anything the audio thread waits for and publishes it with one atomic store;
-    the table it replaces is freed by the changing thread once no reader can still hold it. The
-    audio thread only counts itself in and out as a reader, so it never waits, spins or frees.
-    A message learned on the audio thread is handed over to the message thread, which adds the
-    mapping and shows the notice; it applies from the next block on.
+    the table it replaces is retired and freed later on the message thread, once no reader is
+    counted, so no edit waits for the audio thread. The audio thread only counts itself in and
+    out as a reader, so it never waits, spins or frees. The map tree is read and edited under the
+    edit lock, on whichever thread a map loads. A message learned on the audio thread is handed
+    over through a slot the two threads never hold at once; the message thread adds the mapping
+    and shows the notice, and it applies from the next block on.
 
     Change messages are only sent while someone listens, so that a parameter changed on the audio
     thread posts nothing when no view watches it.
@@ -104,7 +107,7 @@ public:
     juce::MidiMessage getFirstMappedMessage() const noexcept;
     juce::StringArray getDeviceNames() const;
 
-    juce::ValueTree getMapTree() const                          { return mapRoot; }
+    juce::ValueTree getMapTree() const                          { const juce::ScopedLock edit (editLock); return mapRoot; }
 
     void addLearnMenuItems (juce::PopupMenu& menu) const;
 
@@ -149,6 +152,11 @@ public:
     static juce::String filterIdentifier (const juce::String& text);
 
 protected:
+    /** Withdraws a pending hand-over and waits for one being delivered on another thread: the
+        first call of a deriving class's destructor, so that no delivery meets it half gone.
+    */
+    void withdrawHandOver() noexcept;
+
     juce::Identifier identifier { "none" };
     AtomicText displayName { "none" };
     std::atomic<bool> inverted { false };
@@ -167,10 +175,13 @@ private:
     static int findEntry (const MidiMappingTable& table, const juce::MidiMessage& message, const juce::String& device,
                           bool fullCompare, bool includeFine) noexcept;
 
-    /** Publishes the table built from entries (under `editLock`) and frees the one it replaces
-        on this thread once no reader can still hold it.
+    /** Publishes the table built from entries (under `editLock`) and retires the one it
+        replaces, without waiting for its readers.
     */
     void publish (const juce::Array<MidiMapping>& entries);
+
+    /** Frees the retired tables once no reader is counted (message thread). */
+    void freeRetiredTables();
 
     void handleAsyncUpdate() override;
     void flushOutgoingMidi (juce::MidiBuffer& out);
@@ -184,6 +195,7 @@ private:
     // The changing side's own reference to the published table; changes are made one at a
     // time under the edit lock, which the audio thread never takes.
     std::unique_ptr<MidiMappingTable> ownedTable;
+    std::vector<std::unique_ptr<MidiMappingTable>> retiredTables;
     mutable juce::CriticalSection editLock;
     std::atomic<const MidiMappingTable*> publishedTable { nullptr };
     mutable std::atomic<int> tableReaders { 0 };
@@ -197,11 +209,14 @@ private:
     {
         juce::MidiMessage message;
         juce::String device;
-        bool pending = false;
     };
 
+    // Who holds the learned message: nobody (the audio side may fill it), the audio side while
+    // it fills it, or the message side once it is full.
+    enum class LearnedSlot { empty, filling, full };
+
     LearnedMessage learned;
-    juce::SpinLock learnedLock;
+    std::atomic<LearnedSlot> learnedState { LearnedSlot::empty };
 
     juce::Array<juce::ChangeListener*> changeListeners;
     std::atomic<int> changeListenerCount { 0 };

@@ -1,5 +1,7 @@
 #include "params/model/MidiMappingTable.h"
 
+#include <cstring>
+
 MidiMappingTable::MidiMappingTable (const juce::Array<MidiMapping>& newEntries, const MidiMappingTable& previous)
     : entries (newEntries),
       deviceNames (previous.deviceNames),
@@ -21,4 +23,22 @@ juce::Array<MidiMapping> MidiMappingTable::copyEntries() const
         copies.getReference (i).lastValue = getLastValue (i);
 
     return copies;
+}
+
+void MidiMappingTable::carryLastValuesFrom (const MidiMappingTable& retired) noexcept
+{
+    for (int i = 0; i < juce::jmin (size(), retired.size()); ++i)
+    {
+        const auto& entry = getEntry (i);
+        const auto& old = retired.getEntry (i);
+
+        // Only the same mapping at the same place (a clear may put another one there).
+        if (entry.device != old.device || entry.message.getRawDataSize() != old.message.getRawDataSize()
+             || std::memcmp (entry.message.getRawData(), old.message.getRawData(), (size_t) old.message.getRawDataSize()) != 0)
+            continue;
+
+        // The value copied when this table was made stands for "not written here since".
+        auto copied = entry.lastValue;
+        lastValues[(size_t) i].compare_exchange_strong (copied, retired.getLastValue (i), std::memory_order_relaxed);
+    }
 }

@@ -31,6 +31,12 @@ public:
     /** Any thread: the last values are the one part of a published table that changes. */
     void setLastValue (int index, float value) const noexcept   { lastValues[(size_t) index].store (value, std::memory_order_relaxed); }
 
+    /** Takes over the last values that readers of the table this one replaced wrote after it
+        was copied: for each mapping both hold at the same place, unless a reader has written
+        this table's value since. Once no reader holds retired; readers of this one may go on.
+    */
+    void carryLastValuesFrom (const MidiMappingTable& retired) noexcept;
+
     /** Copies of the entries, each with its last value. */
     juce::Array<MidiMapping> copyEntries() const;
 

@@ -88,6 +88,7 @@ MidiParam::MidiParam (MidiParam& source)
 
 MidiParam::~MidiParam()
 {
+    withdrawHandOver();
     stopTimer();
     setValueObject (nullptr);
     masterReference.clear();
@@ -414,7 +415,7 @@ double MidiParam::getSampleRate() const noexcept
     return transport != nullptr ? transport->getCurrentSampleRate() : 0.0;
 }
 
-void MidiParam::writeHeldValue (float proportion) noexcept
+void MidiParam::writeHeldValue (float proportion, double time) noexcept
 {
     if (valueObject == nullptr)
         return;
@@ -424,14 +425,11 @@ void MidiParam::writeHeldValue (float proportion) noexcept
 
     // A modulation moves the value in every block: off the message thread the listeners (the
     // host's among them, whose list the framework locks) hear of it from the message thread,
-    // and views read the value they poll.
-    if (isMessageThread())
-        valueObject->setValue (u);
-    else
-        valueObject->setValueAndNotifyLater (u);
+    // and views read the value they poll. A recording gets the point at the block's time.
+    valueObject->setValue (u);
 
     if (valueObject->recording.load())
-        valueObject->addAutomationPoint (u, 0.0);
+        valueObject->addAutomationPoint (u, time);
 }
 
 void MidiParam::setModulation (double amount)
@@ -462,7 +460,7 @@ void MidiParam::setModulation (double amount)
         proportion = heldProportion.load() + modulationOffset.getCurrentValue();
     }
 
-    writeHeldValue (proportion);
+    writeHeldValue (proportion, modulationClock.load());
 
     // Off the message thread the value object's own later notification tells the views.
     if (isMessageThread())
@@ -474,7 +472,7 @@ void MidiParam::endModulation (bool smooth)
     if (! isHeld())
         return;
 
-    writeHeldValue (heldProportion.load());
+    writeHeldValue (heldProportion.load(), modulationClock.load());
 
     {
         const juce::SpinLock::ScopedLockType guard (modulationLock);
@@ -504,6 +502,7 @@ void MidiParam::clearModulation()
 void MidiParam::updateModulation (int numSamples) noexcept
 {
     float proportion;
+    double blockTime;
 
     {
         // The message thread holds the ramp only for a moment; this block skips rather than waits.
@@ -512,6 +511,8 @@ void MidiParam::updateModulation (int numSamples) noexcept
         if (! guard.isLocked() || ! isHeld())
             return;
 
+        blockTime = modulationClock.load (std::memory_order_relaxed);
+        modulationClock.store (blockTime + numSamples, std::memory_order_relaxed);
         modulationOffset.skip (numSamples);
         proportion = heldProportion.load() + modulationOffset.getCurrentValue();
 
@@ -522,7 +523,7 @@ void MidiParam::updateModulation (int numSamples) noexcept
         }
     }
 
-    writeHeldValue (proportion);
+    writeHeldValue (proportion, blockTime);
 }
 
 //==============================================================================

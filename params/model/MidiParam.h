@@ -152,6 +152,8 @@ public:
 
     /** Advances a running modulation by one block and writes the result (audio thread); a
         block that meets the message thread changing the modulation leaves it for the next.
+        While the value object records, each block records its value at the block's time, the
+        samples the modulation has run for.
     */
     void updateModulation (int numSamples) noexcept;
 
@@ -241,7 +243,7 @@ private:
 
     void timerCallback() override;
     void postGestureRelay();
-    void writeHeldValue (float proportion) noexcept;
+    void writeHeldValue (float proportion, double time) noexcept;
 
     /** Makes start..end the current range, clamps the value into it and tells the listeners. */
     void applyCurrentRange (float start, float end);
@@ -256,6 +258,9 @@ private:
     juce::SmoothedValue<float> modulationOffset { 0.0f };
     bool modulationEnding = false;
     juce::SpinLock modulationLock;
+
+    // The samples the modulation has run for: the time of each block's recorded point.
+    std::atomic<double> modulationClock { 0.0 };
 
     std::atomic<juce::uint32> lastChangeTime { 0 };
 

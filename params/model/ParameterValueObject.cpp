@@ -1,6 +1,7 @@
 #include "params/model/ParameterValueObject.h"
 
 #include "params/model/ValueQuantisation.h"
+#include "platform/MessageThreadQuery.h"
 
 namespace
 {
@@ -58,9 +59,14 @@ void ParameterValueObject::setValueAndNotifyLater (float v) noexcept
 
 void ParameterValueObject::notifyListeners() noexcept
 {
-    // Walked from the end. The walk keeps no shared state, so that two threads may notify at
-    // once; after each call it finds the listener just called again, so that a listener
-    // removing itself or others during the walk makes no one be skipped or called twice.
+    if (! isMessageThread())
+    {
+        notifyListenersAsync();
+        return;
+    }
+
+    // Walked from the end. After each call it finds the listener just called again, so that a
+    // listener removing itself or others during the walk makes no one be skipped or called twice.
     for (auto i = listeners.size() - 1; i >= 0;)
     {
         auto* listener = listeners.getUnchecked (i);
@@ -74,6 +80,7 @@ void ParameterValueObject::notifyListeners() noexcept
 
 void ParameterValueObject::handleAsyncUpdate()
 {
+    takeQueuedPoints();
     notifyListeners();
 }
 
@@ -299,26 +306,80 @@ void ParameterValueObject::setSecondIcon (std::unique_ptr<juce::DrawablePath> dr
 }
 
 //==============================================================================
-void ParameterValueObject::addAutomationPoint (float pointValue, double time)
+void ParameterValueObject::addAutomationPoint (float pointValue, double time) noexcept
 {
-    float latest;
-
+    if (isMessageThread())
     {
-        const juce::ScopedLock sl (pointsLock);
+        takeQueuedPoints();
 
-        for (const auto& point : recordedPoints)
-            if (point.time == time)
-                return;
-
-        recordedPoints.add ({ pointValue, time });
-        std::stable_sort (recordedPoints.begin(), recordedPoints.end(),
-                          [] (const RecordedPoint& a, const RecordedPoint& b) { return a.time < b.time; });
-
-        latest = recordedPoints.getLast().value;
+        if (insertPoint (pointValue, time))
+            setValue (getLatestRecordedValue());
+    }
+    else
+    {
+        queuePoint (pointValue, time);
     }
 
-    setValue (latest);
+    stampChangeTimes();
+}
 
+bool ParameterValueObject::insertPoint (float pointValue, double time)
+{
+    const juce::ScopedLock sl (pointsLock);
+
+    for (const auto& point : recordedPoints)
+        if (point.time == time)
+            return false;
+
+    recordedPoints.add ({ pointValue, time });
+    std::stable_sort (recordedPoints.begin(), recordedPoints.end(),
+                      [] (const RecordedPoint& a, const RecordedPoint& b) { return a.time < b.time; });
+    return true;
+}
+
+float ParameterValueObject::getLatestRecordedValue() const
+{
+    const juce::ScopedLock sl (pointsLock);
+    return recordedPoints.getLast().value;
+}
+
+void ParameterValueObject::queuePoint (float pointValue, double time) noexcept
+{
+    {
+        const juce::SpinLock::ScopedTryLockType writer (queueWriter);
+
+        if (writer.isLocked())
+        {
+            const auto scope = pointQueue.write (1);
+
+            if (scope.blockSize1 > 0)
+                queuedPoints[(size_t) scope.startIndex1] = { pointValue, time };
+        }
+    }
+
+    // Points come in time order from one recording thread: the newest is the latest.
+    setValue (pointValue);
+    notifyListenersAsync();
+}
+
+void ParameterValueObject::takeQueuedPoints()
+{
+    // The recording thread has stored each point's value already and has since gone on.
+    for (auto ready = pointQueue.getNumReady(); ready > 0; --ready)
+    {
+        RecordedPoint point;
+
+        {
+            const auto scope = pointQueue.read (1);
+            point = queuedPoints[(size_t) scope.startIndex1];
+        }
+
+        insertPoint (point.value, point.time);
+    }
+}
+
+void ParameterValueObject::stampChangeTimes() noexcept
+{
     const auto now = juce::Time::getMillisecondCounter();
     const auto last = lastParameterChangeTime.load (std::memory_order_relaxed);
 

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 
 /** Which of a value object's three modes holds the ranges in force. */
@@ -52,8 +53,10 @@ struct RecordedPoint
     they map proportions onto it, while the object itself only stores, clamps and notifies.
 
     The value, the quantisation fields and the active mode are atomics: effects read them on the
-    audio thread while the message thread or the host writes them. Listeners are notified on the
-    thread that set the value and must not block.
+    audio thread while the message thread or the host writes them. Listeners are only ever called
+    on the message thread, which alone adds and removes them: a change made on any other thread
+    (host automation, a modulation, a restore) is stored at once and announced from the message
+    thread, so no other thread walks the list while it changes.
 */
 class ParameterValueObject  : public juce::ReferenceCountedObject,
                               private RealtimeAsyncUpdater
@@ -74,7 +77,10 @@ public:
     //==============================================================================
     float getValue() const noexcept                     { return value.load (std::memory_order_relaxed); }
 
-    /** Stores v (values within ±1e-8 as 0) and notifies at once; the same value does nothing. */
+    /** Stores v (values within ±1e-8 as 0); the same value does nothing. On the message thread
+        the listeners hear of it at once, on any other from the message thread, and there it
+        neither locks nor allocates.
+    */
     void setValue (float v) noexcept;
 
     /** Stores v as `setValue` does; the listeners hear of it from the message thread. For the
@@ -82,6 +88,7 @@ public:
     */
     void setValueAndNotifyLater (float v) noexcept;
 
+    /** Calls the listeners; asked off the message thread, the call comes from there. */
     void notifyListeners() noexcept;
 
     /** Asks for a notification on the message thread. */
@@ -150,9 +157,12 @@ public:
 
     //==============================================================================
     /** Records (value, time) unless a point at exactly that time exists, and moves the value to
-        the latest recorded point.
+        the latest recorded point. Off the message thread (a modulation or the host recording on
+        the audio thread) the value is stored at once and the point queued without locking or
+        allocating; the message thread then adds it to the recording. A point that finds the
+        queue full is dropped.
     */
-    void addAutomationPoint (float pointValue, double time);
+    void addAutomationPoint (float pointValue, double time) noexcept;
 
     juce::Array<RecordedPoint> getRecordedPoints() const;
 
@@ -199,8 +209,22 @@ private:
     std::atomic<float> value { 0.0f };
     std::atomic<juce::uint32> lastChangeTime { 0 };
 
+    void queuePoint (float pointValue, double time) noexcept;
+    void takeQueuedPoints();
+    /** False when a point at that time is recorded already. */
+    bool insertPoint (float pointValue, double time);
+    float getLatestRecordedValue() const;
+    void stampChangeTimes() noexcept;
+
     juce::Array<RecordedPoint> recordedPoints;
     juce::CriticalSection pointsLock;
+
+    // Points recorded off the message thread, on their way to `recordedPoints`; the spin lock
+    // is only ever tried, so that two recording threads drop a point rather than wait.
+    static constexpr int queuedPointCapacity = 1024;
+    std::array<RecordedPoint, (size_t) queuedPointCapacity> queuedPoints {};
+    juce::AbstractFifo pointQueue { queuedPointCapacity };
+    juce::SpinLock queueWriter;
 
     static std::atomic<juce::uint32> lastParameterChangeTime;
 

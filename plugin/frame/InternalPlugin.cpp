@@ -7,6 +7,7 @@
 #include "plugin/frame/PlugLoadSave.h"
 #include "plugin/presets/PresetSearcher.h"
 #include "plugin/presets/Preset_Scanner.h"
+#include "platform/BoundedMessageLock.h"
 
 #include <ProductIdentity.h>
 
@@ -15,9 +16,9 @@ namespace
     // Host-visible parameter names are cut to this length, whatever the host asks for.
     constexpr int hostNameLength = 10;
 
-    // Tries for the message thread's lock when a processor ends elsewhere: a failed try is
-    // either a loop that no longer takes messages or a rare spurious abort.
-    constexpr int messageLockAttempts = 3;
+    // How long a processor ending off the message thread waits for the message thread's lock:
+    // a message thread busy for longer (or a loop that has stopped) is not waited for.
+    constexpr int messageLockWaitMs = 40;
 
     const juce::Colour liveColour (0xffadd8e6);
 
@@ -88,10 +89,8 @@ InternalPlugin::~InternalPlugin()
     // The settings are written once the thread can no longer be reading them.
     loadSaveThread->close (PlugLoadSave::ownerStopTimeoutMs);
 
-    // No thread reads the weak references any more. The subclass's members are gone already:
-    // views that still hold this processor see it gone before their windows close, so that no
-    // view's end reaches into it.
-    masterReference.clear();
+    // No thread reads the weak references any more. Views that still hold this processor see
+    // it gone before their windows close, so that no view's end reaches into it.
     closeViews();
 
     if (isRootProcessor)
@@ -113,30 +112,47 @@ InternalPlugin::~InternalPlugin()
         deviceManager.removeMidiInputDeviceCallback (identifier, this);
 }
 
-void InternalPlugin::closeViews()
+void InternalPlugin::end (std::unique_ptr<juce::AudioProcessor> processor)
 {
-    const auto closeViewsHook = viewClosingHook().get();
-
-    if (closeViewsHook == nullptr)
+    if (processor == nullptr)
         return;
 
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-
-    // Windows live on the message thread; another thread closes them under its lock. A message
-    // loop that has stopped (a host unloading the module) takes no message and shows no window,
-    // so the lock is asked for a few times, never waited for in a loop.
-    const juce::MessageManager::Lock messageLock;
-
-    for (int attempt = 0; attempt < messageLockAttempts; ++attempt)
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        if (messageLock.tryEnter())
+        processor.reset();
+        return;
+    }
+
+    // Ended under the message thread's lock, no view runs while any part of it is torn down,
+    // the subclass's part among them, and its windows close at once.
+    {
+        const BoundedMessageLock messageLock (messageLockWaitMs);
+
+        if (messageLock.isLocked())
         {
-            closeViewsHook (*this);
-            messageLock.exit();
+            processor.reset();
             return;
         }
     }
+
+    // A busy message thread ends it when it comes to it; a loop that has stopped takes no
+    // message, and it ends here, its windows let go of without touching them.
+    auto* const released = processor.release();
+
+    if (! juce::MessageManager::callAsync ([released] { delete released; }))
+        delete released;
+}
+
+void InternalPlugin::closeViews()
+{
+    // Windows live on the message thread: off it they close under its lock, when that comes in
+    // a moment. Without it the hook lets go of them without touching them (a busy message
+    // thread, a loop that has stopped) and they close later, on the message thread.
+    const BoundedMessageLock messageLock (messageLockWaitMs);
+    masterReference.clear();
+
+    if (const auto closeViewsHook = viewClosingHook().get(); closeViewsHook != nullptr)
+        closeViewsHook (*this);
 }
 
 void InternalPlugin::setUpStandardParameters()

@@ -45,8 +45,10 @@ class InternalPlugin  : public juce::AudioPluginInstance,
 public:
     explicit InternalPlugin (const BusesProperties& buses);
 
-    /** Lets go of its views first: weak references to it read null from the first line on, and
-        the installed hook closes the windows that show it.
+    /** Lets go of its views once its threads have stopped: weak references to it read null,
+        and the installed hook closes the windows that show it, under the message thread's lock
+        when that comes within a short wait (never waited for longer). Off the message thread,
+        `end` keeps views away from the subclass's part too.
     */
     ~InternalPlugin() override;
 
@@ -55,6 +57,14 @@ public:
         installed an end closes nothing.
     */
     static void setViewClosingHook (std::function<void (InternalPlugin&)> closeViews);
+
+    /** Deletes a processor from any thread without waiting long for the message thread. On the
+        message thread at once. Elsewhere under the message thread's lock when that comes within
+        a short wait, so that no view reaches any part of the processor, its subclass's
+        included, while it is torn down; otherwise the message thread deletes it later, or, when
+        its loop has stopped, this thread at once with its windows let go of untouched.
+    */
+    static void end (std::unique_ptr<juce::AudioProcessor> processor);
 
     //==============================================================================
     const juce::String getName() const override                 { return "Plugin"; }

@@ -4,25 +4,37 @@ namespace
 {
     constexpr int windowTitleBarHeight = 15;
 
-    juce::Array<PluginWindow*>& openWindows()
+    /** The open windows and those let go of by an ending plug-in, which wait for the message
+        thread to delete them; the lock is for the thread that lets them go.
+    */
+    struct WindowLists
     {
-        static juce::Array<PluginWindow*> windows;
-        return windows;
+        juce::CriticalSection lock;
+        juce::Array<PluginWindow*> open, forgotten;
+    };
+
+    WindowLists& windowLists()
+    {
+        static WindowLists lists;
+        return lists;
     }
 }
 
-const juce::Array<PluginWindow*>& PluginWindow::getOpenWindows() noexcept
+juce::Array<PluginWindow*> PluginWindow::getOpenWindows()
 {
-    return openWindows();
+    auto& lists = windowLists();
+    const juce::ScopedLock sl (lists.lock);
+    return lists.open;
 }
 
-PluginWindow::PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* editor)
-    : juce::DocumentWindow (editor->getName(), juce::Colours::black,
+PluginWindow::PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* shownEditor)
+    : juce::DocumentWindow (shownEditor->getName(), juce::Colours::black,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
-      processor (&plugin)
+      processor (&plugin),
+      editor (shownEditor)
 {
     setTitleBarHeight (windowTitleBarHeight);
-    setContentOwned (editor, true);
+    setContentOwned (shownEditor, true);
     setAlwaysOnTop (true);
     setBroughtToFrontOnMouseClick (true);
     setVisible (true);
@@ -31,11 +43,18 @@ PluginWindow::PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEd
 
 PluginWindow::~PluginWindow()
 {
-    // The plug-in forgets its active editor before the editor is deleted with the content.
-    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent()))
-        processor->editorBeingDeleted (editor);
+    {
+        auto& lists = windowLists();
+        const juce::ScopedLock sl (lists.lock);
+        lists.open.removeAllInstancesOf (this);
+        lists.forgotten.removeAllInstancesOf (this);
 
-    openWindows().removeAllInstancesOf (this);
+        // The plug-in forgets its active editor before the editor is deleted with the content;
+        // a window let go of has no plug-in any more, which forgot the editor then.
+        if (auto* plugin = processor.exchange (nullptr))
+            plugin->editorBeingDeleted (editor);
+    }
+
     clearContentComponent();
 }
 
@@ -61,11 +80,11 @@ juce::AudioProcessorEditor* PluginWindow::editorFor (juce::AudioProcessor& plugi
 
 PluginWindow* PluginWindow::showWindowFor (juce::AudioProcessor& plugin)
 {
-    auto& windows = openWindows();
+    const auto windows = getOpenWindows();
 
     for (int i = windows.size(); --i >= 0;)
     {
-        if (auto* window = windows.getUnchecked (i); window->processor == &plugin)
+        if (auto* window = windows.getUnchecked (i); window->getProcessor() == &plugin)
         {
             window->toFront (true);
             return window;
@@ -73,15 +92,68 @@ PluginWindow* PluginWindow::showWindowFor (juce::AudioProcessor& plugin)
     }
 
     auto* window = new PluginWindow (plugin, editorFor (plugin));
-    windows.add (window);
+    auto& lists = windowLists();
+    const juce::ScopedLock sl (lists.lock);
+    lists.open.add (window);
     return window;
 }
 
 void PluginWindow::closeWindowsFor (juce::AudioProcessor& plugin)
 {
-    auto& windows = openWindows();
+    // Looked up again after each deletion: a window's end may take others with it.
+    for (;;)
+    {
+        const auto windows = getOpenWindows();
+        const auto found = std::find_if (windows.begin(), windows.end(),
+                                         [&] (PluginWindow* window) { return window->getProcessor() == &plugin; });
 
-    for (int i = windows.size(); --i >= 0;)
-        if (i < windows.size() && windows.getUnchecked (i)->processor == &plugin)
-            delete windows.getUnchecked (i);
+        if (found == windows.end())
+            return;
+
+        delete *found;
+    }
+}
+
+void PluginWindow::forgetWindowsFor (juce::AudioProcessor& plugin)
+{
+    auto& lists = windowLists();
+
+    {
+        const juce::ScopedLock sl (lists.lock);
+
+        for (int i = lists.open.size(); --i >= 0;)
+        {
+            auto* window = lists.open.getUnchecked (i);
+
+            if (window->processor.load() != &plugin)
+                continue;
+
+            plugin.editorBeingDeleted (window->editor);
+            window->processor = nullptr;
+            lists.open.remove (i);
+            lists.forgotten.add (window);
+        }
+    }
+
+    juce::MessageManager::callAsync (deleteForgottenWindows);
+}
+
+void PluginWindow::deleteForgottenWindows()
+{
+    for (;;)
+    {
+        PluginWindow* window = nullptr;
+
+        {
+            auto& lists = windowLists();
+            const juce::ScopedLock sl (lists.lock);
+
+            if (lists.forgotten.isEmpty())
+                return;
+
+            window = lists.forgotten.getLast();
+        }
+
+        delete window;
+    }
 }

@@ -9,7 +9,8 @@
     The open windows are kept in one process-wide list, in the order they were opened. The window
     holds its plug-in through the plug-in's owner, which closes the window before the plug-in
     goes: the slot's node when it lets the plug-in go or ends, the processor itself when it ends.
-    Message thread only.
+    Message thread only, but for `forgetWindowsFor`, which a processor ending on another thread
+    calls when the message thread's lock does not come.
 */
 class PluginWindow  : public juce::DocumentWindow
 {
@@ -18,7 +19,8 @@ public:
 
     void closeButtonPressed() override;
 
-    juce::AudioProcessor* getProcessor() const noexcept     { return processor; }
+    /** The plug-in shown, or null once the window has let go of it. */
+    juce::AudioProcessor* getProcessor() const noexcept     { return processor.load(); }
 
     /** The plug-in's window, brought to the front with keyboard focus, opened when there is none. */
     static PluginWindow* showWindowFor (juce::AudioProcessor& plugin);
@@ -26,15 +28,23 @@ public:
     /** Deletes every open window of the plug-in. */
     static void closeWindowsFor (juce::AudioProcessor& plugin);
 
+    /** Any thread: the plug-in's windows let go of it without being touched. The plug-in forgets
+        their editors, they leave the open windows and hold the plug-in no more, and the message
+        thread deletes them when it comes to it.
+    */
+    static void forgetWindowsFor (juce::AudioProcessor& plugin);
+
     /** The open windows, in the order they were opened. */
-    static const juce::Array<PluginWindow*>& getOpenWindows() noexcept;
+    static juce::Array<PluginWindow*> getOpenWindows();
 
 private:
-    PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* editor);
+    PluginWindow (juce::AudioProcessor& plugin, juce::AudioProcessorEditor* shownEditor);
 
     static juce::AudioProcessorEditor* editorFor (juce::AudioProcessor& plugin);
+    static void deleteForgottenWindows();
 
-    juce::AudioProcessor* processor;
+    std::atomic<juce::AudioProcessor*> processor;
+    juce::AudioProcessorEditor* const editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginWindow)
 };

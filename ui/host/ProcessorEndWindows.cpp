@@ -6,6 +6,16 @@
 
 void closeWindowsOfEndingProcessor (InternalPlugin& processor)
 {
-    PluginWindow::closeWindowsFor (processor);
-    SettingsWindow::closeWindowsOfGoneSubjects();
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        PluginWindow::closeWindowsFor (processor);
+        SettingsWindow::closeWindowsOfGoneSubjects();
+        return;
+    }
+
+    // Without the message thread's lock no window is touched here: the plug-in windows let go
+    // of the processor at once, and the settings windows, whose subject reads gone already,
+    // close when the message thread comes to it.
+    PluginWindow::forgetWindowsFor (processor);
+    juce::MessageManager::callAsync ([] { SettingsWindow::closeWindowsOfGoneSubjects(); });
 }

@@ -351,6 +351,96 @@ namespace
     };
 
     //==============================================================================
+    /** The program's processor automated by its host from the audio thread, a value for every
+        parameter in every block, while its user opens and closes the editor, whose controls
+        attach to those parameters and let go of them.
+    */
+    class HostAutomationSubject  : public ProgramProcessorSubject
+    {
+    public:
+        ~HostAutomationSubject() override   { closeEditor(); }
+
+        void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+        {
+            automationPosition = std::fmod (automationPosition + automationStep, 1.0f);
+
+            for (auto* parameter : get().getParameters())
+                parameter->setValue (automationPosition);
+
+            ProgramProcessorSubject::process (buffer, midi);
+        }
+
+        void disturb (juce::Random&) override
+        {
+            if (editor == nullptr)
+                editor.reset (get().createEditorIfNeeded());
+            else
+                closeEditor();
+
+            readEditorReadOuts (get());
+        }
+
+    private:
+        // A slow ramp: every block moves every parameter.
+        static constexpr float automationStep = 0.013f;
+
+        void closeEditor()
+        {
+            if (editor != nullptr)
+                get().editorBeingDeleted (editor.get());
+
+            editor.reset();
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        float automationPosition = 0.0f;
+    };
+
+    //==============================================================================
+    /** An effect whose parameters a held modulation moves in every block while their value
+        objects record, and the message thread reads the recordings meanwhile.
+    */
+    class RecordingSubject  : public InternalPluginSubject
+    {
+    public:
+        RecordingSubject() : InternalPluginSubject (std::make_unique<AutoFilterProcessor>()) {}
+
+        void prepare (const DeviceSetting& setting) override
+        {
+            InternalPluginSubject::prepare (setting);
+
+            for (auto* parameter : effectParameters())
+            {
+                parameter->setModulation (0.2);
+                parameter->getValueObject()->recording = true;
+            }
+        }
+
+        void disturb (juce::Random& random) override
+        {
+            const auto parameters = effectParameters();
+            parameters[random.nextInt (parameters.size())]->setModulation (0.5 * random.nextDouble());
+
+            for (auto* parameter : parameters)
+                juce::ignoreUnused (parameter->getValueObject()->getRecordedPoints());
+
+            readEditorReadOuts (get());
+        }
+
+    private:
+        juce::Array<MidiParam*> effectParameters()
+        {
+            auto& effect = static_cast<ObjectWithParamArray&> (get());
+            juce::Array<MidiParam*> found;
+
+            for (int i = 0; i < effect.getNumParameters(); ++i)
+                found.add (effect.getParameter (i));
+
+            return found;
+        }
+    };
+
+    //==============================================================================
     /** An effects chain holding "Test Gain" as a VST3 and two internal effects. */
     class EffectsChainSubject  : public AuditSubject
     {
@@ -488,7 +578,8 @@ namespace
 
     //==============================================================================
     // Everything the audit walks: every number the effect factory makes, then the others.
-    constexpr int samplePlayerSubject = -1, programProcessorSubject = -2, effectsChainSubject = -3;
+    constexpr int samplePlayerSubject = -1, programProcessorSubject = -2, effectsChainSubject = -3,
+                  hostAutomationSubject = -4, recordingSubject = -5;
     constexpr int highestEffectNumber = 64;
 
     /** An effect made only to be looked at, before any test has begun: with the service off, so
@@ -508,7 +599,8 @@ namespace
             if (lookAtEffect (number) != nullptr)
                 subjects.push_back (number);
 
-        subjects.insert (subjects.end(), { samplePlayerSubject, programProcessorSubject, effectsChainSubject });
+        subjects.insert (subjects.end(), { samplePlayerSubject, programProcessorSubject, effectsChainSubject,
+                                           hostAutomationSubject, recordingSubject });
         return subjects;
     }
 
@@ -519,6 +611,8 @@ namespace
             case samplePlayerSubject:       return std::make_unique<SamplePlayerSubject>();
             case programProcessorSubject:   return std::make_unique<ProgramProcessorSubject>();
             case effectsChainSubject:       return std::make_unique<EffectsChainSubject>();
+            case hostAutomationSubject:     return std::make_unique<HostAutomationSubject>();
+            case recordingSubject:          return std::make_unique<RecordingSubject>();
             default:                        return std::make_unique<InternalPluginSubject> (createInternalEffect (subject));
         }
     }
@@ -530,6 +624,8 @@ namespace
             case samplePlayerSubject:       return "SamplePlayer";
             case programProcessorSubject:   return "ProgramProcessor";
             case effectsChainSubject:       return "EffectsChain";
+            case hostAutomationSubject:     return "HostAutomationWithEditor";
+            case recordingSubject:          return "ModulationRecording";
             default:                        break;
         }
 

@@ -1,6 +1,7 @@
 #include "ParameterTestSupport.h"
 
 #include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,9 @@ namespace
 
         audio.join();
         EXPECT_EQ (allocations, 0u);
-        EXPECT_GT (listener.calls, 0);
+
+        // The listeners hear of the audio thread's changes from the message thread.
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return listener.calls > 0; }));
         plain->getValueObject()->removeListener (&listener);
     }
 }
