@@ -522,6 +522,11 @@ private:
     /** Waits, bounded, for the settings and a restored state to be in effect. */
     void awaitLoadJobs();
 
+    /** Keeps a copy of a settings file that is there but could not be read, and tells the user
+        that the defaults replaced it.
+    */
+    void keepDamagedSettingsFile() const;
+
     // Store information (InternalPluginPresetInfo.cpp).
     juce::URL assetLink();
     juce::File assetLocalFile();

@@ -2,6 +2,7 @@
 
 #include "plugin/frame/InternalPlugin.h"
 
+#include "appdata/ProblemReport.h"
 #include "appdata/SafeFileWrite.h"
 #include "base/shell/ProgramConstants.h"
 #include "params/model/StateProperty.h"
@@ -14,6 +15,10 @@ namespace
     constexpr int restoreStopTimeoutMs = 5000;
 
     constexpr int numQuickLaunchSlots = 10;
+
+    // A settings file that cannot be read is copied beside itself with this ending, as a
+    // damaged settings or user record file is.
+    const juce::String damagedSettingsSuffix (".bad");
 
     const juce::Identifier stateType ("state"), metaType ("meta"), assetType ("asset"), presetType ("Preset");
     const juce::Identifier nameProperty ("name"), packProperty ("pack"), dirtyProperty ("dirty"),
@@ -174,7 +179,10 @@ void InternalPlugin::loadSettings()
     settingsTree = MidiLearner::readMidiMapFile (getName());
 
     if (! settingsTree.isValid())
+    {
+        keepDamagedSettingsFile();
         settingsTree = juce::ValueTree ("settings");
+    }
 
     settingsTree.setProperty (pluginNameProperty, getName(), nullptr);
 
@@ -195,6 +203,22 @@ void InternalPlugin::loadSettings()
         quickLaunchNames.set (slot, settingsTree.getProperty (favouriteProperty (slot), getProgramName (slot)).toString());
 
     readParameterSettings (settingsTree);
+}
+
+void InternalPlugin::keepDamagedSettingsFile() const
+{
+    // A file that is there but cannot be read would be overwritten by the next save: a copy
+    // keeps what it held, and the user hears that the defaults replaced it.
+    const auto file = settingsFileFor (getName());
+
+    if (! file.existsAsFile())
+        return;
+
+    const auto keptAs = file.getSiblingFile (file.getFileName() + damagedSettingsSuffix);
+    const auto kept = file.copyFileTo (keptAs);
+    ProblemReport::report ("The MIDI map and settings of " + getName() + " (" + file.getFullPathName() + ") are damaged; "
+                           + (kept ? "kept as " + keptAs.getFileName() : juce::String ("they could not be kept"))
+                           + "; " + getName() + " starts with its default MIDI map and settings");
 }
 
 bool InternalPlugin::saveSettings()

@@ -28,7 +28,7 @@ protected:
     {
         fresh.reset();
         player.reset();
-        ServiceSession::useDefaultBaseAddress();
+        ServiceSession::setBaseAddress ({});
         clearUser();
     }
 

@@ -1,3 +1,4 @@
+#include "service/ServiceSession.h"
 #include "support/LoopbackOnlyNetwork.h"
 #include "support/TemporaryAppData.h"
 #include "support/TemporaryHome.h"
@@ -21,6 +22,10 @@ int main (int argc, char** argv)
 
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
     installTolerantXErrorHandler();
+
+    // No test reaches the service at its built-in address: a test that needs one points the
+    // session at its loopback server and switches it off again at its end.
+    ServiceSession::setBaseAddress ({});
 
     // The views every deliverable installs at start-up.
     installProgramViews();

@@ -47,7 +47,7 @@ protected:
     ~GrivelleAssetTest() override
     {
         effect.reset();
-        ServiceSession::useDefaultBaseAddress();
+        ServiceSession::setBaseAddress ({});
         clearUser();
     }
 

@@ -198,7 +198,7 @@ namespace
         ~ImpulseStoreTest() override
         {
             effect.reset();
-            ServiceSession::useDefaultBaseAddress();
+            ServiceSession::setBaseAddress ({});
             downloadsFolder.deleteRecursively();
         }
 

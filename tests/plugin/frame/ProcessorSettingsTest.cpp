@@ -1,3 +1,4 @@
+#include "appdata/ProblemReport.h"
 #include "base/shell/ProgramConstants.h"
 #include "params/model/MidiMapping.h"
 #include "support/presets/PresetTestProcessor.h"
@@ -116,15 +117,42 @@ TEST_F (ProcessorSettingsTest, DamagedFilesGiveAFreshTreeQuickly)
 
     const auto hugeBlock = hugeCount.getMemoryBlock();
 
+    juce::StringArray reports;
+    ProblemReport::setHandler ([&] (const juce::String& text) { reports.add (text); });
+
     for (const auto* bytes : std::initializer_list<const juce::MemoryBlock*> { &truncated, &garbage, &hugeBlock })
     {
         ASSERT_TRUE (midiMapsFolder.createDirectory());
         ASSERT_TRUE (settingsFile().replaceWithData (bytes->getData(), bytes->getSize()));
+        reports.clear();
 
         PresetTestProcessor processor;
         processor.loadSettings();
         EXPECT_EQ (processor.settingsTree.getType().toString(), "settings");
         EXPECT_EQ (processor.settingsTree["pluginName"].toString(), "Reverb");
         EXPECT_FALSE (processor.armToRec);
+
+        // The user hears of it, and what the file held is kept beside it for the next save.
+        ASSERT_EQ (reports.size(), 1);
+        EXPECT_TRUE (reports[0].contains ("MIDI map and settings of Reverb")) << reports[0];
+        EXPECT_TRUE (reports[0].contains ("kept as Reverb.bad")) << reports[0];
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (settingsFile().getSiblingFile ("Reverb.bad").loadFileAsData (kept));
+        EXPECT_EQ (kept, *bytes);
     }
+
+    ProblemReport::setHandler ({});
+}
+
+TEST_F (ProcessorSettingsTest, AMissingFileGivesTheDefaultsWithoutAWord)
+{
+    juce::StringArray reports;
+    ProblemReport::setHandler ([&] (const juce::String& text) { reports.add (text); });
+
+    PresetTestProcessor processor;
+    processor.loadSettings();
+    EXPECT_EQ (processor.settingsTree["pluginName"].toString(), "Reverb");
+    EXPECT_TRUE (reports.isEmpty()) << reports.joinIntoString ("\n");
+
+    ProblemReport::setHandler ({});
 }

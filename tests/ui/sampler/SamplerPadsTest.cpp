@@ -293,7 +293,7 @@ TEST_F (SamplerPadsTest, DropsLoadOneFileAPathAnAddressOrAddAKnownPlugIn)
     player->shared->knownPluginList.removeType (known);
     folder.getParentDirectory().getChildFile ("pad-drops").deleteRecursively();
     downloadsFolder.getChildFile ("pad-drops").deleteRecursively();
-    ServiceSession::useDefaultBaseAddress();
+    ServiceSession::setBaseAddress ({});
 }
 
 TEST_F (SamplerPadsTest, TheLandscapeStandsOnItsBaseLineAndADownloadDrawsARingInstead)
@@ -346,7 +346,7 @@ TEST_F (SamplerPadsTest, ADownloadUnderWayIsARingOfItsShare)
     server.releaseHeldAnswers();
     EXPECT_TRUE (pumpMessagesUntil ([this] { return ! player->isDownloading(); }));
     downloadsFolder.getChildFile ("pad-ring").deleteRecursively();
-    ServiceSession::useDefaultBaseAddress();
+    ServiceSession::setBaseAddress ({});
 }
 
 TEST_F (SamplerPadsTest, EightPadsShowTheirPlayersStates)

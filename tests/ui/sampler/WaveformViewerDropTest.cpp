@@ -14,7 +14,7 @@ namespace
         ~WaveformViewerDropTest() override
         {
             clipsFolder.deleteRecursively();
-            ServiceSession::useDefaultBaseAddress();
+            ServiceSession::setBaseAddress ({});
         }
 
         juce::DragAndDropTarget::SourceDetails source (const juce::String& description, juce::Component* from = nullptr)

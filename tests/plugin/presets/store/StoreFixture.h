@@ -43,7 +43,7 @@ protected:
         NoticeSink::setHandler ({});
         ServiceSession::setNoticeOutput ({});
         ServiceSession::setClock ({});
-        ServiceSession::useDefaultBaseAddress();
+        ServiceSession::setBaseAddress ({});
         clearUser();
     }
 
