@@ -125,7 +125,7 @@ private:
     int position = 0;
     std::atomic<bool> ready { false };
     juce::AudioBuffer<float> buffer;
-    std::shared_ptr<WebSourceRead> linkRead;
+    std::unique_ptr<WebSourceRead> linkRead;
     juce::String currentFile;
     std::atomic<int> maxPreviewSamples { initialPreviewSamples };
     std::atomic<int> downloadBytes { initialDownloadBytes };

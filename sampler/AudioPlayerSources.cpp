@@ -120,9 +120,7 @@ void AudioPlayer::playReadStart (const juce::URL& address, const juce::MemoryBlo
 
 void AudioPlayer::cancelLinkRead()
 {
-    if (linkRead != nullptr)
-        linkRead->cancel();
-
+    // A read's end gives its connection up and drops its answer.
     linkRead.reset();
 }
 

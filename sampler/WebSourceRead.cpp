@@ -9,55 +9,77 @@ namespace
 }
 
 WebSourceRead::WebSourceRead (const juce::URL& addressToRead, size_t bytesToRead, int connectionTimeoutMs, Done whenRead)
-    : address (addressToRead), budget (bytesToRead), timeoutMs (connectionTimeoutMs), done (std::move (whenRead)),
-      stream (addressToRead, false)
+    : juce::Thread (threadName),
+      address (addressToRead), budget (bytesToRead), timeoutMs (connectionTimeoutMs),
+      answer (std::make_shared<Answer>())
 {
-    stream.withConnectionTimeout (timeoutMs);
+    answer->done = std::move (whenRead);
 }
 
-std::shared_ptr<WebSourceRead> WebSourceRead::start (const juce::URL& address, size_t budget, int timeoutMs, Done done)
+std::unique_ptr<WebSourceRead> WebSourceRead::start (const juce::URL& address, size_t budget, int timeoutMs, Done done)
 {
-    auto read = std::make_shared<WebSourceRead> (address, budget, timeoutMs, std::move (done));
+    std::unique_ptr<WebSourceRead> read (new WebSourceRead (address, budget, timeoutMs, std::move (done)));
 
-    if (! juce::Thread::launch ([read] { read->run(); }))
+    if (! read->startThread())
         read->deliver ({});
 
     return read;
 }
 
-void WebSourceRead::cancel()
+WebSourceRead::~WebSourceRead()
 {
-    // The stream's own cancel may be called from any thread, and ends a connection or read
-    // under way as well as any one still to come.
-    cancelled = true;
-    stream.cancel();
+    answer->givenUp = true;
+
+    // The transfer wakes from its wait at once, so the thread is gone within moments.
+    transfer.cancel();
+    stopThread (-1);
 }
 
 void WebSourceRead::run()
 {
-    juce::Thread::setCurrentThreadName (threadName);
-    deliver (readStart());
+    auto bytes = readStart();
+
+    if (! threadShouldExit() && ! transfer.isCancelled())
+        deliver (std::move (bytes));
 }
 
 juce::MemoryBlock WebSourceRead::readStart()
 {
-    juce::MemoryBlock bytes (budget);
-
-    // The stream is read only as far as the budget: an endless one is not kept open for more.
-    const auto numRead = budget > 0 ? stream.read (bytes.getData(), (int) budget) : 0;
-
-    if (numRead <= 0 || ! isSuccess (stream.getStatusCode()))
+    // Without a budget nothing is read, so no connection is made.
+    if (budget == 0)
         return {};
 
-    bytes.setSize ((size_t) numRead);
-    return bytes;
+    juce::MemoryOutputStream bytes;
+    bytes.preallocate (budget);
+
+    // The source is read only as far as the budget: an endless one is not kept open for more,
+    // and the body of a failure is not read at all.
+    const auto keep = [this, &bytes] (const CancellableTransfer::Head& head, const char* data, size_t size)
+    {
+        if (! isSuccess (head.status))
+            return false;
+
+        bytes.write (data, juce::jmin (size, budget - bytes.getDataSize()));
+        return bytes.getDataSize() < budget;
+    };
+
+    CancellableTransfer::Request request;
+    request.url = address;
+    request.connectionTimeoutMs = timeoutMs;
+    const auto result = transfer.perform (request, keep);
+
+    // As far as it came, a source that broke off is still its start.
+    if (result.outcome == CancellableTransfer::Outcome::cancelled || ! isSuccess (result.head.status))
+        return {};
+
+    return bytes.getMemoryBlock();
 }
 
 void WebSourceRead::deliver (juce::MemoryBlock bytes)
 {
-    juce::MessageManager::callAsync ([self = shared_from_this(), bytes = std::move (bytes)]
+    juce::MessageManager::callAsync ([answerToGive = answer, bytes = std::move (bytes)]
     {
-        if (! self->cancelled.load())
-            self->done (bytes);
+        if (! answerToGive->givenUp.load())
+            answerToGive->done (bytes);
     });
 }

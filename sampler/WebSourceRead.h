@@ -1,47 +1,60 @@
 #pragma once
 
+#include "service/CancellableTransfer.h"
+
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 /** The start of a web source, read on a thread of its own so that nobody waits for it: at most
     a budget of bytes, handed to the message thread once read.
 
-    `cancel` (message thread) ends the connection at once and drops whatever it brings; the
-    read's thread then ends by itself, keeping the read alive until it does.
+    The connection is a `CancellableTransfer`, so the read's end (message thread) gives the
+    connection up at once, in whatever phase it is, and waits only the moment its thread takes
+    to leave: no thread of the read outlives it. A read that has ended gives no answer, and the
+    framework's shut-down ends a read under way the same way.
 */
-class WebSourceRead  : public std::enable_shared_from_this<WebSourceRead>
+class WebSourceRead  : private juce::Thread
 {
 public:
     /** The bytes read, empty when the source gave nothing usable (no connection, no success
-        status, no bytes). Called on the message thread unless the read was cancelled first.
+        status, no bytes). Called on the message thread unless the read has ended first.
     */
     using Done = std::function<void (const juce::MemoryBlock& bytes)>;
 
-    /** Starts reading; the read lives for as long as its thread or its caller holds it. */
-    static std::shared_ptr<WebSourceRead> start (const juce::URL& address, size_t budget, int timeoutMs, Done done);
+    /** Starts reading. Message thread. */
+    static std::unique_ptr<WebSourceRead> start (const juce::URL& address, size_t budget, int timeoutMs, Done done);
 
-    /** Message thread. */
-    void cancel();
+    /** Gives the read up and drops whatever it brings. Message thread; returns at once. */
+    ~WebSourceRead() override;
 
     /** The name of the threads that read web sources. */
     static constexpr const char* threadName = "Web Source Read";
 
+private:
+    /** What the answer needs, shared with the message it is posted in: that message may come
+        after the read has ended.
+    */
+    struct Answer
+    {
+        std::atomic<bool> givenUp { false };
+        Done done;
+    };
+
     WebSourceRead (const juce::URL& address, size_t budget, int timeoutMs, Done done);
 
-private:
-    void run();
+    void run() override;
     juce::MemoryBlock readStart();
     void deliver (juce::MemoryBlock bytes);
 
     const juce::URL address;
     const size_t budget;
     const int timeoutMs;
-    const Done done;
+    const std::shared_ptr<Answer> answer;
 
-    juce::WebInputStream stream;
-    std::atomic<bool> cancelled { false };
+    CancellableTransfer transfer;
 
     JUCE_DECLARE_NON_COPYABLE (WebSourceRead)
 };

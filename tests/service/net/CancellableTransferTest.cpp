@@ -3,6 +3,8 @@
 #include "service/CancellableTransfer.h"
 #include "service/MediaDownloadTask.h"
 #include "service/ServiceConnection.h"
+#include "support/ConnectionPhases.h"
+#include "support/ProgramSources.h"
 #include "support/SilentServer.h"
 #include "support/ThreadCallCounter.h"
 
@@ -66,21 +68,7 @@ namespace
         return answer;
     }
 
-    /** Where a connection can hang, and how a test brings one there. */
-    struct Phase
-    {
-        const char* name;
-        SilentServer::Kind kind;
-        const char* scheme;
-        bool halfSentBody;      ///< the loopback server's half-sent body instead of the silent server
-    };
-
-    const Phase phases[] = {
-        { "TCP connect, the server never accepts", SilentServer::Kind::neverAccepts, "http", false },
-        { "TLS handshake, the server never answers", SilentServer::Kind::acceptsAndNeverAnswers, "https", false },
-        { "waiting for the answer, the server never answers", SilentServer::Kind::acceptsAndNeverAnswers, "http", false },
-        { "reading the body, the server stops sending", SilentServer::Kind::acceptsAndNeverAnswers, "http", true },
-    };
+    using Phase = ConnectionPhase;
 
     class CancelTest  : public ServiceTest
     {
@@ -138,7 +126,7 @@ namespace
 // hang in, and the transfer reports itself cancelled.
 TEST_F (CancelTest, ATransferEndsAtOnceInEveryPhase)
 {
-    for (const auto& phase : phases)
+    for (const auto& phase : connectionPhases)
     {
         for (const bool byStopRequest : { false, true })
         {
@@ -227,7 +215,7 @@ TEST_F (CancelTest, EndingADownloadUnderWayReturnsAtOnceAndRemovesItsPartialFile
         std::atomic<int> calls { 0 };
     };
 
-    for (const auto& phase : { phases[2], phases[3] })
+    for (const auto& phase : { connectionPhases[2], connectionPhases[3] })
     {
         SCOPED_TRACE (phase.name);
         const auto target = appData.getRoot().getChildFile ("media").getChildFile ("clip.wav");
@@ -283,4 +271,23 @@ TEST_F (CancelTest, AClientsEndReturnsAtOnceWithItsRequestsUnderWay)
     EXPECT_EQ (changes.count.load(), 0);
     EXPECT_FALSE (target.exists());
     EXPECT_FALSE (MediaDownloadTask::temporaryFileFor (target).exists());
+}
+
+TEST (CancellableTransfer, NoOtherSourceOpensAWebConnectionItself)
+{
+    // Every way into the framework's web connections (its streams, a link's own readers and
+    // downloads, its sockets), the system's on Windows, and libcurl: any of them would wait for
+    // the network in a way no cancel and no shut-down can end. (The framework's download task
+    // is only an interface here: a download given its options is what opens a connection.)
+    const juce::StringArray connectionCalls { "WebInputStream", "InputStreamOptions", "createInputStream (false", "createInputStream (true",
+                                              "readEntireTextStream", "readEntireBinaryStream", "readEntireXmlStream",
+                                              "DownloadTaskOptions", "StreamingSocket",
+                                              "WinHttpOpen", "InternetOpen", "URLDownloadToFile", "curl_", "curl/curl.h" };
+
+    const juce::File root (QUORLANE_SOURCE_ROOT);
+    const auto sources = programSources (root, "service/CancellableTransfer");
+    EXPECT_GT (sources.size(), 100);
+
+    const auto offenders = sourcesHolding (root, sources, connectionCalls);
+    EXPECT_TRUE (offenders.isEmpty()) << offenders.joinIntoString ("\n");
 }
