@@ -5,9 +5,6 @@ namespace
 {
     std::atomic<bool> notifyHostAtOnce { true };
 
-    // Set by a `ScopedHostReportsHeld` of the thread.
-    thread_local bool hostReportsHeld = false;
-
     // A modulation already applied glides to its new depth over this time.
     constexpr double modulationRampSeconds = 0.05;
 
@@ -538,19 +535,18 @@ bool MidiParam::isNotifyingHostImmediately() noexcept
 }
 
 MidiParam::ScopedHostReportsHeld::ScopedHostReportsHeld() noexcept
-    : previous (hostReportsHeld)
+    : previous (ParameterValueObject::holdHostReportsOnThisThread (true))
 {
-    hostReportsHeld = true;
 }
 
 MidiParam::ScopedHostReportsHeld::~ScopedHostReportsHeld() noexcept
 {
-    hostReportsHeld = previous;
+    ParameterValueObject::holdHostReportsOnThisThread (previous);
 }
 
 void MidiParam::notifyHost()
 {
-    if (getParameterIndex() == -1 || hostReportsHeld)
+    if (getParameterIndex() == -1 || ParameterValueObject::areHostReportsHeldOnThisThread())
         return;
 
     if (isNotifyingHostImmediately())
@@ -676,6 +672,9 @@ void MidiParam::setValue (float newValue)
     if (! std::isfinite (newValue) || newValue == getValue())
         return;
 
+    // The host made this change, or `setValueNotifyingHost` tells it itself: announced later
+    // from the message thread, the value object's change must not come back to it as an edit.
+    const ScopedHostReportsHeld held;
     setNormalisedValue (newValue, false, 0.0);
 }
 

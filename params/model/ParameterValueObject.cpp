@@ -3,8 +3,13 @@
 #include "params/model/ValueQuantisation.h"
 #include "platform/MessageThreadQuery.h"
 
+#include <utility>
+
 namespace
 {
+    // Set while the thread's changes are kept from the host (`holdHostReportsOnThisThread`).
+    thread_local bool hostReportsHeld = false;
+
     // Values this close to 0 are stored as 0, so that ramps and sums end on an exact zero.
     constexpr float zeroThreshold = 1.0e-8f;
 
@@ -78,10 +83,32 @@ void ParameterValueObject::notifyListeners() noexcept
     }
 }
 
+void ParameterValueObject::notifyListenersAsync() noexcept
+{
+    // The latest change decides: a value the host already knows (a restored state) supersedes
+    // an earlier change still waiting to be announced, which the host must not hear after it.
+    pendingChangeForHost.store (! areHostReportsHeldOnThisThread());
+    triggerAsyncUpdate();
+}
+
 void ParameterValueObject::handleAsyncUpdate()
 {
     takeQueuedPoints();
+
+    // Changes made only while their thread held the host's reports stay held when announced.
+    const auto previous = holdHostReportsOnThisThread (! pendingChangeForHost.exchange (false) || areHostReportsHeldOnThisThread());
     notifyListeners();
+    holdHostReportsOnThisThread (previous);
+}
+
+bool ParameterValueObject::areHostReportsHeldOnThisThread() noexcept
+{
+    return hostReportsHeld;
+}
+
+bool ParameterValueObject::holdHostReportsOnThisThread (bool shouldHold) noexcept
+{
+    return std::exchange (hostReportsHeld, shouldHold);
 }
 
 void ParameterValueObject::addListener (Listener* listener)

@@ -91,8 +91,18 @@ public:
     /** Calls the listeners; asked off the message thread, the call comes from there. */
     void notifyListeners() noexcept;
 
-    /** Asks for a notification on the message thread. */
-    void notifyListenersAsync()                         { triggerAsyncUpdate(); }
+    /** Asks for a notification on the message thread. A change asked for while the host's
+        reports are held on the asking thread is announced with them held there too.
+    */
+    void notifyListenersAsync() noexcept;
+
+    /** Whether changes made on this thread are kept from the host: a worker re-applying values
+        the host already knows holds them (`MidiParam::ScopedHostReportsHeld`).
+    */
+    static bool areHostReportsHeldOnThisThread() noexcept;
+
+    /** Holds or releases the host's reports of this thread; returns the previous setting. */
+    static bool holdHostReportsOnThisThread (bool shouldHold) noexcept;
 
     /** Null and already registered listeners are ignored. Message thread. */
     void addListener (Listener* listener);
@@ -207,6 +217,9 @@ private:
     juce::Array<Listener*> listeners;
 
     std::atomic<float> value { 0.0f };
+
+    // Set when the latest change waiting for its announcement was made with the host's reports free.
+    std::atomic<bool> pendingChangeForHost { false };
     std::atomic<juce::uint32> lastChangeTime { 0 };
 
     void queuePoint (float pointValue, double time) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/LoopbackOnlyNetwork.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,6 +19,9 @@ protected:
 
     void SetUp() override
     {
+        // The module carries its own copy of the program, whose service is at its built-in
+        // address: its look-up of that host is refused without failing the test.
+        LoopbackOnlyNetwork::expectAnnouncementsOfLoadedModules();
         format.findAllTypesForFile (descriptions, bundlePath);
         ASSERT_EQ (descriptions.size(), 1);
     }
