@@ -1,3 +1,4 @@
+#include "host/chain/EffectsHost.h"
 #include "plugin/frame/TestProcessor.h"
 #include "ui/host/PluginWindow.h"
 
@@ -93,6 +94,42 @@ namespace
             std::thread worker ([&]
             {
                 InternalPlugin::end (std::move (processor));
+                ended = true;
+            });
+
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return ended.load() && view.plugin.get() == nullptr; }));
+            worker.join();
+            EXPECT_GT (view.names, 0);
+        }
+    }
+
+    /** A chain effect whose own part (its name) is torn down before the frame's. */
+    struct NamedEffect  : public TestProcessor
+    {
+        const juce::String getName() const override    { return name; }
+
+        juce::String name { "Chain effect" };
+    };
+
+    // A chain's node ends on the load-save thread (a slot's end, a restored chain) and takes its
+    // internal effect with it while a view checks the effect every millisecond.
+    TEST (ProcessorEndThreads, AViewNeverMeetsAnEffectWhoseChainNodeEndsOnAWorker)
+    {
+        EffectsHost chain;
+
+        for (int round = 0; round < 40; ++round)
+        {
+            PluginEffect::Ptr node (new PluginEffect (&chain));
+            auto effect = std::make_unique<NamedEffect>();
+            WatchingView view (*effect);
+            node->hostInternalPlugin (std::move (effect));
+            pumpMessages (3);
+
+            std::atomic<bool> ended { false };
+
+            std::thread worker ([&]
+            {
+                node = nullptr;
                 ended = true;
             });
 
