@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -111,31 +112,43 @@ namespace
         juce::String name { "Chain effect" };
     };
 
-    // A chain's node ends on the load-save thread (a slot's end, a restored chain) and takes its
-    // internal effect with it while a view checks the effect every millisecond.
-    TEST (ProcessorEndThreads, AViewNeverMeetsAnEffectWhoseChainNodeEndsOnAWorker)
+    // A chain's node lets go of its internal effect on the load-save thread (a slot's end, a
+    // restored chain, an unload) while a view checks the effect every millisecond.
+    TEST (ProcessorEndThreads, AViewNeverMeetsAnEffectThatAChainNodeLetsGoOfOnAWorker)
     {
+        using LetGo = std::function<void (PluginEffect::Ptr&)>;
+
+        const std::pair<const char*, LetGo> ways[] {
+            { "the node ends",     [] (PluginEffect::Ptr& node) { node = nullptr; } },
+            { "the node unloads",  [] (PluginEffect::Ptr& node) { node->unloadPlugin(); } }
+        };
+
         EffectsHost chain;
 
-        for (int round = 0; round < 40; ++round)
+        for (const auto& [way, letGo] : ways)
         {
-            PluginEffect::Ptr node (new PluginEffect (&chain));
-            auto effect = std::make_unique<NamedEffect>();
-            WatchingView view (*effect);
-            node->hostInternalPlugin (std::move (effect));
-            pumpMessages (3);
+            SCOPED_TRACE (way);
 
-            std::atomic<bool> ended { false };
-
-            std::thread worker ([&]
+            for (int round = 0; round < 20; ++round)
             {
-                node = nullptr;
-                ended = true;
-            });
+                PluginEffect::Ptr node (new PluginEffect (&chain));
+                auto effect = std::make_unique<NamedEffect>();
+                WatchingView view (*effect);
+                node->hostInternalPlugin (std::move (effect));
+                pumpMessages (3);
 
-            EXPECT_TRUE (pumpMessagesUntil ([&] { return ended.load() && view.plugin.get() == nullptr; }));
-            worker.join();
-            EXPECT_GT (view.names, 0);
+                std::atomic<bool> letGoOf { false };
+
+                std::thread worker ([&, &letGo = letGo]
+                {
+                    letGo (node);
+                    letGoOf = true;
+                });
+
+                EXPECT_TRUE (pumpMessagesUntil ([&] { return letGoOf.load() && view.plugin.get() == nullptr; }));
+                worker.join();
+                EXPECT_GT (view.names, 0);
+            }
         }
     }
 }
