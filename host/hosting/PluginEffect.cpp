@@ -156,7 +156,7 @@ PluginEffect::~PluginEffect()
         plugin->releaseResources();
     }
 
-    plugin.reset();
+    InternalPlugin::end (std::move (plugin));
 }
 
 MidiParam* PluginEffect::appendMirrorParameter (const juce::String& identifier, const juce::String& name)
@@ -269,6 +269,10 @@ void PluginEffect::replacePlugin (std::unique_ptr<juce::AudioPluginInstance> new
 
     if (previous != nullptr)
         previous->releaseResources();
+
+    // A node may let go of its plug-in on the load-save thread: the plug-in ends so that no view
+    // on the message thread meets it half torn down.
+    InternalPlugin::end (std::move (previous));
 }
 
 void PluginEffect::unloadPlugin()

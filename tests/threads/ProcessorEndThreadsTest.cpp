@@ -1,8 +1,10 @@
+#include "host/chain/EffectsHost.h"
 #include "plugin/frame/TestProcessor.h"
 #include "ui/host/PluginWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -99,6 +101,54 @@ namespace
             EXPECT_TRUE (pumpMessagesUntil ([&] { return ended.load() && view.plugin.get() == nullptr; }));
             worker.join();
             EXPECT_GT (view.names, 0);
+        }
+    }
+
+    /** A chain effect whose own part (its name) is torn down before the frame's. */
+    struct NamedEffect  : public TestProcessor
+    {
+        const juce::String getName() const override    { return name; }
+
+        juce::String name { "Chain effect" };
+    };
+
+    // A chain's node lets go of its internal effect on the load-save thread (a slot's end, a
+    // restored chain, an unload) while a view checks the effect every millisecond.
+    TEST (ProcessorEndThreads, AViewNeverMeetsAnEffectThatAChainNodeLetsGoOfOnAWorker)
+    {
+        using LetGo = std::function<void (PluginEffect::Ptr&)>;
+
+        const std::pair<const char*, LetGo> ways[] {
+            { "the node ends",     [] (PluginEffect::Ptr& node) { node = nullptr; } },
+            { "the node unloads",  [] (PluginEffect::Ptr& node) { node->unloadPlugin(); } }
+        };
+
+        EffectsHost chain;
+
+        for (const auto& [way, letGo] : ways)
+        {
+            SCOPED_TRACE (way);
+
+            for (int round = 0; round < 20; ++round)
+            {
+                PluginEffect::Ptr node (new PluginEffect (&chain));
+                auto effect = std::make_unique<NamedEffect>();
+                WatchingView view (*effect);
+                node->hostInternalPlugin (std::move (effect));
+                pumpMessages (3);
+
+                std::atomic<bool> letGoOf { false };
+
+                std::thread worker ([&, &letGo = letGo]
+                {
+                    letGo (node);
+                    letGoOf = true;
+                });
+
+                EXPECT_TRUE (pumpMessagesUntil ([&] { return letGoOf.load() && view.plugin.get() == nullptr; }));
+                worker.join();
+                EXPECT_GT (view.names, 0);
+            }
         }
     }
 }
