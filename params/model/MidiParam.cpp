@@ -1,6 +1,8 @@
 #include "params/model/MidiParam.h"
 #include "platform/MessageThreadQuery.h"
 
+#include <optional>
+
 namespace
 {
     std::atomic<bool> notifyHostAtOnce { true };
@@ -672,9 +674,14 @@ void MidiParam::setValue (float newValue)
     if (! std::isfinite (newValue) || newValue == getValue())
         return;
 
-    // The host made this change, or `setValueNotifyingHost` tells it itself: announced later
-    // from the message thread, the value object's change must not come back to it as an edit.
-    const ScopedHostReportsHeld held;
+    // Off the message thread the value object's change is announced later, from there: by then
+    // the host may have moved on (restored a state), so its own change is not echoed back to it
+    // as an edit. On the message thread it hears it back at once, as ever.
+    std::optional<ScopedHostReportsHeld> held;
+
+    if (! isMessageThread())
+        held.emplace();
+
     setNormalisedValue (newValue, false, 0.0);
 }
 

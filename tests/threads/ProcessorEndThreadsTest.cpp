@@ -88,7 +88,7 @@ namespace
         {
             auto processor = std::make_unique<TestProcessor>();
             WatchingView view (*processor);
-            pumpMessages (3);
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return view.names > 0; }));
 
             std::atomic<bool> ended { false };
 
@@ -135,7 +135,7 @@ namespace
                 auto effect = std::make_unique<NamedEffect>();
                 WatchingView view (*effect);
                 node->hostInternalPlugin (std::move (effect));
-                pumpMessages (3);
+                ASSERT_TRUE (pumpMessagesUntil ([&] { return view.names > 0; }));
 
                 std::atomic<bool> letGoOf { false };
 

@@ -237,13 +237,14 @@ TEST_F (PresetInfoTest, SampleBankPresetsAskForTheirClipByName)
     auto current = makeCurrent ("Kit");
     current.setProperty ("SampleBankName", "Drums", nullptr);
 
+    // Asked for in the background: the answer is applied on the message thread when it comes.
     processor->requestAssetInfo (false);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->getAssetId() == 21; }));
 
     const auto sent = server.requestsFor (audioInfoPath);
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].field ("filename"), "Drums_sample.flac");
     EXPECT_EQ (sent[0].field ("pack"), "Drums");
-    EXPECT_EQ (processor->getAssetId(), 21);
 
     // Without a bank and a number there is nothing to ask for.
     makeCurrent ("Plain");
