@@ -352,22 +352,19 @@ juce::ValueTree SearchLayout::readResponse (const ServiceResponse& response, boo
     if (isAnswerTo (response, presetPackSearch))
         return {};
 
-    if (isAnswerTo (response, presetPackAnswer))
+    // A pack answer that names no pack (an error) adds nothing: an older answer, the search's
+    // own among them, is read instead of being shadowed by it.
+    if (isAnswerTo (response, presetPackAnswer) && response.tree.hasProperty (nameProperty))
     {
-        if (response.tree.hasProperty (nameProperty))
-            filePackAnswer (response.tree, pluginName);
-
+        filePackAnswer (response.tree, pluginName);
         return response.tree;
     }
 
-    if (isAnswerTo (response, samplePackAnswer))
+    if (isAnswerTo (response, samplePackAnswer) && response.tree.hasProperty ("pack_name"))
     {
-        if (auto answer = response.tree; answer.hasProperty ("pack_name"))
-        {
-            answer.setProperty (nameProperty, answer["pack_name"], nullptr);
-            filePackAnswer (answer, samplePlayerName);
-        }
-
+        auto answer = response.tree;
+        answer.setProperty (nameProperty, answer["pack_name"], nullptr);
+        filePackAnswer (answer, samplePlayerName);
         return response.tree;
     }
 

@@ -223,7 +223,10 @@ TEST_F (SearchLayoutTest, StoreAnswersAreMergedOnceWithoutLocalFileFields)
     announce();
 
     EXPECT_EQ (namesIn ("All"), juce::StringArray ({ "Warm Hall", "Store Hall", "Store Plate", "No Id" }));
-    EXPECT_EQ (namesIn ("Rooms"), juce::StringArray ({ "Warm Hall", "Store Hall" }));
+    // The own list's search runs in the background too: within a pack either may come first.
+    auto rooms = namesIn ("Rooms");
+    rooms.sort (false);
+    EXPECT_EQ (rooms, juce::StringArray ({ "Store Hall", "Warm Hall" }));
     EXPECT_EQ (namesIn ("User"), juce::StringArray ({ "Store Plate", "No Id" }));
     EXPECT_EQ (search().page, 2);
     EXPECT_EQ (search().pageCount, 5);
