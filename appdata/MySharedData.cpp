@@ -297,10 +297,12 @@ AutoUpdater* MySharedData::getAutoUpdater()
 //==============================================================================
 void MySharedData::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (deviceManager != nullptr && source == deviceManager.get())
-        handleDeviceChange();
-    else if (source == &knownPluginList)
+    // The device manager is made on first use, on whichever thread a processor is made; its
+    // pointer is read only for its own messages, which come after it exists.
+    if (source == &knownPluginList)
         savePluginList();
+    else if (deviceManager != nullptr && source == deviceManager.get())
+        handleDeviceChange();
 }
 
 juce::ApplicationCommandTarget* MySharedData::getNextCommandTarget()

@@ -115,8 +115,14 @@ void SamplePlayer::applyPlayMode()
         {
             envelopeEnabled = envelopeEnabled.load() || mode == gatedMode;
 
-            for (auto index : { attackIndex, releaseIndex })
-                param (index)->setRange (shortestEnvelopeMs, longestEnvelopeMs);
+            // A restore running on another thread writes these ranges itself and applies the
+            // play mode again on the message thread when it ends. Only tried: this may run inside
+            // a value object's announcement, which holds that object's listener lock.
+            const juce::ScopedTryLock sl (getParameterStateLock());
+
+            if (sl.isLocked())
+                for (auto index : { attackIndex, releaseIndex })
+                    param (index)->setRange (shortestEnvelopeMs, longestEnvelopeMs);
         }
     }
 

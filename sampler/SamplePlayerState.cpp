@@ -180,10 +180,15 @@ void SamplePlayer::restoreExtraState (juce::ValueTree state)
 void SamplePlayer::readPlayerSettings (const juce::ValueTree& playerState)
 {
     meterNode.readState (playerState);
-    envelope.restoreState (playerState);
 
-    for (auto* slope : { &envelope.attackSlopeParam, &envelope.decaySlopeParam, &envelope.releaseSlopeParam })
-        slope->readValueState (playerState);
+    {
+        // The envelope's ranges are set by the play mode on the message thread as well.
+        const juce::ScopedLock sl (getParameterStateLock());
+        envelope.restoreState (playerState);
+
+        for (auto* slope : { &envelope.attackSlopeParam, &envelope.decaySlopeParam, &envelope.releaseSlopeParam })
+            slope->readValueState (playerState);
+    }
 
     // A state of a player with fewer play points leaves the others as they are.
     for (int index = 0; index < numPlayPoints; ++index)

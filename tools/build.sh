@@ -46,15 +46,6 @@ tsan_folders=(
     threads
 )
 
-# Two races that listeners called from the message thread opened, each seen in one test under
-# ThreadSanitizer and open to be fixed: a restore on the load-save thread sets a parameter's full
-# range while the message thread's announcement of the play mode sets its range
-# (SamplePlayerStateFixture.OldAndDamagedStates…), and a VST3 host's prepare writes the MIDI
-# turntable's control filter while the message thread's change callback rewrites it
-# (ModuleUnload.…). Until then these two tests run under ThreadSanitizer apart from the rest and
-# their reports are shown without failing the run; they run in every other pass as before.
-tsan_known_races='^(SamplePlayerStateFixture\.OldAndDamagedStatesKeepOrResetSettingsWithoutHarm|ModuleUnload\.ReleasingTheLastInstanceDuringRequestsEndsEveryConnectionAndThread)$'
-
 # Test programs of the readers of outside bytes (service answers, state, presets, settings,
 # streams, archives, pictures), of the self-deleting windows and of what must leave no timer or
 # menu callback behind (the editor's layout, the deck's mouse scratcher); they run a second time
@@ -212,11 +203,7 @@ case "${1:-}" in
         cmake --build build/tsan --parallel "$jobs" --target $(programs_of "${tsan_folders[@]}")
         cd build/tsan
         TSAN_OPTIONS="halt_on_error=1" ../../tools/with-display.sh \
-            ctest --no-tests=error --output-on-failure --parallel "$jobs" --timeout 900 -L "$(labels_of "${tsan_folders[@]}")" \
-            -E "$tsan_known_races"
-        TSAN_OPTIONS="halt_on_error=1" ../../tools/with-display.sh \
-            ctest --no-tests=error --output-on-failure --timeout 900 -R "$tsan_known_races" \
-            || echo "The known races above are reported, not yet fixed."
+            ctest --no-tests=error --output-on-failure --parallel "$jobs" --timeout 900 -L "$(labels_of "${tsan_folders[@]}")"
         ;;
     *)
         echo "usage: $0 run|test" >&2

@@ -91,7 +91,7 @@ TurntableMidiAdaptor::~TurntableMidiAdaptor()
 void TurntableMidiAdaptor::prepare (double newSampleRate, int blockSize)
 {
     sampleRate = (double) (int) newSampleRate;
-    platter.reset ((int) std::floor (sampleRate * rampSeconds));
+    platter.reset ((int) std::floor (sampleRate.load() * rampSeconds));
     platter.setCurrentAndTargetValue (0.0f);
     lastTickTime = -1.0;
     timeSinceStep = 0.0f;
@@ -109,14 +109,18 @@ void TurntableMidiAdaptor::changeListenerCallback (juce::ChangeBroadcaster* sour
 
 void TurntableMidiAdaptor::updateControlFilter()
 {
-    if (sampleRate == 0.0)
+    // The host's prepare and the message thread's change callback both design the filter. The
+    // rate is read under the lock, so the design stored last is for the rate prepared last.
+    const juce::SpinLock::ScopedLockType guard (coefficientsLock);
+    const auto rate = sampleRate.load();
+
+    if (rate == 0.0)
         return;
 
-    const auto frequency = juce::jlimit (1.0 / sampleRate, sampleRate * 0.5, (double) freq.getUnitValue());
+    const auto frequency = juce::jlimit (1.0 / rate, rate * 0.5, (double) freq.getUnitValue());
     const auto damping = 1.0 / ((1.0 - bandwidthReach * bandwidth.getProportion()) * butterworthQ);
 
-    const juce::SpinLock::ScopedLockType guard (coefficientsLock);
-    pendingCoefficients = PrecisionBiquad::makeLowPass (frequency, sampleRate, damping);
+    pendingCoefficients = PrecisionBiquad::makeLowPass (frequency, rate, damping);
     coefficientsPending = true;
 }
 

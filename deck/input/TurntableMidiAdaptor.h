@@ -134,7 +134,7 @@ private:
     Turntable& deck;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> platter { 0.0f };
     double lastTickTime = -1.0;
-    double sampleRate = 0.0;
+    std::atomic<double> sampleRate { 0.0 };
     std::vector<SpeedEvent> speedEvents;
     std::vector<float> output;
     std::atomic<bool> learningForward { false }, learningBack { false };

@@ -70,6 +70,8 @@ void ParameterValueObject::notifyListeners() noexcept
         return;
     }
 
+    const juce::ScopedLock sl (listenersLock);
+
     // Walked from the end. After each call it finds the listener just called again, so that a
     // listener removing itself or others during the walk makes no one be skipped or called twice.
     for (auto i = listeners.size() - 1; i >= 0;)
@@ -113,12 +115,15 @@ bool ParameterValueObject::holdHostReportsOnThisThread (bool shouldHold) noexcep
 
 void ParameterValueObject::addListener (Listener* listener)
 {
+    const juce::ScopedLock sl (listenersLock);
+
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere (listener);
 }
 
 void ParameterValueObject::removeListener (Listener* listener)
 {
+    const juce::ScopedLock sl (listenersLock);
     listeners.removeFirstMatchingValue (listener);
 }
 

@@ -104,7 +104,10 @@ public:
     /** Holds or releases the host's reports of this thread; returns the previous setting. */
     static bool holdHostReportsOnThisThread (bool shouldHold) noexcept;
 
-    /** Null and already registered listeners are ignored. Message thread. */
+    /** Null and already registered listeners are ignored. Message thread, or the thread that
+        builds or ends the object's processor: a VST3 host's own thread may do that while the
+        message thread announces the object's changes.
+    */
     void addListener (Listener* listener);
 
     /** Safe during a notification: no remaining listener is skipped or called twice. */
@@ -214,7 +217,11 @@ private:
     std::atomic<bool> switchedOn { true }, secondSwitch { false };
     std::atomic<juce::int32> activeMode { (juce::int32) ValueModeKind::Unquantised };
 
+    // Edited on the message thread and on a processor's building or ending thread; the message
+    // thread's walk holds the lock too, so an edit from elsewhere waits for the walk to end. The
+    // audio thread never walks the list.
     juce::Array<Listener*> listeners;
+    juce::CriticalSection listenersLock;
 
     std::atomic<float> value { 0.0f };
 

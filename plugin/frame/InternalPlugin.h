@@ -502,6 +502,12 @@ protected:
     // Subclasses append to the parameter array, not to the framework's parameter list.
     using ObjectWithParamArray::addParameter;
 
+    /** Held while a state's parameter values and ranges are written, on whichever thread the
+        restore runs; a subclass that sets ranges itself, from its own part of a state or from the
+        message thread, holds it too. The audio thread never takes it.
+    */
+    const juce::CriticalSection& getParameterStateLock() const noexcept  { return parameterStateLock; }
+
 private:
     void closeViews();
     void setUpStandardParameters();
@@ -512,6 +518,8 @@ private:
     // which the library's threads hold while they copy it.
     juce::CriticalSection ownPresetListLock;
     juce::CriticalSection* presetListLock = &ownPresetListLock;
+
+    juce::CriticalSection parameterStateLock;
 
     // The load-save thread's hand-over (PlugLoadSave.cpp).
     void startSaveJob();

@@ -143,6 +143,8 @@ void InternalPlugin::restoreStateXml (const juce::XmlElement& xml, StateOrigin o
 
 void InternalPlugin::applyParameterState (const juce::ValueTree& state)
 {
+    const juce::ScopedLock sl (parameterStateLock);
+
     // Only a processor inside another takes its "Enabled" from a state; the root keeps its own.
     if (! isRootProcessor)
         enabledParam.readValueState (state);

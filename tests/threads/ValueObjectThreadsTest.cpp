@@ -63,6 +63,47 @@ namespace
         automated->getValueObject()->removeListener (&listener);
     }
 
+    // A VST3 host on Linux builds its processors on its own thread while the framework's message
+    // thread runs: a parameter set during the build is announced there while the build goes on
+    // attaching listeners to it.
+    TEST (ValueObjectThreads, AnnouncementsOfObjectsBuiltOnAnotherThreadMeetTheirListenersBeingAttached)
+    {
+        ThreadCheckingListener listener;
+        std::atomic<bool> done { false };
+
+        std::thread builder ([&]
+        {
+            for (int round = 0; round < 2000; ++round)
+            {
+                std::vector<std::unique_ptr<ThreadCheckingListener>> attached;
+                ParameterValueObject object;
+                object.setValue (0.5f);
+
+                for (int i = 0; i < 16; ++i)
+                {
+                    object.addListener (attached.emplace_back (std::make_unique<ThreadCheckingListener>()).get());
+                    object.setValue ((float) i / 16.0f);
+                }
+
+                object.addListener (&listener);
+                std::this_thread::yield();
+
+                for (auto& each : attached)
+                    object.removeListener (each.get());
+
+                object.removeListener (&listener);
+            }
+
+            done = true;
+        });
+
+        while (! done.load())
+            pumpMessages (1);
+
+        builder.join();
+        EXPECT_EQ (listener.callsOffMessageThread.load(), 0);
+    }
+
     // A held modulation running in the audio thread's blocks while its value object records.
     TEST (ValueObjectThreads, ModulatedBlocksRecordOnePointEachAtTheirTimesWithoutLockingOrAllocating)
     {
