@@ -29,7 +29,7 @@ namespace
 
     double now()    { return juce::Time::getMillisecondCounterHiRes(); }
 
-    int countReadThreads()  { return countThreadsNamed ({ WebSourceRead::threadName }); }
+    juce::StringArray readThreads()     { return threadIdsNamed ({ WebSourceRead::threadName }); }
 
     using Phase = ConnectionPhase;
 
@@ -124,13 +124,15 @@ namespace
             return juce::URL (server.getBaseAddress() + "clips/short.wav");
         }
 
-        /** Milliseconds from `since` until no read thread is left, or -1 when some stays a second. */
-        static double threadsGoneAfter (double since)
+        /** Milliseconds from `since` until none of these read threads is left, or -1 when one
+            stays a second. A newer link's read, started meanwhile, is not among them.
+        */
+        static double threadsGoneAfter (double since, const juce::StringArray& threads)
         {
-            for (int waited = 0; waited < 1000 && countReadThreads() > 0; ++waited)
+            for (int waited = 0; waited < 1000 && anyThreadLeft (threads); ++waited)
                 juce::Thread::sleep (1);
 
-            return countReadThreads() == 0 ? now() - since : -1.0;
+            return anyThreadLeft (threads) ? -1.0 : now() - since;
         }
 
         LoopbackServer server;
@@ -161,6 +163,8 @@ TEST_F (AudioPlayerSilentSourcesTest, AReadGivenUpEndsAtOnceInEveryPhaseAndGives
 
             const MessageLoopWatchdog watchdog;
             pumpMessages (20);
+            const auto givenUp = readThreads();
+            ASSERT_EQ (givenUp.size(), 1);
             const auto endedAt = now();
 
             if (ending == Ending::stopped)
@@ -171,7 +175,7 @@ TEST_F (AudioPlayerSilentSourcesTest, AReadGivenUpEndsAtOnceInEveryPhaseAndGives
                 reader.reset();
 
             const auto returned = now() - endedAt;
-            const auto gone = threadsGoneAfter (endedAt);
+            const auto gone = threadsGoneAfter (endedAt, givenUp);
             std::cout << phase.name << ", " << nameOf (ending) << ": returned in " << returned << " ms, thread gone in " << gone << " ms\n";
             EXPECT_LT (returned, returnWithinMs);
             EXPECT_GE (gone, 0.0);
@@ -214,11 +218,13 @@ TEST_F (AudioPlayerSilentSourcesTest, TheFrameworkShutdownEndsAReadUnderWay)
 
         reader->playFromUrl (linkFor (phase));
         ASSERT_TRUE (reached (phase));
+        const auto underWay = readThreads();
+        ASSERT_EQ (underWay.size(), 1);
 
         const auto shutdownAt = now();
         juce::DeletedAtShutdown::deleteAll();
         const auto took = now() - shutdownAt;
-        const auto gone = threadsGoneAfter (shutdownAt);
+        const auto gone = threadsGoneAfter (shutdownAt, underWay);
         std::cout << "framework shut-down with a read under way: " << took << " ms, thread gone in " << gone << " ms\n";
 
         EXPECT_LT (took, shutdownWithinMs);

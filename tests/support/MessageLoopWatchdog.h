@@ -30,14 +30,32 @@ private:
     double lastCallMs = now(), longestGapMs = 0.0;
 };
 
-/** How many threads of this process carry one of the names (as the system shows them). */
-inline int countThreadsNamed (const juce::StringArray& names)
+/** The system's ids of this process's threads that carry one of the names (as the system shows
+    them; a thread the framework has just started carries its name a moment later).
+*/
+inline juce::StringArray threadIdsNamed (const juce::StringArray& names)
 {
-    int count = 0;
+    juce::StringArray ids;
 
     for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
         if (names.contains (task.getChildFile ("comm").loadFileAsString().trim()))
-            ++count;
+            ids.add (task.getFileName());
 
-    return count;
+    return ids;
+}
+
+/** How many threads of this process carry one of the names. */
+inline int countThreadsNamed (const juce::StringArray& names)
+{
+    return threadIdsNamed (names).size();
+}
+
+/** Whether any of these threads (ids from `threadIdsNamed`) is still there. */
+inline bool anyThreadLeft (const juce::StringArray& ids)
+{
+    for (const auto& id : ids)
+        if (juce::File ("/proc/self/task").getChildFile (id).isDirectory())
+            return true;
+
+    return false;
 }
