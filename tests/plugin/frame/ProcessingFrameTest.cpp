@@ -324,6 +324,10 @@ TEST_F (ProcessingFrameTest, ShortBlocksDoNotMeasureTheLoad)
 {
     prepare (false);
 
+    // Every block takes a measurable time: the clock counts microseconds, and an empty block can
+    // take less.
+    processor->onProcess = [] (auto&, auto&) { juce::Thread::sleep (1); };
+
     for (int i = 0; i < 4; ++i)
     {
         auto block = constantBlock (0.0f, 64);
