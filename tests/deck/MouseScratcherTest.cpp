@@ -117,8 +117,11 @@ TEST (MouseScratcherLifetime, OneDestroyedAtOnceLeavesNoTimerBehind)
         MouseScratcher scratcher (nullptr);
 
     {
+        // Only the message thread's first tick stops the timer, and no message runs meanwhile:
+        // once the thread has ended, its timer runs.
         MouseScratcher started (nullptr);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return started.isTimerRunning(); }, 2000)) << "its thread starts the timer";
+        ASSERT_TRUE (started.waitForThreadToExit (2000));
+        ASSERT_TRUE (started.isTimerRunning()) << "its thread starts the timer";
     }
 
     // The message thread's timers keep running after them.
