@@ -16,6 +16,9 @@ namespace
 
     constexpr float panelCornerSize = 4.0f;
 
+    // The spinner's triangles span this share of the right-hand square, centred in it.
+    constexpr float arrowsInset = 0.3f, arrowsTip = 0.5f, arrowsOutset = 0.7f;
+
     // Outlines round their corners by a 25th of the shorter side, within these bounds.
     constexpr float outlineCornerDivisor = 25.0f;
     constexpr float smallestOutlineCorner = 2.0f, largestOutlineCorner = 5.32f;
@@ -105,6 +108,12 @@ void drawButtonShape (juce::Graphics& g, juce::Component& button, bool isHighlig
         g.drawRoundedRectangle (body.toFloat(), cornerSize, 1.0f);
 }
 
+float spinnerArrowsLeft (const juce::Component& c)
+{
+    const auto m = (float) juce::jmin (c.getWidth(), c.getHeight());
+    return (float) c.getWidth() - m + arrowsInset * m;
+}
+
 void drawSpinnerArrows (juce::Graphics& g, juce::Component& c)
 {
     if (hasNoArea (c))
@@ -119,8 +128,8 @@ void drawSpinnerArrows (juce::Graphics& g, juce::Component& c)
         colour = colour.withMultipliedAlpha (0.3f);
 
     juce::Path arrows;
-    arrows.addTriangle (left + 0.5f * m, 0.25f * m, left + 0.7f * m, 0.45f * m, left + 0.3f * m, 0.45f * m);
-    arrows.addTriangle (left + 0.5f * m, 0.75f * m, left + 0.7f * m, 0.55f * m, left + 0.3f * m, 0.55f * m);
+    arrows.addTriangle (left + arrowsTip * m, 0.25f * m, left + arrowsOutset * m, 0.45f * m, left + arrowsInset * m, 0.45f * m);
+    arrows.addTriangle (left + arrowsTip * m, 0.75f * m, left + arrowsOutset * m, 0.55f * m, left + arrowsInset * m, 0.55f * m);
 
     g.setColour (colour);
     g.fillPath (arrows);
@@ -298,20 +307,32 @@ juce::Colour withChannelsDarkened (juce::Colour c, float amount)
                                         c.getFloatBlue() * factor, c.getFloatAlpha());
 }
 
-juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height)
+float smallestTextHeightFor (const juce::Component& c)
 {
-    font = font.withHeight (juce::jmax (smallestTextHeight, juce::jmin (font.getHeight(), height)));
+    // Only a view drawn smaller needs a larger font; a larger one shows 9 px larger anyway.
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (&c);
+    return scale > 0.0f && scale < 1.0f ? smallestTextHeight / scale : smallestTextHeight;
+}
+
+juce::Font readableFont (const juce::Font& font, const juce::Component& c)
+{
+    return font.withHeight (juce::jmax (font.getHeight(), smallestTextHeightFor (c)));
+}
+
+juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height, float smallest)
+{
+    font = font.withHeight (juce::jmax (smallest, juce::jmin (font.getHeight(), height)));
     const auto textWidth = font.getStringWidthFloat (text);
 
     if (textWidth > width && textWidth > 0.0f)
-        font = font.withHeight (juce::jmax (smallestTextHeight, font.getHeight() * width / textWidth));
+        font = font.withHeight (juce::jmax (smallest, font.getHeight() * width / textWidth));
 
     return font;
 }
 
 void drawFittedLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
-                     juce::Justification justification, float minimumHorizontalScale)
+                     juce::Justification justification, float minimumHorizontalScale, float smallest)
 {
-    g.setFont (fontToFit (font, text, (float) area.getWidth(), (float) area.getHeight()));
+    g.setFont (fontToFit (font, text, (float) area.getWidth(), (float) area.getHeight(), smallest));
     g.drawFittedText (text, area, justification, 1, minimumHorizontalScale);
 }

@@ -21,6 +21,9 @@ void drawButtonShape (juce::Graphics& g, juce::Component& button, bool isHighlig
 /** An up and a down triangle in the right-hand square of c. */
 void drawSpinnerArrows (juce::Graphics& g, juce::Component& c);
 
+/** Where the triangles of `drawSpinnerArrows` begin, from c's left edge. */
+float spinnerArrowsLeft (const juce::Component& c);
+
 /** A dark two-pixel frame round c and the directional bevel inside it. */
 void drawInsetFrame (juce::Graphics& g, juce::Component& c);
 
@@ -60,16 +63,34 @@ juce::String capitaliseFirstLetter (const juce::String& s);
 */
 inline constexpr float smallestTextHeight = 9.0f;
 
-/** The font at most as high as the given height, made smaller (to `smallestTextHeight` at
-    least) until the text fits the width on one line.
+/** How far a text still too wide at the smallest font is narrowed where room is scarce (the
+    names of knobs, the texts of boxes), a little further than the framework's 0.7, rather than
+    cut short.
 */
-juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height);
+inline constexpr float narrowestTextScale = 0.65f;
 
-/** Draws text on one line filling area, in the font fitted to it (`fontToFit`) and narrowed down
-    to minimumHorizontalScale (0: the framework's default) before it would end in an ellipsis.
+/** The smallest text height, in c's own units, that shows `smallestTextHeight` high on screen:
+    in a view drawn smaller than its design (the main window made smaller than its opening
+    size), its texts keep that size on screen.
+*/
+float smallestTextHeightFor (const juce::Component& c);
+
+/** The font, raised where it is lower than `smallestTextHeightFor (c)`. */
+juce::Font readableFont (const juce::Font& font, const juce::Component& c);
+
+/** The font at most as high as the given height, made smaller (to smallest at least) until the
+    text fits the width on one line.
+*/
+juce::Font fontToFit (juce::Font font, const juce::String& text, float width, float height,
+                      float smallest = smallestTextHeight);
+
+/** Draws text on one line filling area, in the font fitted to it (`fontToFit`, down to smallest)
+    and narrowed down to minimumHorizontalScale (0: the framework's default) before it would end
+    in an ellipsis.
 */
 void drawFittedLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
-                     juce::Justification justification, float minimumHorizontalScale);
+                     juce::Justification justification, float minimumHorizontalScale,
+                     float smallest = smallestTextHeight);
 
 /** c with its brightness multiplied by factor, at most 1; hue, saturation and alpha kept. */
 juce::Colour withBrightnessTimes (juce::Colour c, float factor);

@@ -1,4 +1,5 @@
 #include "base/style/StyleSheet.h"
+#include "base/style/DrawingHelpers.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -249,7 +250,7 @@ int StyleSheet::getDefaultScrollbarWidth()
     return 10;
 }
 
-juce::Font StyleSheet::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font StyleSheet::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
-    return juce::Font (juce::jmin ((float) buttonHeight * 0.7f, 16.0f));
+    return readableFont (juce::Font (juce::jmin ((float) buttonHeight * 0.7f, 16.0f)), button);
 }

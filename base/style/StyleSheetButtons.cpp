@@ -169,7 +169,7 @@ void StyleSheet::drawLabel (juce::Graphics& g, juce::Label& label)
     if (lines <= 1)
     {
         drawFittedLine (g, shown, area.withY (0).withHeight (h), label.getFont(), label.getJustificationType(),
-                        label.getMinimumHorizontalScale());
+                        label.getMinimumHorizontalScale(), smallestTextHeightFor (label));
         return;
     }
 

@@ -36,6 +36,21 @@ void StyleSheet::drawComboBox (juce::Graphics& g, int, int, bool, int, int, int,
     drawCornerSheen (g, box);
 }
 
+juce::Label* StyleSheet::createComboBoxTextBox (juce::ComboBox& box)
+{
+    // A box is often narrower than its longest item (controller and device names).
+    auto* label = LookAndFeel_V4::createComboBoxTextBox (box);
+    label->setMinimumHorizontalScale (narrowestTextScale);
+    return label;
+}
+
+void StyleSheet::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    // The text reaches up to the box's own arrows, which are narrower than the framework's.
+    label.setBounds (0, 1, (int) spinnerArrowsLeft (box), box.getHeight() - 2);
+    label.setFont (getComboBoxFont (box));
+}
+
 void StyleSheet::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const auto k = (float) (width + height) * 1.1f * huePerPixel;

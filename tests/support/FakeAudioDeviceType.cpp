@@ -1,10 +1,5 @@
 #include "support/FakeAudioDeviceType.h"
 
-namespace
-{
-    const juce::StringArray fakeDeviceNames { "Fake A", "Fake B" };
-}
-
 FakeAudioDevice::FakeAudioDevice (const juce::String& name) : juce::AudioIODevice (name, "Fake") {}
 
 juce::String FakeAudioDevice::open (const juce::BigInteger& ins, const juce::BigInteger& outs,
@@ -44,11 +39,14 @@ void FakeAudioDevice::renderBlock()
                                                blockSize, {});
 }
 
-FakeAudioDeviceType::FakeAudioDeviceType() : juce::AudioIODeviceType ("Fake") {}
+FakeAudioDeviceType::FakeAudioDeviceType (juce::StringArray names)
+    : juce::AudioIODeviceType ("Fake"), deviceNames (std::move (names))
+{
+}
 
 juce::StringArray FakeAudioDeviceType::getDeviceNames (bool) const
 {
-    return fakeDeviceNames;
+    return deviceNames;
 }
 
 int FakeAudioDeviceType::getDefaultDeviceIndex (bool) const
@@ -58,12 +56,12 @@ int FakeAudioDeviceType::getDefaultDeviceIndex (bool) const
 
 int FakeAudioDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool) const
 {
-    return device != nullptr ? fakeDeviceNames.indexOf (device->getName()) : -1;
+    return device != nullptr ? deviceNames.indexOf (device->getName()) : -1;
 }
 
 juce::AudioIODevice* FakeAudioDeviceType::createDevice (const juce::String& outputDeviceName,
                                                         const juce::String& inputDeviceName)
 {
     const auto name = outputDeviceName.isNotEmpty() ? outputDeviceName : inputDeviceName;
-    return fakeDeviceNames.contains (name) ? new FakeAudioDevice (name) : nullptr;
+    return deviceNames.contains (name) ? new FakeAudioDevice (name) : nullptr;
 }

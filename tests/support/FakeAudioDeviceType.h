@@ -44,11 +44,13 @@ private:
     juce::AudioIODeviceCallback* current = nullptr;
 };
 
-/** A device type "Fake" with the devices "Fake A" (the default) and "Fake B". */
+/** A device type "Fake" with the devices named, the first being the default: "Fake A" and
+    "Fake B" unless others are given.
+*/
 class FakeAudioDeviceType : public juce::AudioIODeviceType
 {
 public:
-    FakeAudioDeviceType();
+    explicit FakeAudioDeviceType (juce::StringArray names = { "Fake A", "Fake B" });
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override;
@@ -57,4 +59,7 @@ public:
     bool hasSeparateInputsAndOutputs() const override { return true; }
     juce::AudioIODevice* createDevice (const juce::String& outputDeviceName,
                                        const juce::String& inputDeviceName) override;
+
+private:
+    const juce::StringArray deviceNames;
 };

@@ -41,11 +41,11 @@ namespace
 
     /** One line in the font fitted to it, narrowed at most to the given scale. */
     void expectLineFits (const juce::String& text, juce::Font font, float room, float height, float scale,
-                         const juce::String& place)
+                         const juce::Component& c, const juce::String& place)
     {
-        font = fontToFit (font, text, room, height);
+        font = fontToFit (font, text, room, height, smallestTextHeightFor (c));
         EXPECT_LE (font.getStringWidthFloat (text) * scale, room) << '"' << text << "\" at " << place;
-        EXPECT_GE (font.getHeight(), smallestTextHeight) << '"' << text << "\" at " << place;
+        EXPECT_GE (font.getHeight(), smallestTextHeightFor (c)) << '"' << text << "\" at " << place;
     }
 
     bool checkLabel (juce::Label& label, const juce::String& place)
@@ -65,7 +65,7 @@ namespace
                 EXPECT_LE (juce::Font (juce::jmin (NameAndValueLabel::tallFontHeight, (float) w)).getStringWidthFloat (text),
                            (float) h - 3.0f) << '"' << text << "\" at " << place;
             else
-                expectLineFits (text, label.getFont(), (float) (w - 2 * NameAndValueLabel::textInset), (float) h, scale, place);
+                expectLineFits (text, label.getFont(), (float) (w - 2 * NameAndValueLabel::textInset), (float) h, scale, label, place);
 
             return true;
         }
@@ -75,7 +75,7 @@ namespace
         const auto lines = (int) ((float) (h - 2 * labelMargin) / label.getFont().getHeight());
 
         if (lines <= 1)
-            expectLineFits (text, label.getFont(), room, (float) h, scale, place);
+            expectLineFits (text, label.getFont(), room, (float) h, scale, label, place);
         else
             EXPECT_LE (label.getFont().getStringWidthFloat (text) * scale, room * (float) lines) << '"' << text << "\" at " << place;
 
@@ -98,7 +98,7 @@ namespace
 
         const auto text = param->getName (shownNameLength);
         const auto area = button.getNameArea();
-        EXPECT_LE (juce::Font (VL_Button::nameFontHeight).getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor(),
+        EXPECT_LE (readableFont (juce::Font (VL_Button::nameFontHeight), button).getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor(),
                    (float) area.getWidth()) << '"' << text << "\" at " << place;
         return true;
     }
@@ -117,7 +117,7 @@ namespace
 
         EXPECT_LE (font.getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor(), room)
             << '"' << text << "\" at " << place;
-        EXPECT_GE (font.getHeight(), smallestTextHeight) << '"' << text << "\" at " << place;
+        EXPECT_GE (font.getHeight(), smallestTextHeightFor (button)) << '"' << text << "\" at " << place;
         return true;
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/deck/QuorlaneEditor.h"
 
+#include "base/style/DrawingHelpers.h"
 #include "base/style/StyleSheet.h"
 #include "ui/widgets/DisplayWindow.h"
 #include "ui/widgets/MidiLearnRequest.h"
@@ -82,6 +83,11 @@ QuorlaneEditor::QuorlaneEditor (QL_Varazoviva_AP& owner)
     gainSlider.updateNameLabel();
     scratchSlider.setName ("Scratch");
     scratchSlider.updateNameLabel();
+
+    // In the smallest window the knobs' names fill the knobs' width at the smallest font that reads.
+    for (auto* knob : { &frictionSlider, &sensitivitySlider, &gainSlider, &cutoffSlider, &rangeSlider, &skewSlider })
+        if (auto* name = knob->getNameLabel())
+            name->setMinimumHorizontalScale (narrowestTextScale);
 
     // The platter's touch comes from the turntable alone: a click lights the button and no more.
     touchButton.setTooltip (touchTooltip);

@@ -183,7 +183,7 @@ void QuorlaneEditor::paintCaptions (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto caption = findColour (StyleSheet::schemeTextId).withAlpha (captionAlpha);
-    g.setFont (juce::Font (captionFontHeight, juce::Font::italic));
+    g.setFont (readableFont (juce::Font (captionFontHeight, juce::Font::italic), *this));
 
     const auto captionAt = [&] (const juce::String& text, juce::Rectangle<int> box, int ruleY, int fromX, int toX)
     {

@@ -64,7 +64,7 @@ AP_Layout::AP_Layout (std::unique_ptr<juce::Component> deck, juce::AudioPluginIn
     favoritesButton.onClick = [this] { resized(); };
     addAndMakeVisible (favoritesButton);
 
-    if (auto* plugin = dynamic_cast<InternalPlugin*> (&processor))
+    if (plugin != nullptr)
     {
         presetQuickLaunch = std::make_unique<PresetQuickLaunch> (plugin);
         addChildComponent (*presetQuickLaunch);

@@ -20,6 +20,22 @@ namespace
 
     // The framework draws its empty-list text at half a row's height.
     constexpr float emptyTextRowFraction = 0.5f;
+
+    /** The framework's labels of its device rows (one "Device:" row where a device type has no
+        separate inputs and outputs). */
+    bool isDeviceRowLabel (const juce::Label& label)
+    {
+        const auto text = label.getText();
+        return text == TRANS ("Output:") || text == TRANS ("Input:") || text == TRANS ("Device:");
+    }
+
+    /** The width the framework gives a label attached on the left of its component. */
+    int attachedLabelWidth (juce::Label& label)
+    {
+        auto& look = label.getLookAndFeel();
+        return juce::roundToInt (look.getLabelFont (label).getStringWidthFloat (label.getText()) + 0.5f)
+             + look.getLabelBorderSize (label).getLeftAndRight();
+    }
 }
 
 const juce::Colour VL_AudioDevSelector::thumbColour { 0xff008000 };
@@ -28,6 +44,13 @@ VL_AudioDevSelector::VL_AudioDevSelector (juce::AudioDeviceManager& manager)
     : juce::AudioDeviceSelectorComponent (manager, 0, maximumChannels, 0, maximumChannels,
                                           true, true, true, false)
 {
+}
+
+VL_AudioDevSelector::~VL_AudioDevSelector()
+{
+    for (auto& box : deviceBoxes)
+        if (box != nullptr)
+            box->removeComponentListener (this);
 }
 
 void VL_AudioDevSelector::colourChanged()
@@ -54,6 +77,55 @@ void VL_AudioDevSelector::resized()
     for (auto* child : getChildren())
         if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box->getNumItems() > 0)
             box->setTextWhenNothingSelected (box->getItemText (0));
+
+    watchDeviceBoxes();
+}
+
+void VL_AudioDevSelector::watchDeviceBoxes()
+{
+    deviceLabels.clear();
+
+    // The device rows lie in the framework's settings panel, a child of this selector, which it
+    // makes anew for each device type.
+    for (auto* panel : getChildren())
+        for (auto* child : panel->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && isDeviceRowLabel (*label))
+                if (auto* box = dynamic_cast<juce::ComboBox*> (label->getAttachedComponent()))
+                {
+                    deviceLabels.add (label);
+
+                    if (! deviceBoxes.contains (box))
+                    {
+                        deviceBoxes.add (box);
+                        box->addComponentListener (this);
+                    }
+                }
+
+    deviceBoxes.removeIf ([] (auto& box) { return box == nullptr; });
+
+    for (auto& box : deviceBoxes)
+        componentMovedOrResized (*box, true, true);
+}
+
+int VL_AudioDevSelector::deviceBoxLeft() const
+{
+    int widest = 0;
+
+    for (auto& label : deviceLabels)
+        if (label != nullptr)
+            widest = juce::jmax (widest, attachedLabelWidth (*label));
+
+    // The framework's own space between the parts of a row.
+    return widest + getItemHeight() / 4;
+}
+
+void VL_AudioDevSelector::componentMovedOrResized (juce::Component& box, bool, bool)
+{
+    // Called again by the move below, when the box already stands where it should.
+    const auto left = deviceBoxLeft();
+
+    if (box.getX() > left)
+        box.setBounds (box.getBounds().withLeft (left));
 }
 
 void VL_AudioDevSelector::paintOverChildren (juce::Graphics& g)

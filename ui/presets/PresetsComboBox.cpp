@@ -225,6 +225,9 @@ void PresetsComboBox::drawCaption (juce::Graphics& g)
         currentName = placeholder;
     }
 
+    // In the smallest window, the caption stays readable on screen.
+    g.setFont (readableFont (g.getCurrentFont(), *this));
+
     g.setColour (currentName.contains ("*") ? text.withRotatedHue (changedNameHueTurn) : text);
     g.drawText (currentName, area, juce::Justification::centredLeft, true);
 }

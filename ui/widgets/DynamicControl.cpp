@@ -265,7 +265,7 @@ void DynamicControl::paint (juce::Graphics& g)
     {
         // A long name shrinks and narrows to stay whole in its corner.
         drawFittedLine (g, getName(), { 20, 4, 100, 15 }, juce::Font (nameFontHeight, juce::Font::italic),
-                        juce::Justification::centredLeft, 0.0f);
+                        juce::Justification::centredLeft, 0.0f, smallestTextHeightFor (*this));
 
         if (auto* host = getHost())
         {

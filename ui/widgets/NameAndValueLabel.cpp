@@ -194,7 +194,8 @@ juce::TextEditor* NameAndValueLabel::createEditorComponent()
 {
     auto* editor = juce::Label::createEditorComponent();
     editor->setFont (fontToFit (getFont().withHeight (plainFontHeight), getText(),
-                                 (float) (getWidth() - editorMargin), (float) (getHeight() - editorMargin)));
+                                 (float) (getWidth() - editorMargin), (float) (getHeight() - editorMargin),
+                                 smallestTextHeightFor (*this)));
     editor->setIndents (editorMargin / 2, 0);
     editor->setJustification (juce::Justification::centred);
     return editor;
@@ -276,5 +277,5 @@ void NameAndValueLabel::paintNormal (juce::Graphics& g, juce::Colour colour)
     // a name squeezed into lines or cut short cannot be read.
     g.setColour (colour);
     drawFittedLine (g, shown, { textInset, 0, w - 2 * textInset, h }, getFont(), getJustificationType(),
-                    getMinimumHorizontalScale());
+                    getMinimumHorizontalScale(), smallestTextHeightFor (*this));
 }

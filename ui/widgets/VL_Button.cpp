@@ -262,6 +262,6 @@ juce::Rectangle<int> VL_Button::getNameArea() const noexcept
 void VL_Button::drawName (juce::Graphics& g, juce::Colour colour)
 {
     g.setColour (colour.withBrightness (findColour (StyleSheet::schemeTextId).getBrightness()));
-    g.setFont (juce::Font (nameFontHeight));
+    g.setFont (readableFont (juce::Font (nameFontHeight), *this));
     g.drawFittedText (param->getName (shownNameLength), getNameArea(), juce::Justification::centred, 1);
 }

@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 
 #include "ui/editor/AP_Editor.h"
+#include "ui/deck/QuorlaneEditor.h"
 #include "base/style/StyleSheet.h"
 #include "support/DrawnTextCheck.h"
+#include "support/MessagePump.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
 
@@ -172,38 +174,42 @@ TEST_F (EditorRoot, TheVersionIsDrawnInTheBottomRightCorner)
     EXPECT_GT (distinctColours ({ w - 52, h - 20, 40, 12 }), distinctColours ({ w - 152, h - 20, 40, 12 }) + 3);
 }
 
-TEST_F (EditorRoot, EveryTextOfTheMainWindowFitsAtItsDesignSizeAndAtItsSmallest)
+TEST_F (EditorRoot, EveryTextOfTheMainWindowIsWholeAndReadableFromItsSmallestToItsLargestSize)
 {
     StyleSheet sheet;
     juce::LookAndFeel::setDefaultLookAndFeel (&sheet);
     const juce::ScopeGuard noSheet { [] { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } };
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    ASSERT_NE (dynamic_cast<AP_Editor*> (editor.get()), nullptr);
+    auto* root = dynamic_cast<AP_Editor*> (editor.get());
+    ASSERT_NE (root, nullptr);
+    auto* deck = dynamic_cast<QuorlaneEditor*> (&root->getLayout().getDeckView());
+    ASSERT_NE (deck, nullptr);
     editor->setVisible (true);
 
     const auto design = editor->getWidth();
     auto* constrainer = editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
 
-    for (const auto width : { design, constrainer->getMinimumWidth() })
-    {
-        editor->setSize (width, editor->getHeight());
-        const auto where = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
-        EXPECT_GT (expectEveryTextFits (*editor, where), 12);
-        UserInput::saveScreenshot (*editor, "main-window-" + juce::String (editor->getWidth()));
-    }
+    // Each size with each pair of input and output kinds, as each shows other controls. The
+    // smallest size scales the layout to two thirds: its texts grow in the layout to stay 9 px
+    // on screen.
+    for (const auto width : { constrainer->getMinimumWidth(), design, constrainer->getMaximumWidth() })
+        for (const auto audioInput : { true, false })
+            for (const auto audioOutput : { true, false })
+            {
+                (audioInput ? deck->inputAudioButton : deck->inputMidiButton).triggerClick();
+                (audioOutput ? deck->outputAudioButton : deck->outputMidiButton).triggerClick();
+                pumpMessages (20);
+                editor->setSize (width, editor->getHeight());
 
-    // What the screen shows, in screen pixels: the smallest window scales the whole layout to
-    // two thirds, where the texts stay whole; from the opening size up they are 9 px or more.
-    const struct { int width; float smallestHeight; } sizes[] = {
-        { design, 9.0f }, { constrainer->getMaximumWidth(), 9.0f }, { constrainer->getMinimumWidth(), 0.0f }
-    };
+                const auto where = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight())
+                                 + ", input " + (audioInput ? "Audio" : "Midi") + ", output " + (audioOutput ? "Audio" : "Midi");
+                EXPECT_GT (expectEveryTextFits (*editor, where), 6);
+                EXPECT_GT (expectEveryDrawnTextReadable (*editor, where), 12);
 
-    for (const auto& size : sizes)
-    {
-        editor->setSize (size.width, editor->getHeight());
-        const auto where = "the main window drawn at " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
-        EXPECT_GT (expectEveryDrawnTextReadable (*editor, where, size.smallestHeight), 12);
-    }
+                if (width != constrainer->getMaximumWidth())
+                    UserInput::saveScreenshot (*editor, "main-window-" + juce::String (editor->getWidth())
+                                                        + (audioInput ? "-audio-in" : "-midi-in") + (audioOutput ? "-audio-out" : "-midi-out"));
+            }
 }

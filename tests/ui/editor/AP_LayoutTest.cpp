@@ -11,6 +11,7 @@
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/DrawnTextCheck.h"
+#include "support/FakeAudioDeviceType.h"
 #include "support/MessagePump.h"
 #include "support/TextFitWalk.h"
 #include "support/UserInput.h"
@@ -414,4 +415,39 @@ TEST_F (MainLayout, TheAudioPageShowsTheFrameworksTextsForEmptyDeviceLists)
     EXPECT_GT (textPixels, 50);
     EXPECT_LE (juce::Font (0.5f * (float) inputs->getRowHeight()).getStringWidthFloat (VL_AudioDevSelector::noMidiInputsText()),
                (float) inputs->getWidth());
+}
+
+TEST_F (MainLayout, TheAudioPageShowsALongDeviceNameWhole)
+{
+    // The system's name for the sound server's device, the longest a Linux machine offers.
+    const juce::String longName { "Playback/recording through the PulseAudio sound server" };
+
+    auto& manager = shared->getAudioDeviceManager();
+    const auto previousType = manager.getCurrentAudioDeviceType();
+    manager.addAudioDeviceType (std::make_unique<FakeAudioDeviceType> (juce::StringArray { longName, "Fake B" }));
+    manager.setCurrentAudioDeviceType ("Fake", true);
+    const juce::ScopeGuard restore { [&] { manager.setCurrentAudioDeviceType (previousType, true); } };
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+
+    AudioSettingsLayout page;
+    ASSERT_TRUE (UserInput::showInWindow (page, page.getBounds().withPosition (80, 80)));
+    pumpMessages (50);
+
+    int boxesWithTheName = 0;
+    std::function<void (juce::Component&)> count = [&] (juce::Component& c)
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&c); box != nullptr && box->getText() == longName)
+            ++boxesWithTheName;
+
+        for (auto* child : c.getChildren())
+            count (*child);
+    };
+    count (page);
+
+    EXPECT_EQ (boxesWithTheName, 2);
+    EXPECT_GT (expectEveryTextFits (page, "the audio page with a long device name"), 8);
+    UserInput::saveScreenshot (page, "audio-midi-page-long-device-name");
+
+    // The device the page opens is still the one the box names.
+    EXPECT_EQ (manager.getAudioDeviceSetup().outputDeviceName, longName);
 }
