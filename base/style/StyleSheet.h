@@ -121,6 +121,7 @@ public:
 
     //==============================================================================
     // Alert windows (StyleSheetAlerts.cpp): the icon stands whole inside the box's icon column.
+    int getAlertBoxWindowFlags() override;
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                        juce::TextLayout&) override;
 

@@ -47,6 +47,14 @@ namespace
 }
 
 //==============================================================================
+int StyleSheet::getAlertBoxWindowFlags()
+{
+    // The program's pages, screens and notices are temporary windows, which stand above every
+    // window the window manager places. An alert is one too, so it opens above them: hidden
+    // below a page it would still take every click.
+    return LookAndFeel_V4::getAlertBoxWindowFlags() | juce::ComponentPeer::windowIsTemporary;
+}
+
 void StyleSheet::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
                                juce::TextLayout& textLayout)
 {

@@ -132,7 +132,8 @@ void ColorShifter::paint (juce::Graphics& g)
     paintHueStrip (g);
 
     g.setColour (findColour (StyleSheet::schemeTextId));
-    g.setFont (juce::Font (captionFontHeight, juce::Font::italic));
+    const auto font = readableFont (juce::Font (captionFontHeight, juce::Font::italic), *this);
+    g.setFont (font);
 
     const std::pair<juce::Slider*, const char*> captions[] = { { &saturationSlider, "Saturation" },
                                                                { &brightnessSlider, "Brightness" },
@@ -140,7 +141,7 @@ void ColorShifter::paint (juce::Graphics& g)
 
     for (const auto& [slider, caption] : captions)
         g.drawText (caption, juce::Rectangle<float> ((float) slider->getX(), (float) slider->getY() + captionOffset,
-                                                     (float) slider->getWidth(), captionFontHeight),
+                                                     (float) slider->getWidth(), font.getHeight()),
                     juce::Justification::centred, true);
 
     drawInsetFrame (g, *this);

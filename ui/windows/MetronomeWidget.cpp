@@ -11,6 +11,9 @@ namespace
 
     constexpr float captionFontHeight = 11.0f;
 
+    // The "BPM" caption starts this far in and ends this far before the tap button.
+    constexpr int captionLeft = 3, captionGap = 2;
+
     double limitedTempo (double tempo)
     {
         return (double) (float) juce::jlimit (MetronomeWidget::lowestTempo, MetronomeWidget::highestTempo, tempo);
@@ -74,8 +77,10 @@ void MetronomeWidget::paint (juce::Graphics& g)
     g.drawRect (getLocalBounds(), 1);
 
     g.setColour (findColour (StyleSheet::schemeTextId));
-    g.setFont (juce::Font (captionFontHeight, juce::Font::italic));
-    g.drawText ("BPM", 3, 0, 25, getHeight(), juce::Justification::left, true);
+    // Its box reaches under the tap button; the caption keeps clear of the button's edge.
+    const juce::Rectangle<int> caption (captionLeft, 0, tapButton.getX() - captionGap - captionLeft, getHeight());
+    drawFittedLine (g, "BPM", caption, juce::Font (captionFontHeight, juce::Font::italic),
+                    juce::Justification::left, narrowestTextScale, smallestTextHeightFor (*this));
 }
 
 void MetronomeWidget::resized()

@@ -2,6 +2,7 @@
 
 #include "ui/editor/AP_Editor.h"
 #include "ui/deck/QuorlaneEditor.h"
+#include "ui/windows/ColorShifter.h"
 #include "base/style/StyleSheet.h"
 #include "support/DrawnTextCheck.h"
 #include "support/MessagePump.h"
@@ -185,6 +186,8 @@ TEST_F (EditorRoot, EveryTextOfTheMainWindowIsWholeAndReadableFromItsSmallestToI
     ASSERT_NE (root, nullptr);
     auto* deck = dynamic_cast<QuorlaneEditor*> (&root->getLayout().getDeckView());
     ASSERT_NE (deck, nullptr);
+    root->getLayout().metronome.setVisible (true);    // as the standalone program's window shows it
+    root->getLayout().resized();
     editor->setVisible (true);
 
     const auto design = editor->getWidth();
@@ -195,16 +198,18 @@ TEST_F (EditorRoot, EveryTextOfTheMainWindowIsWholeAndReadableFromItsSmallestToI
     // smallest size scales the layout to two thirds: its texts grow in the layout to stay 9 px
     // on screen.
     for (const auto width : { constrainer->getMinimumWidth(), design, constrainer->getMaximumWidth() })
+    {
+        editor->setSize (width, editor->getHeight());
+        const auto size = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight());
+
         for (const auto audioInput : { true, false })
             for (const auto audioOutput : { true, false })
             {
                 (audioInput ? deck->inputAudioButton : deck->inputMidiButton).triggerClick();
                 (audioOutput ? deck->outputAudioButton : deck->outputMidiButton).triggerClick();
                 pumpMessages (20);
-                editor->setSize (width, editor->getHeight());
 
-                const auto where = "the main window " + juce::String (editor->getWidth()) + " x " + juce::String (editor->getHeight())
-                                 + ", input " + (audioInput ? "Audio" : "Midi") + ", output " + (audioOutput ? "Audio" : "Midi");
+                const auto where = size + ", input " + (audioInput ? "Audio" : "Midi") + ", output " + (audioOutput ? "Audio" : "Midi");
                 EXPECT_GT (expectEveryTextFits (*editor, where), 6);
                 EXPECT_GT (expectEveryDrawnTextReadable (*editor, where), 12);
 
@@ -212,4 +217,16 @@ TEST_F (EditorRoot, EveryTextOfTheMainWindowIsWholeAndReadableFromItsSmallestToI
                     UserInput::saveScreenshot (*editor, "main-window-" + juce::String (editor->getWidth())
                                                         + (audioInput ? "-audio-in" : "-midi-in") + (audioOutput ? "-audio-out" : "-midi-out"));
             }
+
+        // The colour editor opens inside the layout and is drawn at its scale.
+        root->getLayout().handleMenuResult (AP_Layout::changeColoursItem);
+        std::unique_ptr<ColorShifter> shifter;
+
+        for (auto* child : root->getLayout().getChildren())
+            if (auto* s = dynamic_cast<ColorShifter*> (child))
+                shifter.reset (s);
+
+        ASSERT_NE (shifter, nullptr);
+        EXPECT_GT (expectEveryDrawnTextReadable (*editor, size + " with the colour editor open"), 12);
+    }
 }

@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "base/style/ScreenGeometry.h"
+#include "support/ScreenCapture.h"
 #include "support/UserInput.h"
 #include "ui/windows/Screen.h"
 #include "ui/windows/SettingsWindow.h"
@@ -218,4 +219,35 @@ TEST_F (SettingsWindowTest, DetachedWindowClosesWithItsPanelAndAtShutdown)
         EXPECT_TRUE (allGone()) << atShutdown;
         EXPECT_TRUE (SettingsWindow::detachedWindows.isEmpty()) << atShutdown;
     }
+}
+
+TEST_F (SettingsWindowTest, AnAlertOpenedOverAPageShowsAboveItAndTakesTheClick)
+{
+    // The framework's own alerts (a device the audio page could not open) and the program's
+    // notices open while a page is shown: the alert takes every click, so it must be seen.
+    open (300, 200);
+    pumpMessages (200);
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error when trying to open audio device!",
+                                            "The device did not open.");
+    juce::Component::SafePointer<juce::AlertWindow> alert (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()));
+    ASSERT_NE (alert, nullptr);
+    ASSERT_TRUE (window->getScreenBounds().intersects (alert->getScreenBounds()));
+    pumpMessages (300);
+
+    const auto area = alert->getScreenBounds().reduced (alert->getWidth() / 4, alert->getHeight() / 4);
+    const auto own = alert->createComponentSnapshot (area - alert->getScreenPosition(), true, 1.0f);
+    EXPECT_LT (ScreenCapture::changedShare (ScreenCapture::grab (area), own), 0.05f) << "the alert is hidden on the screen";
+
+    // Its button closes it, with a real click through its window.
+    juce::Button* ok = nullptr;
+
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            ok = button;
+
+    ASSERT_NE (ok, nullptr);
+    press (*ok, ok->getLocalBounds().getCentre());
+    pumpMessages (100);
+    EXPECT_EQ (alert, nullptr);
 }
