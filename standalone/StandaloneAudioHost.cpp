@@ -49,6 +49,11 @@ void StandaloneAudioHost::start()
         juce::Logger::writeToLog (noAudioDeviceNotice);
         NoticeSink::show (noAudioDeviceNotice);
     }
+    else if (! unreachableSides().isEmpty())
+    {
+        // The saved output or input the system no longer reaches, while the other side plays.
+        ProblemReport::report (closedDeviceText());
+    }
 
     // What is closed at the start has been said; only a later change is reported.
     closedDeviceReported = closedDeviceKey();
@@ -134,28 +139,65 @@ void StandaloneAudioHost::changeListenerCallback (juce::ChangeBroadcaster* sourc
     connectMidiInputs();
 }
 
+bool StandaloneAudioHost::isPlaying (juce::AudioIODevice* device)
+{
+    return device != nullptr && device->isOpen()
+        && ! (device->getActiveOutputChannels().isZero() && device->getActiveInputChannels().isZero());
+}
+
+juce::StringArray StandaloneAudioHost::unreachableSides() const
+{
+    // A side the set-up names whose device offers it no channel at all; a side the user left
+    // without ticked channels still offers them.
+    auto& deviceManager = sharedData->getAudioDeviceManager();
+    auto* device = deviceManager.getCurrentAudioDevice();
+    const auto setup = deviceManager.getAudioDeviceSetup();
+    juce::StringArray sides;
+
+    if (device == nullptr)
+        return sides;
+
+    if (setup.outputDeviceName.isNotEmpty() && device->getOutputChannelNames().isEmpty())
+        sides.add ("The output \"" + setup.outputDeviceName + "\" offers no channels: the program plays no sound.");
+
+    if (setup.inputDeviceName.isNotEmpty() && device->getInputChannelNames().isEmpty())
+        sides.add ("The input \"" + setup.inputDeviceName + "\" offers no channels: the program hears no timecode.");
+
+    return sides;
+}
+
 juce::String StandaloneAudioHost::closedDeviceKey() const
 {
     auto& deviceManager = sharedData->getAudioDeviceManager();
     auto* device = deviceManager.getCurrentAudioDevice();
+    const auto deviceKey = deviceManager.getCurrentAudioDeviceType() + "/" + (device != nullptr ? device->getName() : juce::String());
 
-    if (device != nullptr && device->isOpen()
-         && ! (device->getActiveOutputChannels().isZero() && device->getActiveInputChannels().isZero()))
-        return {};
+    if (! isPlaying (device))
+        return deviceKey;
 
-    return deviceManager.getCurrentAudioDeviceType() + "/" + (device != nullptr ? device->getName() : juce::String());
+    const auto sides = unreachableSides();
+    return sides.isEmpty() ? juce::String() : deviceKey + "/" + sides.joinIntoString ("/");
 }
 
 void StandaloneAudioHost::reportAClosedDevice()
 {
     // The framework takes a device that offers no channels (one the system lists but cannot
-    // reach) without an error, and nothing plays: the user hears of it here, once a choice.
+    // reach) without an error, on one side or both, and nothing plays there: the user hears of
+    // it here, once a choice.
     const auto key = closedDeviceKey();
 
     if (const auto previous = std::exchange (closedDeviceReported, key); key.isEmpty() || key == previous)
         return;
 
-    ProblemReport::report (noAudioDeviceNotice + ": " + whyNoDeviceIsOpen());
+    ProblemReport::report (closedDeviceText());
+}
+
+juce::String StandaloneAudioHost::closedDeviceText() const
+{
+    if (! isPlaying (sharedData->getAudioDeviceManager().getCurrentAudioDevice()))
+        return noAudioDeviceNotice + ": " + whyNoDeviceIsOpen();
+
+    return unreachableSides().joinIntoString (" ");
 }
 
 juce::String StandaloneAudioHost::whyNoDeviceIsOpen() const

@@ -68,10 +68,21 @@ private:
     /** After a device change that left no device open: tells the user why, once a device. */
     void reportAClosedDevice();
 
-    /** The type and name of the device that is closed or open with no channel; empty while one
-        plays.
+    /** The type and name of the device that is closed or open with no channel, with the sides
+        that offer none; empty while every side the set-up names plays.
     */
     juce::String closedDeviceKey() const;
+
+    /** Whether the device is open with a channel on either side. */
+    static bool isPlaying (juce::AudioIODevice* device);
+
+    /** The sides (output, input) of an open device that the set-up names but that offer no
+        channels, each in the user's words.
+    */
+    juce::StringArray unreachableSides() const;
+
+    /** What of the device does not play and why, in the user's words. */
+    juce::String closedDeviceText() const;
 
     /** Why no device is open, in the user's words. */
     juce::String whyNoDeviceIsOpen() const;

@@ -73,6 +73,44 @@ namespace
         juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return new UnreachableDevice(); }
     };
 
+    /** A device whose output the system lists but cannot reach: it offers no output channels
+        and opens its input alone.
+    */
+    struct OutputlessDevice  : public FakeAudioDevice
+    {
+        OutputlessDevice() : FakeAudioDevice ("Open Sound System", "Split") {}
+        juce::StringArray getOutputChannelNames() override      { return {}; }
+
+        juce::String open (const juce::BigInteger& ins, const juce::BigInteger&, double rate, int blockSize) override
+        {
+            return FakeAudioDevice::open (ins, {}, rate, blockSize);
+        }
+    };
+
+    /** A type "Split" with separate outputs ("Fake A" and the unreachable "Open Sound System")
+        and inputs ("Fake A").
+    */
+    struct SplitDeviceType  : public juce::AudioIODeviceType
+    {
+        SplitDeviceType() : juce::AudioIODeviceType ("Split") {}
+        void scanForDevices() override {}
+        juce::StringArray getDeviceNames (bool inputs) const override           { return inputs ? juce::StringArray { "Fake A" }
+                                                                                                 : juce::StringArray { "Fake A", "Open Sound System" }; }
+        int getDefaultDeviceIndex (bool) const override                         { return 0; }
+        int getIndexOfDevice (juce::AudioIODevice* device, bool inputs) const override
+        {
+            return device != nullptr ? getDeviceNames (inputs).indexOf (device->getName()) : -1;
+        }
+        bool hasSeparateInputsAndOutputs() const override                       { return true; }
+        juce::AudioIODevice* createDevice (const juce::String& output, const juce::String& input) override
+        {
+            if (output == "Open Sound System")
+                return new OutputlessDevice();
+
+            return new FakeAudioDevice (output.isNotEmpty() ? output : input, "Split");
+        }
+    };
+
     class StandaloneHost  : public ::testing::Test
     {
     protected:
@@ -168,6 +206,47 @@ TEST_F (StandaloneHost, ADeviceChoiceThatLeavesNoDeviceOpenIsReportedWithItsReas
     manager.setCurrentAudioDeviceType ("Unreachable", true);
     pumpMessages (100);
     EXPECT_EQ (problems.texts.size(), 2) << problems.texts.joinIntoString ("\n");
+    host->stop();
+}
+
+TEST_F (StandaloneHost, AnOutputThatDoesNotOpenBesideAnOpenInputIsReported)
+{
+    auto& manager = shared->getAudioDeviceManager();
+    manager.addAudioDeviceType (std::make_unique<SplitDeviceType>());
+    startWith ([] { return std::make_unique<SilentTestProcessor>(); });
+    manager.setCurrentAudioDeviceType ("Split", true);
+    pumpMessages (100);
+    ReportedProblems problems;
+
+    const auto choose = [&] (const juce::String& output, bool noOutputChannels = false)
+    {
+        auto setup = manager.getAudioDeviceSetup();
+        setup.outputDeviceName = output;
+        setup.inputDeviceName = "Fake A";
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels.setRange (0, 2, true);
+        setup.useDefaultOutputChannels = ! noOutputChannels;
+        setup.outputChannels.clear();
+        EXPECT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+        pumpMessages (100);
+    };
+
+    // The page's output list: the device opens for its input, and no sound comes out.
+    choose ("Open Sound System");
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (manager.getCurrentAudioDevice()->isOpen());
+    ASSERT_EQ (problems.texts.size(), 1);
+    EXPECT_TRUE (problems.texts[0].contains ("\"Open Sound System\"")) << problems.texts[0];
+    EXPECT_TRUE (problems.texts[0].contains ("no sound")) << problems.texts[0];
+
+    // A working output says nothing, nor does one the user left without channels; the
+    // unreachable one chosen again is said again.
+    choose ("Fake A");
+    choose ("Fake A", true);
+    EXPECT_EQ (problems.texts.size(), 1) << problems.texts.joinIntoString ("\n");
+    choose ("Open Sound System");
+    EXPECT_EQ (problems.texts.size(), 2) << problems.texts.joinIntoString ("\n");
+
     host->stop();
 }
 

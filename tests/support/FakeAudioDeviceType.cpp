@@ -1,6 +1,9 @@
 #include "support/FakeAudioDeviceType.h"
 
-FakeAudioDevice::FakeAudioDevice (const juce::String& name) : juce::AudioIODevice (name, "Fake") {}
+FakeAudioDevice::FakeAudioDevice (const juce::String& name, const juce::String& typeName)
+    : juce::AudioIODevice (name, typeName)
+{
+}
 
 juce::String FakeAudioDevice::open (const juce::BigInteger& ins, const juce::BigInteger& outs,
                                     double sampleRate, int bufferSize)

@@ -9,7 +9,7 @@
 class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
-    explicit FakeAudioDevice (const juce::String& name);
+    explicit FakeAudioDevice (const juce::String& name, const juce::String& typeName = "Fake");
 
     juce::StringArray getOutputChannelNames() override       { return { "Left", "Right" }; }
     juce::StringArray getInputChannelNames() override        { return { "Left", "Right" }; }
