@@ -268,6 +268,7 @@ void QuorlaneEditor::updateOutputControls()
     // engine's own value byte although the user chose nothing.
     const auto message = processor.getScratchOutMessage();
     controllerList.setSelectedId (controllerIdFor (message), juce::dontSendNotification);
+    showControllerName();
 
     const auto status = message.getRawDataSize() > 0 ? message.getRawData()[0] : 0xf0;
     channelList.setSelectedId (status >= 0xf0 ? 0 : (status & 0x0f) + 1, juce::dontSendNotification);
@@ -319,7 +320,17 @@ void QuorlaneEditor::comboBoxChanged (juce::ComboBox* box)
     else if (box == &inputChannelList && juce::isPositiveAndBelow (box->getSelectedItemIndex(), inputPairs.size()))
         vinylAdaptor.setInputChannel (inputPairs[box->getSelectedItemIndex()]);
     else if (box == &channelList || box == &controllerList)
+    {
         applyScratchOutMessage();
+        showControllerName();
+    }
+}
+
+void QuorlaneEditor::showControllerName()
+{
+    // The box is narrower than the longest controller names, which it shortens; hovering shows
+    // the chosen one whole.
+    controllerList.setTooltip (controllerList.getText());
 }
 
 void QuorlaneEditor::buttonClicked (juce::Button* button)

@@ -96,6 +96,7 @@ private:
     /** Shows the input type and switches the vinyl adaptor's decoding with it. */
     void selectInputType (bool audio);
     void applyScratchOutMessage();
+    void showControllerName();
     void layOutControlColumn();
     void layOutInputColumn();
     void layOutOutputColumn();

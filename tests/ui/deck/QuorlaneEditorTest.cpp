@@ -390,6 +390,25 @@ TEST_F (EngineEditor, ShowsTheSettingsInEffectWhenOpenedAndAfterARestoredState)
     UserInput::saveScreenshot (reopened, "engine-editor-restored-state");
 }
 
+TEST_F (EngineEditor, TheChosenControllerShowsWholeOnHoverWhereTheBoxShortensIt)
+{
+    editor->outputMidiButton.triggerClick();
+    pumpMessages (20);
+
+    // Chosen in the list, and read back from a restored message.
+    editor->controllerList.setSelectedId (99 + 1);
+    pumpMessages (20);
+    EXPECT_EQ (editor->controllerList.getText(), "Non-registered Parameter (coarse)");
+    EXPECT_EQ (editor->controllerList.getTooltip(), editor->controllerList.getText());
+
+    processor.setScratchOutMessage (juce::MidiMessage::controllerEvent (1, 1, 1));
+    editor->outputAudioButton.triggerClick();
+    pumpMessages (20);
+    editor->outputMidiButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (editor->controllerList.getTooltip(), "Modulation Wheel (coarse)");
+}
+
 TEST_F (EngineEditor, EveryTextFitsInAReadableFontWithEitherInputAndOutput)
 {
     editor->setVisible (true);
