@@ -196,6 +196,9 @@ case "${1:-}" in
             ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
                 "build/asan/tests/fuzz_$(basename "$corpus")" "$corpus"*
         done
+        # Each instrumented program is over 100 MB; once they have passed, they make room for the
+        # ThreadSanitizer tree. The objects stay, so a later run only links them again.
+        find build/asan/tests -maxdepth 1 -type f -perm -u+x \( -name 'tests_*' -o -name 'fuzz_*' \) -delete
 
         # The suites with cross-thread stress tests run again under ThreadSanitizer.
         cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLANE_SANITIZER=thread \
