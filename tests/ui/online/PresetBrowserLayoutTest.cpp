@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "library/LibraryManager.h"
 #include "service/net/UnreachableService.h"
 
 #include "ui/online/PresetBrowserLayout.h"
@@ -164,6 +165,12 @@ TEST_F (PresetBrowserLayoutTest, WithoutAConnectionOrAnAnswerTheSearchSaysOfflin
     const auto refusedAddress = UnreachableService::refusingAddress();
     const auto held = UnreachableService::heldAnswer ("{}");
     const juce::StringArray searchPaths { "/presets/get_presets/", "/pack/search/", "/audioclip/search_audio/" };
+
+    // The fixture's panel sent the same search as it opened. Its answer is in before the first
+    // case opens a panel, or that panel takes it for the answer to its own search.
+    browser.reset();
+    const auto& client = sharedData().getLibraryManager()->serviceClient;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! client.isThreadRunning(); }));
 
     for (const auto& c : UnreachableService::cases)
     {
