@@ -1,6 +1,7 @@
 #include "appdata/CheckedSettingsFile.h"
 #include "appdata/MySharedData.h"
 #include "appdata/UserRecordFile.h"
+#include "base/pictures/PictureReader.h"
 #include "base/shell/ProgramConstants.h"
 #include "deck/QL_Varazoviva_AP.h"
 #include "service/net/LoopbackServer.h"
@@ -165,7 +166,8 @@ namespace
     /** Is the picture more than one colour? */
     bool hasSeveralColours (const juce::File& png)
     {
-        const auto image = juce::ImageFileFormat::loadFrom (png);
+        // The program's own reader, which refuses a file cut short rather than crash on it.
+        const auto image = PictureReader::readFile (png);
 
         if (! image.isValid())
             return false;

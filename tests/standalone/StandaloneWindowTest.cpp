@@ -221,8 +221,12 @@ TEST_F (StandaloneWindow, ANoticeThatClosesLeavesTheDeckBehindItWithoutAMouseEve
         return nullptr;
     };
 
-    // The deck as it shows in the middle of the window, where the notice will stand.
+    // The deck as it shows in the middle of the window, where the notice will stand. A notice
+    // an earlier test's host gave ("No audio device is open…") may still be fading over it.
     pumpMessages (500);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return findNotice() == nullptr; }, DisplayWindow::fadeMilliseconds + 3000))
+        << "an earlier notice stays on the screen";
+    pumpMessages (200);
     const auto editorArea = window->getEditor()->getScreenBounds();
     const auto area = editorArea.withSizeKeepingCentre (editorArea.getWidth() - 40, 30);
     const auto before = ScreenCapture::grab (area);
