@@ -12,7 +12,7 @@ namespace
 }
 
 VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& processor)
-    : juce::DocumentWindow (processor.getName(), juce::Colours::black, juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (processor.getName(), juce::Colours::black, juce::DocumentWindow::allButtons, false)
 {
     editor.reset (processor.createEditor());
 
@@ -42,6 +42,12 @@ VL_Plugin_Standalone_Window::VL_Plugin_Standalone_Window (juce::AudioProcessor& 
     // sized the window would take its height from its width past the display's edge.
     setContentNonOwned (editor.get(), false);
     resized();
+
+    // The system's window is made only once the window has its opening size and place. Made
+    // earlier, it would pass through the framework's first size and the smallest one (setting
+    // the limits clamps it) on its way there, and a busy window manager can take the window in
+    // at one of those: it then opened at its smallest size, in the display's corner.
+    addToDesktop();
     setVisible (true);
     stateSizeLimits();
 }
