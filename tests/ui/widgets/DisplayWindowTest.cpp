@@ -53,6 +53,17 @@ namespace
     class DisplayWindowTest  : public WidgetFixture
     {
     protected:
+        void SetUp() override
+        {
+            WidgetFixture::SetUp();
+
+            // Each case counts windows, so notices an earlier test left must be gone first. They
+            // join the desktop at their first tick, and fade from there.
+            pumpMessages (2 * DisplayWindow::tickMilliseconds);
+            ASSERT_TRUE (pumpMessagesUntil ([] { return windowsOnDesktop().empty(); }, DisplayWindow::fadeMilliseconds + 3000))
+                << "an earlier notice stays on the screen";
+        }
+
         void TearDown() override
         {
             pumpMessagesUntil ([] { return windowsOnDesktop().empty(); }, 4000);
