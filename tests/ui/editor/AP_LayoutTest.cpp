@@ -9,6 +9,7 @@
 #include "base/style/StyleSheet.h"
 #include "ui/windows/ColorShifter.h"
 #include "ui/windows/Screen.h"
+#include "ui/widgets/DisplayWindow.h"
 #include "ui/windows/SettingsWindow.h"
 #include "support/DrawnTextCheck.h"
 #include "support/FakeAudioDeviceType.h"
@@ -340,22 +341,33 @@ TEST_F (MainLayout, ChangeColorsChosenWithTheMouseOpensThePanelUntilItLosesTheFo
 
 TEST_F (MainLayout, AMenuClosedAfterItsLayoutWentDoesNothing)
 {
+    // Notices that other tests left come and go on their own time, so only the others count.
+    const auto windowsButNotices = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        int count = 0;
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            count += dynamic_cast<DisplayWindow*> (desktop.getComponent (i)) == nullptr ? 1 : 0;
+
+        return count;
+    };
+
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     auto layout = std::make_unique<AP_Layout> (deckView (550, 340), *processor);
-    auto& desktop = juce::Desktop::getInstance();
-    const auto windowsBefore = desktop.getNumComponents();
+    const auto windowsBefore = windowsButNotices();
     layout->addToDesktop (0);
     layout->setVisible (true);
 
     layout->menuButton.triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return desktop.getNumComponents() > windowsBefore + 1; }, 2000)) << "the menu opened";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return windowsButNotices() > windowsBefore + 1; }, 2000)) << "the menu opened";
     layout.reset();
 
     // The menu's result reaches a layout that is gone: nothing happens, and its window goes
     // (a use of the freed layout would stop this program under AddressSanitizer).
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return desktop.getNumComponents() == windowsBefore; }, 2000))
-        << desktop.getNumComponents() << " windows, " << windowsBefore << " before";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return windowsButNotices() == windowsBefore; }, 2000))
+        << windowsButNotices() << " windows, " << windowsBefore << " before";
 }
 
 TEST_F (MainLayout, TheAudioPageStripsColoursSetOnTheSelectorsChildren)
