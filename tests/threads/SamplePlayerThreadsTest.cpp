@@ -1,5 +1,6 @@
 #include "sampler/SamplePlayer.h"
 #include "support/MessagePump.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,27 @@ namespace
         ASSERT_TRUE (state.isValid());
 
         std::atomic<bool> done { false };
+        StartSignal applying;
         std::thread loadSave ([&]
         {
+            applying.await();
+
             for (int round = 0; round < 300; ++round)
                 player.restoreExtraState (state);
 
             done = true;
         });
 
-        int rounds = 0;
-
-        for (; ! done.load(); ++rounds)
+        do
+        {
             player.applyPlayMode();
+            applying.give();
+        }
+        while (! done.load());
 
         loadSave.join();
         pumpMessages (50);
 
-        EXPECT_GT (rounds, 0);
         const auto& attack = player.param (SamplePlayer::attackIndex)->getValueObject()->getCurrentRange();
         EXPECT_LT (attack.start, attack.end);
     }

@@ -1,4 +1,5 @@
 #include "appdata/MySharedData.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,22 @@ namespace
         const TemporaryAppData appData;
         juce::SharedResourcePointer<MySharedData> shared;
         std::atomic<bool> done { false };
+        StartSignal changing;
 
         std::thread host ([&]
         {
+            changing.await();
             shared->getAudioDeviceManager();
             done = true;
         });
 
-        int changes = 0;
-
         do
         {
             shared->knownPluginList.sendSynchronousChangeMessage();
-            ++changes;
+            changing.give();
         }
         while (! done.load());
 
         host.join();
-        EXPECT_GT (changes, 0);
     }
 }

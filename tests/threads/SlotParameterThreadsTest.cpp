@@ -3,6 +3,7 @@
 #include "plugin/frame/TestProcessor.h"
 #include "support/BlockingCallCounter.h"
 #include "support/MessagePump.h"
+#include "support/StartSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ namespace
             slot.getParameter (i)->addMapping (MidiMapping::makeMapEntry (juce::MidiMessage::controllerEvent (1, 1 + i, 0)));
 
         std::atomic<bool> done { false };
+        StartSignal playing;
         std::size_t blockingCalls = 1;
-        int blocks = 0;
 
         std::thread audio ([&]
         {
@@ -45,15 +46,18 @@ namespace
             out.ensureSize (4096);
             const BlockingCallCounter blocking;
 
-            while (! done.load())
+            do
             {
                 chain.processMidi (midi, out);
-                ++blocks;
+                playing.give();
                 out.clear();
             }
+            while (! done.load());
 
             blockingCalls = blocking.getCount();
         });
+
+        playing.await();
 
         for (int round = 0; round < rounds; ++round)
         {
@@ -64,7 +68,6 @@ namespace
         done = true;
         audio.join();
 
-        EXPECT_GT (blocks, 0);
         EXPECT_EQ (blockingCalls, 0u);
         EXPECT_EQ (slot.getNode()->getPlugin(), nullptr);
         EXPECT_EQ (slot.getParameter (0)->getName (100), "p.0");

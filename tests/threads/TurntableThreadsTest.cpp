@@ -1,5 +1,6 @@
 #include "deck/Turntable.h"
 #include "deck/input/TurntableMidiAdaptor.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,24 @@ namespace
         adaptor.prepare (44100.0, 512);
 
         std::atomic<bool> done { false };
+        StartSignal changing;
         std::thread host ([&]
         {
+            changing.await();
+
             for (int round = 0; round < 2000; ++round)
                 adaptor.prepare (round % 2 == 0 ? 48000.0 : 44100.0, 512);
 
             done = true;
         });
 
-        int changes = 0;
-
-        for (; ! done.load(); ++changes)
+        do
+        {
             adaptor.updateControlFilter();
+            changing.give();
+        }
+        while (! done.load());
 
         host.join();
-        EXPECT_GT (changes, 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "ParameterTestSupport.h"
 
 #include "support/MessagePump.h"
+#include "support/StartSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace
         auto parameter = makeParameter ("Shared", 0.0f, 1.0f);
         std::atomic<bool> stop { false };
         std::atomic<int> blocks { 0 };
+        StartSignal running;
 
         std::thread audio ([&]
         {
@@ -33,8 +35,11 @@ namespace
                 parameter->processMidi (in, out, (i & 1) != 0 ? "Dev A" : "", parameter->getValue());
                 juce::ignoreUnused (parameter->isAnyEntryHeld());
                 ++blocks;
+                running.give();
             }
         });
+
+        running.await();
 
         for (auto round = 0; round < 200; ++round)
         {

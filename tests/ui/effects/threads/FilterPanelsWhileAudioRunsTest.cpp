@@ -1,6 +1,7 @@
 #include "effects/dynamic_filter/DynFilterProcessor.h"
 #include "effects/parametric_eq/ParametricEQProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 #include "ui/effects/editors/DynAutoFilterUI.h"
 #include "ui/effects/graphs/ParaFreqGraph.h"
@@ -41,6 +42,7 @@ TEST (FilterPanelsWhileAudioRuns, DesignsAreExchangedAndReadWhileTheBlocksRun)
 
         std::atomic<bool> stop { false };
         std::atomic<int> blocks { 0 };
+        StartSignal running;
 
         std::thread audio ([&]
         {
@@ -58,8 +60,11 @@ TEST (FilterPanelsWhileAudioRuns, DesignsAreExchangedAndReadWhileTheBlocksRun)
                 filter.processBlock (block, midi);
                 eq.processBlock (block, midi);
                 ++blocks;
+                running.give();
             }
         });
+
+        running.await();
 
         const int families[] { 1, 2, 5, 8, 3, 6 };
 

@@ -1,6 +1,7 @@
 #include "effects/stutter/StutterProcessor.h"
 #include "effects/zidorid/GlitchProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 #include "ui/effects/editors/StutterUI.h"
 #include "ui/effects/graphs/StutterViewer.h"
@@ -49,6 +50,7 @@ TEST (MeasureViewersWhileAudioRuns, ViewersPaintWhileTheTempoChangesEveryBlock)
 
         std::atomic<bool> stop { false };
         std::atomic<int> blocks { 0 };
+        StartSignal running;
 
         std::thread audio ([&]
         {
@@ -73,8 +75,11 @@ TEST (MeasureViewersWhileAudioRuns, ViewersPaintWhileTheTempoChangesEveryBlock)
                 glitch.processBlock (block, midi);
                 stutter.processBlock (block, midi);
                 ++blocks;
+                running.give();
             }
         });
+
+        running.await();
 
         for (int frame = 0; frame < 300; ++frame)
         {

@@ -1,6 +1,7 @@
 #include "effects/envelopes/EnvFollowerProcessor.h"
 #include "effects/lfo/WaveGenProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 #include "ui/effects/graphs/ADSR_GenGraph.h"
 #include "ui/effects/graphs/EnvGraph.h"
@@ -47,6 +48,7 @@ TEST (ModulationGraphsWhileAudioRuns, GraphsPaintWhileTheBlocksRun)
 
         std::atomic<bool> stop { false };
         std::atomic<int> blocks { 0 };
+        StartSignal running;
 
         std::thread audio ([&]
         {
@@ -59,8 +61,11 @@ TEST (ModulationGraphsWhileAudioRuns, GraphsPaintWhileTheBlocksRun)
                 block.applyGain ((index / 40) % 2 == 0 ? 1.0f : 0.001f);
                 follower.processBlock (block, midi);
                 ++blocks;
+                running.give();
             }
         });
+
+        running.await();
 
         for (int frame = 0; frame < 200; ++frame)
         {

@@ -2,6 +2,7 @@
 #include "effects/bit_crusher/BitCrusherProcessor.h"
 #include "effects/compressor/CompressorProcessor.h"
 #include "support/GuiTestSupport.h"
+#include "support/StartSignal.h"
 #include "support/TemporaryAppData.h"
 #include "ui/deck/PhaseMonitor.h"
 #include "ui/effects/editors/CompressorUI.h"
@@ -82,6 +83,7 @@ TEST_F (ScopesWhileAudioRuns, GraphsPaintWhileTheBlocksRun)
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
+    StartSignal running;
 
     std::thread audio ([&]
     {
@@ -89,8 +91,11 @@ TEST_F (ScopesWhileAudioRuns, GraphsPaintWhileTheBlocksRun)
         {
             runBlock (index);
             ++blocks;
+            running.give();
         }
     });
+
+    running.await();
 
     for (int frame = 0; frame < 200; ++frame)
     {
@@ -123,6 +128,7 @@ TEST_F (ScopesWhileAudioRuns, TheCompressorPanelPaintsWhileTheBlocksRun)
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
+    StartSignal running;
 
     std::thread audio ([&]
     {
@@ -130,8 +136,11 @@ TEST_F (ScopesWhileAudioRuns, TheCompressorPanelPaintsWhileTheBlocksRun)
         {
             runBlock (index);
             ++blocks;
+            running.give();
         }
     });
+
+    running.await();
 
     for (int frame = 0; frame < 100; ++frame)
     {
