@@ -271,7 +271,7 @@ void InternalPlugin::reportParameterValuesToHost()
 void InternalPlugin::resetPresetInfoAndState()
 {
     presetInfo = juce::ValueTree (metaType);
-    stateTree = juce::ValueTree (stateType);
+    loadSaveThread->replaceState (juce::ValueTree (stateType));
 }
 
 juce::ValueTree InternalPlugin::getAssetNode()

@@ -66,6 +66,12 @@ void InternalPlugin::PlugLoadSave::takeState (const juce::ValueTree& state, bool
     owner->applyParameterState (state);
 }
 
+void InternalPlugin::PlugLoadSave::replaceState (const juce::ValueTree& state)
+{
+    const juce::ScopedLock sl (stateLock);
+    owner->stateTree = state;
+}
+
 bool InternalPlugin::PlugLoadSave::hasPendingState() const noexcept
 {
     return stateNumber.load() != appliedStateNumber.load();

@@ -45,6 +45,11 @@ public:
     */
     void takeState (const juce::ValueTree& state, bool hostKnowsValues);
 
+    /** Makes the tree the owner's state without applying it, as a preset's load does before
+        its values arrive; serialised with a job's copy of the state. Message thread.
+    */
+    void replaceState (const juce::ValueTree& state);
+
     /** Tells the host every parameter's value, unless a newer state than the numbered one has
         been taken since. Message thread.
     */

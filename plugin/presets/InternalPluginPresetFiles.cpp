@@ -4,6 +4,7 @@
 
 #include "base/shell/ProgramConstants.h"
 #include "params/model/StateProperty.h"
+#include "plugin/frame/PlugLoadSave.h"
 #include "plugin/presets/PresetFiles.h"
 
 namespace
@@ -57,7 +58,7 @@ void InternalPlugin::loadPreset (const juce::String& name)
 
     isLoadingPreset = true;
     presetInfo = getPresetNode (name);
-    stateTree = juce::ValueTree (stateType);
+    loadSaveThread->replaceState (juce::ValueTree (stateType));
 
     const auto refuse = [this, &file]
     {
