@@ -76,9 +76,6 @@ MySharedData::MySharedData()
     deviceSetup.sampleRate = initialSampleRate;
     deviceSetup.bufferSize = initialBufferSize;
 
-    commandManager.registerAllCommandsForTarget (this);
-    commandManager.setFirstCommandTarget (this);
-
     formatManager.addFormat (new juce::VST3PluginFormat());
 
     moveLegacySettings();
@@ -111,7 +108,8 @@ MySharedData::~MySharedData()
     if (! settings->saveIfNeeded())
         juce::Logger::writeToLog ("Skipped writing " + settings->getFile().getFullPathName());
 
-    commandManager.setFirstCommandTarget (nullptr);
+    if (commandManager != nullptr)
+        commandManager->setFirstCommandTarget (nullptr);
     removeStyleSheet();
 }
 
@@ -303,6 +301,20 @@ void MySharedData::changeListenerCallback (juce::ChangeBroadcaster* source)
         savePluginList();
     else if (deviceManager != nullptr && source == deviceManager.get())
         handleDeviceChange();
+}
+
+juce::ApplicationCommandManager& MySharedData::getCommandManager()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (commandManager == nullptr)
+    {
+        commandManager = std::make_unique<juce::ApplicationCommandManager>();
+        commandManager->registerAllCommandsForTarget (this);
+        commandManager->setFirstCommandTarget (this);
+    }
+
+    return *commandManager;
 }
 
 juce::ApplicationCommandTarget* MySharedData::getNextCommandTarget()

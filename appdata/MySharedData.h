@@ -165,6 +165,13 @@ public:
     //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** The commands of the plug-in menu, made at their first use. The framework's command
+        manager registers with the desktop, which a host's thread must not reach while the
+        plug-in's own message thread runs, so it is never made where the shared data is.
+        Message thread.
+    */
+    juce::ApplicationCommandManager& getCommandManager();
+
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
@@ -212,7 +219,7 @@ public:
     std::atomic<PreviewPlayer*> publishedPlayer { nullptr };
 
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
-    juce::ApplicationCommandManager commandManager;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<AutoUpdater> updater;
 
     /** Deletes the library manager where its class is known (library/). */

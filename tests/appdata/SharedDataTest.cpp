@@ -101,8 +101,8 @@ TEST_F (SharedData, OffersExactlyItsTwoCommands)
     EXPECT_EQ (download.categoryName, "General");
     EXPECT_EQ (other.shortName, "untouched");
 
-    EXPECT_EQ (s.commandManager.getFirstCommandTarget (204), &s);
-    EXPECT_NE (s.commandManager.getCommandForID (208), nullptr);
+    EXPECT_EQ (s.getCommandManager().getFirstCommandTarget (204), &s);
+    EXPECT_NE (s.getCommandManager().getCommandForID (208), nullptr);
 }
 
 TEST_F (SharedData, DownloadCommandOpensTheProductsPageOnce)

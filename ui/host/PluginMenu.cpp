@@ -25,7 +25,7 @@ juce::PopupMenu PluginMenu::build (MySharedData& shared)
 {
     juce::PopupMenu menu;
     juce::KnownPluginList::addToMenu (menu, getEffectTypes (shared.knownPluginList), sortOrder);
-    menu.addCommandItem (&shared.commandManager, MySharedData::managePluginsCommand);
+    menu.addCommandItem (&shared.getCommandManager(), MySharedData::managePluginsCommand);
 
     juce::PopupMenu sortMenu;
 

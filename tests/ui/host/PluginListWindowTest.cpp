@@ -21,7 +21,7 @@ using ManagePluginsCommand = SharedDataFixture;
 TEST_F (ManagePluginsCommand, OpensOneSelfOwningPluginListWindow)
 {
     auto& s = open();
-    ASSERT_TRUE (s.commandManager.invokeDirectly (MySharedData::managePluginsCommand, false));
+    ASSERT_TRUE (s.getCommandManager().invokeDirectly (MySharedData::managePluginsCommand, false));
     pumpMessages (50);
 
     const auto windows = windowsNamed ("Available Plugins");
@@ -45,8 +45,8 @@ TEST_F (ManagePluginsCommand, OpensOneSelfOwningPluginListWindow)
 TEST_F (ManagePluginsCommand, EachInvocationOpensItsOwnWindow)
 {
     auto& s = open();
-    s.commandManager.invokeDirectly (MySharedData::managePluginsCommand, false);
-    s.commandManager.invokeDirectly (MySharedData::managePluginsCommand, false);
+    s.getCommandManager().invokeDirectly (MySharedData::managePluginsCommand, false);
+    s.getCommandManager().invokeDirectly (MySharedData::managePluginsCommand, false);
 
     auto windows = windowsNamed ("Available Plugins");
     EXPECT_EQ (windows.size(), 2);
